@@ -1,0 +1,85 @@
+// notefall: parses the command line, picks the window or the headless
+// platform, and runs the frame loop.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+void PrintUsage() {
+  std::cout << "usage: notefall [options]\n"
+               "  --headless        run without a window or sound device, on a fixed clock\n"
+               "  --frames N        quit after N frames\n"
+               "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
+               "  --dev             developer mode (debug keys and console)\n"
+               "  --help            this text\n";
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  nf::EngineConfig config;
+  bool forceHeadless = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "notefall: " << a << " needs " << what << "\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      forceHeadless = true;
+    } else if (a == "--frames") {
+      std::string v = next("a number");
+      char* end = nullptr;
+      long long n = std::strtoll(v.c_str(), &end, 10);
+      if (!end || *end || n < 0) {
+        std::cerr << "notefall: --frames needs a whole number, not '" << v << "'\n";
+        return 2;
+      }
+      config.maxFrames = n;
+    } else if (a == "--data-dir") {
+      config.dataDir = next("a folder");
+    } else if (a == "--dev") {
+      config.dev = true;
+    } else if (a == "--help" || a == "-h") {
+      PrintUsage();
+      return 0;
+    } else {
+      std::cerr << "notefall: unknown option " << a << "\n";
+      PrintUsage();
+      return 2;
+    }
+  }
+  config.headless = forceHeadless || !HasDisplay();
+
+  nf::SceneManager::Register("Empty", [] {});
+  auto engine = std::make_unique<nf::Engine>(config);
+  if (!engine->Init()) {
+    if (config.headless) return 1;
+    nf::Log::Warning("No window could open; running headless");
+    config.headless = true;
+    engine.reset();
+    engine = std::make_unique<nf::Engine>(config);
+    if (!engine->Init()) return 1;
+  }
+  nf::SceneManager::LoadScene("Empty");
+  long long frames = engine->Run();
+  engine->Shutdown();
+  nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
+  return 0;
+}

@@ -1,0 +1,41 @@
+# Helpers that keep every folder's CMakeLists short: sources are globbed so that
+# adding a file needs no edit here.
+
+set(NOTEFALL_WARNINGS -Wall -Wextra -Werror)
+
+# notefall_library(<name> DEPS <targets...>)
+# One static library from every .cpp below the calling folder; an INTERFACE
+# library while the folder still holds headers only.
+function(notefall_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_compile_options(${name} PRIVATE ${NOTEFALL_WARNINGS})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# notefall_test_folder(<label> DEPS <targets...>)
+# One GoogleTest executable per tests/<label>/ folder, every case labelled <label>.
+function(notefall_test_folder label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${label}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe test_${label})
+  add_executable(${exe} ${srcs})
+  target_compile_options(${exe} PRIVATE ${NOTEFALL_WARNINGS})
+  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} testsupport GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${exe}
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;NOTEFALL_ASSETS=${NOTEFALL_ASSETS_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,98 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Task.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
+namespace nf {
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Platform> platform)
+    : config_(std::move(config)), platform_(std::move(platform)) {
+  if (!platform_) platform_ = config_.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
+  gEngine = this;
+}
+
+Engine::~Engine() {
+  Shutdown();
+  if (gEngine == this) gEngine = nullptr;
+}
+
+Engine* Engine::Instance() { return gEngine; }
+
+bool Engine::headless() const { return platform_->headless(); }
+
+bool Engine::Init() {
+  if (initialized_) return true;
+  Time::SetTargetFrameRate(config_.targetFrameRate);
+  if (!platform_->Init(config_)) return false;
+  Time::Internal::Reset(platform_->clock().Now());
+  initialized_ = true;
+  return true;
+}
+
+void Engine::Step() {
+  if (!initialized_ && !Init()) {
+    quitRequested_ = true;
+    return;
+  }
+  World& world = World::Get();
+  SceneManager::SetInLoop(true);
+
+  IClock& clock = platform_->clock();
+  clock.OnFrame();
+  Time::Internal::BeginFrame(clock.Now());
+
+  bool quit = false;
+  platform_->PollEvents(quit);
+  if (quit) quitRequested_ = true;
+
+  world.RunStart();
+  while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
+    Time::Internal::AdvanceFixed();
+    world.RunFixedUpdate();
+    Tasks::RunPhase(Tasks::Phase::Fixed);
+  }
+  world.RunUpdate();
+  Tasks::RunPhase(Tasks::Phase::Update);
+  world.RunLateUpdate();
+  platform_->Present();
+  Tasks::RunPhase(Tasks::Phase::EndOfFrame);
+  world.FlushDestroyed();
+  SceneManager::ProcessPending();
+  world.FlushDestroyed();
+
+  SceneManager::SetInLoop(false);
+  ++frames_;
+  if (config_.maxFrames >= 0 && frames_ >= config_.maxFrames) quitRequested_ = true;
+  frameEnded.Invoke();
+}
+
+long long Engine::Run() {
+  long long start = frames_;
+  while (!quitRequested_) {
+    Step();
+    if (!quitRequested_) platform_->WaitForNextFrame();
+  }
+  return frames_ - start;
+}
+
+void Engine::Quit() {
+  if (gEngine) gEngine->quitRequested_ = true;
+}
+
+void Engine::Shutdown() {
+  if (!initialized_) return;
+  World& world = World::Get();
+  world.NotifyQuit();
+  Tasks::Clear();
+  world.Clear();
+  platform_->Shutdown();
+  initialized_ = false;
+}
+
+}  // namespace nf

@@ -1,0 +1,42 @@
+// Weak references to engine objects. A handle reads as empty once its object
+// has been destroyed, so holders test it instead of keeping a dangling pointer.
+#pragma once
+#include <memory>
+
+namespace nf {
+
+/// Shared by an object and every handle to it; cleared when the object dies.
+struct LifeToken {
+  bool alive = true;
+};
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* p) { Reset(p); }
+  template <class U>
+  Handle(const Handle<U>& o) : token_(o.token()), ptr_(o.raw()) {}
+
+  void Reset(T* p = nullptr) {
+    ptr_ = p;
+    token_ = p ? p->lifeToken() : nullptr;
+  }
+  T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Handle& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+
+  // For conversions between handle types.
+  const std::shared_ptr<LifeToken>& token() const { return token_; }
+  T* raw() const { return ptr_; }
+
+ private:
+  std::shared_ptr<LifeToken> token_;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace nf

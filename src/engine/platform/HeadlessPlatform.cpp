@@ -1,0 +1,30 @@
+// No window and no sound device: time moves one fixed step a frame, as fast
+// as the machine runs, so a whole match is repeatable.
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+
+namespace nf {
+namespace {
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform() : clock_(1.0 / 60) {}
+  bool Init(const EngineConfig& config) override {
+    clock_.SetStep(1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60));
+    return true;
+  }
+  void PollEvents(bool&) override {}
+  void Present() override {}
+  void Shutdown() override {}
+  IClock& clock() override { return clock_; }
+  bool headless() const override { return true; }
+
+ private:
+  FixedClock clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+
+}  // namespace nf

@@ -1,0 +1,31 @@
+// The seam between the engine and its backend: one implementation a file
+// (SdlPlatform: a real window; HeadlessPlatform: no window, fixed clock).
+#pragma once
+#include <memory>
+
+#include "engine/core/Time.h"
+
+namespace nf {
+
+struct EngineConfig;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  /// False when the backend cannot start (the engine then logs and stops).
+  virtual bool Init(const EngineConfig& config) = 0;
+  /// Reads pending OS events; sets `quit` when the user closes the game.
+  virtual void PollEvents(bool& quit) = 0;
+  /// Draws the frame and shows it.
+  virtual void Present() = 0;
+  /// Sleeps to hold the target frame rate (the headless backend never waits).
+  virtual void WaitForNextFrame() {}
+  virtual void Shutdown() = 0;
+  virtual IClock& clock() = 0;
+  virtual bool headless() const = 0;
+};
+
+std::unique_ptr<Platform> CreateSdlPlatform();
+std::unique_ptr<Platform> CreateHeadlessPlatform();
+
+}  // namespace nf
