@@ -4,21 +4,29 @@
 set(NOTEFALL_WARNINGS -Wall -Wextra -Werror)
 
 # notefall_library(<name> DEPS <targets...>)
-# One static library from every .cpp below the calling folder; an INTERFACE
-# library while the folder still holds headers only.
+# One static library from every .cpp below the calling folder.
 function(notefall_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_compile_options(${name} PRIVATE ${NOTEFALL_WARNINGS})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  if(NOT srcs)
+    # A folder with headers only still needs an object for the static library.
+    set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${srcs} "// no sources yet\n")
   endif()
+  add_library(${name} STATIC ${srcs})
+  target_compile_options(${name} PRIVATE ${NOTEFALL_WARNINGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# The subsystems call each other both ways (the saved state reloads the song
+# list, the adverts dim the screen), so the game libraries form one link group.
+function(notefall_link_game_group)
+  foreach(lib ${ARGN})
+    set(others ${ARGN})
+    list(REMOVE_ITEM others ${lib})
+    target_link_libraries(${lib} PUBLIC ${others})
+  endforeach()
 endfunction()
 
 # notefall_test_folder(<label> DEPS <targets...>)
