@@ -152,8 +152,12 @@ std::string MoveAside(const std::string& path) {
   return aside;
 }
 
+bool Rewrite();
+
 void CloseDb() {
   Store& s = S();
+  // Last chance for writes that failed earlier to reach their own file.
+  if (s.db && s.dirty && !Rewrite()) Log::Error("Preferences " + s.path + " closed with unsaved changes");
   if (s.db) sqlite3_close(s.db);
   s.db = nullptr;
   s.path.clear();
@@ -335,7 +339,6 @@ bool Prefs::Open(const std::string& file) {
 
 void Prefs::Close() {
   Store& s = S();
-  if (s.db && s.dirty) Save();
   CloseDb();
   s.mode = Mode::Closed;
 }
