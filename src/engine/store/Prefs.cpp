@@ -96,7 +96,7 @@ OpenFailure TryOpen(const std::string& path, sqlite3*& db, std::unordered_map<st
     return IsCorruption(code) ? OpenFailure::Corrupt : OpenFailure::Other;
   };
   if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, 500);  // only a second copy of the game could hold the lock
   if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
   // quick_check reads every page, so damage inside a valid header shows too.
