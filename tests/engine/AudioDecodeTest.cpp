@@ -7,6 +7,7 @@
 #include "AudioFixtures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/io/Files.h"
 
 namespace nf {
 namespace {
@@ -85,6 +86,32 @@ TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
     EXPECT_NE(error, "");
     EXPECT_EQ(AudioClip::LoadFile(File(name)), nullptr) << "the error out-parameter is optional";
   }
+}
+
+TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
+  std::string saved = Paths::assetsDir();
+  Paths::SetAssetsDir(dir.path());
+  ASSERT_TRUE(Files::MakeDirs(File("Audio")));
+  test::WriteWav(File("Audio/clickText.wav"), Tone{44100, 1, 0.2});
+  test::WriteBytes(File("Audio/broken.ogg"), "not vorbis");
+
+  auto clip = AudioClip::LoadResource("Audio/clickText");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name, "clickText");
+  EXPECT_NEAR(clip->length(), 0.2, 1e-3);
+
+  struct Miss {
+    const char* path;
+    const char* logged;
+  };
+  for (Miss m : {Miss{"Audio/none", "Audio resource not found: Audio/none"},
+                 Miss{"../Audio/clickText", "Audio resource not found"},
+                 Miss{"Audio/broken", "Audio resource could not be decoded: Audio/broken"}}) {
+    Log::ClearCaptured();
+    EXPECT_EQ(AudioClip::LoadResource(m.path), nullptr) << m.path;
+    EXPECT_TRUE(Log::Contains(m.logged, LogLevel::Warning)) << m.path;
+  }
+  Paths::SetAssetsDir(saved);
 }
 
 TEST_F(AudioTest, ClipWithUnloadedDataReportsNoLength) {

@@ -5,12 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "support/TestEngine.h"
@@ -147,22 +144,9 @@ inline std::shared_ptr<AudioClip> SilentClip(double seconds) {
 /// A headless engine plus a temporary folder for sound files.
 class AudioTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test)
-      if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() / ("notefall-audio-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string File(const std::string& name) const { return (dir / name).string(); }
+  std::string File(const std::string& name) const { return dir / name; }
 
-  std::filesystem::path dir;
+  TempDir dir{"notefall-audio"};
 };
 
 }  // namespace nf::test
