@@ -196,6 +196,18 @@ TEST_F(AudioTest, DelayedPlayWaitsThenRuns) {
   EXPECT_EQ(s->timeSamples(), 0);
   Step(45);
   EXPECT_NEAR(s->time(), 0.5, 1e-9);
+
+  // A pause during the delay keeps what is left of it.
+  s->Stop();
+  s->Play(0.5);
+  Step(15);
+  s->Pause();
+  Step(30);
+  s->UnPause();
+  Step(15);
+  EXPECT_EQ(s->timeSamples(), 0);
+  Step(30);
+  EXPECT_NEAR(s->time(), 0.5, 1e-9);
 }
 
 TEST_F(AudioTest, OneShotsPlayOverTheClipAtTheSourceLevel) {
