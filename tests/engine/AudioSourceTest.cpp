@@ -55,6 +55,25 @@ TEST_F(AudioTest, PositionAdvancesByPitchTimesClockTime) {
   }
 }
 
+// At 70 fps a frame is 685.71 samples: the null output must carry the
+// fraction, or a second of play would come up 50 samples short.
+class AudioTestAt70Fps : public AudioTest {
+ protected:
+  void SetUp() override {
+    config.targetFrameRate = 70;
+    AudioTest::SetUp();
+  }
+};
+
+TEST_F(AudioTestAt70Fps, NullOutputKeepsTheFractionOfEachFrame) {
+  AudioSource* s = NewSource(test::SilentClip(3));
+  s->Play();
+  Step(70);
+  EXPECT_NEAR(static_cast<double>(s->timeSamples()), 48000, 1.0);
+  Step(35);
+  EXPECT_NEAR(static_cast<double>(s->timeSamples()), 72000, 1.0);
+}
+
 TEST_F(AudioTest, PauseHoldsThePositionAndPlayResumesIt) {
   AudioSource* s = NewSource(test::SilentClip(5));
   s->Play();
