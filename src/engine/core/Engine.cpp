@@ -4,6 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
+#include "engine/fx/Physics2D.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
 
 namespace nf {
@@ -48,6 +51,7 @@ void Engine::Step() {
   Time::Internal::BeginFrame(clock.Now());
 
   bool quit = false;
+  Input::Internal::BeginFrame();
   platform_->PollEvents(quit);
   if (quit) quitRequested_ = true;
 
@@ -55,10 +59,12 @@ void Engine::Step() {
   while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
     Time::Internal::AdvanceFixed();
     world.RunFixedUpdate();
+    Physics2D::Internal::Step();
     Tasks::RunPhase(Tasks::Phase::Fixed);
   }
   world.RunUpdate();
   Tasks::RunPhase(Tasks::Phase::Update);
+  Tweens::Internal::Update();
   world.RunLateUpdate();
   platform_->Present();
   Tasks::RunPhase(Tasks::Phase::EndOfFrame);
@@ -90,7 +96,10 @@ void Engine::Shutdown() {
   World& world = World::Get();
   world.NotifyQuit();
   Tasks::Clear();
+  Tweens::Internal::Clear();
   world.Clear();
+  Physics2D::Internal::Clear();
+  Input::Internal::Reset();
   platform_->Shutdown();
   initialized_ = false;
 }
