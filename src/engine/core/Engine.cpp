@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/Physics2D.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
 #include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
 
@@ -32,6 +33,11 @@ bool Engine::headless() const { return platform_->headless(); }
 bool Engine::Init() {
   if (initialized_) return true;
   Time::SetTargetFrameRate(config_.targetFrameRate);
+  if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
+  if (!config_.assetsDir.empty()) Paths::SetAssetsDir(config_.assetsDir);
+  // An unwritable data folder is logged once inside; the game runs on with
+  // preferences in memory.
+  if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/notefall.log");
   if (!platform_->Init(config_)) return false;
   Time::Internal::Reset(platform_->clock().Now());
   initialized_ = true;
