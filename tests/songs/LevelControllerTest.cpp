@@ -5,6 +5,7 @@
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
 #include "services/AssetDeliveryDownload.h"
+#include "services/RemoteConfig.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 
@@ -202,6 +203,42 @@ TEST_F(LevelControllerTest, WeekQueries) {
   EXPECT_EQ(lc->GetListWeekName(), (std::vector<std::string>{"Singer a", "Singer b"}));
   lc->currentWeek = 3;
   EXPECT_EQ(lc->GetWeekBannerIndex(), 1);
+}
+
+}  // namespace
+}  // namespace nf
+
+namespace nf {
+namespace {
+
+struct FixedSource : RemoteConfigSource {
+  bool IsReady() const override { return true; }
+  std::string GetValue(const std::string& key, const std::string& def) const override {
+    if (key == "SDWEEKSRT") return "21";
+    if (key == "DGDMODE") return "2";
+    return def;
+  }
+};
+
+// The remote values reach the list and the difficulty whether the remote
+// configuration starts before or after the level controller.
+TEST_F(LevelControllerTest, RemoteConfigurationReshapesTheList) {
+  for (bool configFirst : {true, false}) {
+    SCOPED_TRACE(configFirst ? "configuration first" : "controller first");
+    GameConst::ResetToDefaults();
+    Prefs::DeleteAll();
+    RemoteConfig::sourceFactory = [] { return std::make_unique<FixedSource>(); };
+    if (configFirst) SceneObject::Create("rc")->AddComponent<RemoteConfig>();
+    auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 1}}));
+    if (!configFirst) SceneObject::Create("rc")->AddComponent<RemoteConfig>();
+    Step(3);
+    EXPECT_EQ(GameConst::WeekOrder, 21);
+    EXPECT_EQ(Ids(lc->listSong), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(lc->gameDifficultMode, LevelController::DifficultMode::hard);
+    Object::DestroyImmediate(&lc->gameObject());
+    Object::DestroyImmediate(&RemoteConfig::ins->gameObject());
+    RemoteConfig::sourceFactory = nullptr;
+  }
 }
 
 }  // namespace
