@@ -19,6 +19,7 @@ void ResetGlobals() {
   Log::SetFile("");
   Analytics::ClearRecorded();
   Paths::SetDataDir(ProcessDataDir());
+  Paths::SetAssetsDir("");
 }
 
 class DataDirEnvironment : public ::testing::Environment {
@@ -61,7 +62,7 @@ void EngineTest::SetUp() {
   Log::SetConsoleLevel(LogLevel::Error);
   dataDir = std::make_unique<TempDir>();
   config.headless = true;
-  config.dataDir = dataDir->path();
+  if (config.dataDir.empty()) config.dataDir = dataDir->path();
   engine = std::make_unique<Engine>(config);
   ASSERT_TRUE(engine->Init());
   Time::SetTimeScale(1);
