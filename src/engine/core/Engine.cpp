@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/platform/Platform.h"
 
 namespace nf {
@@ -30,6 +31,11 @@ bool Engine::headless() const { return platform_->headless(); }
 bool Engine::Init() {
   if (initialized_) return true;
   Time::SetTargetFrameRate(config_.targetFrameRate);
+  if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
+  if (!config_.assetsDir.empty()) Paths::SetAssetsDir(config_.assetsDir);
+  // An unwritable data folder is logged once inside; the game runs on with
+  // preferences in memory.
+  if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/notefall.log");
   if (!platform_->Init(config_)) return false;
   Time::Internal::Reset(platform_->clock().Now());
   AudioSystem::Internal::Init(!platform_->headless());
