@@ -6,6 +6,7 @@
 // Sections: set-up and loading · beats · chart cursor and bonus groups ·
 // rewinds · end of song.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@
 
 namespace nf {
 
+namespace BeatSift {
+class RhythmData;
+}
 class GameController;
 class MusicPlayer;
 class Song;
@@ -68,6 +72,10 @@ class MusicController : public BPMTick {
   virtual int GetGameStarByNotePass(int passedNotes) const;
   virtual bool IsOnlineSong() const { return false; }
   virtual void Dispose();
+
+  /// Whole part of the tempo of the first beat of a generated song's
+  /// analysis; none when it has no beats. Set by the rhythm analysis.
+  static std::function<std::optional<int>(const BeatSift::RhythmData&)> customTempo;
 
   /// Chart name of a song at a difficulty: "abc-easy", "abc", "abc-hard".
   static std::string ChartName(const std::string& fileId, int difficulty);

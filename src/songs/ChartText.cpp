@@ -1,11 +1,8 @@
 #include "songs/ChartText.h"
 
 #include "engine/core/Log.h"
-#if __has_include("engine/io/Files.h")
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
-#define NF_HAVE_STORE 1
-#endif
 #include "songs/LevelData.h"
 
 namespace nf {
@@ -18,9 +15,6 @@ ChartTextResult FindChartText(const std::string& fileName, const StageCharts& st
                       std::to_string(texts.size()) + " charts"};
     return {texts[static_cast<size_t>(stage.difficulty)], ""};
   }
-#ifndef NF_HAVE_STORE
-  return {"", "no chart named " + fileName};
-#else
   // The name becomes part of a path below: refuse anything that could leave the folder.
   if (!Paths::IsSafeRelative(fileName + ".json")) return {"", "unsafe chart name"};
   if (auto path = Paths::SafeJoin(Paths::dataDir(), fileName + ".json"); path && Files::Exists(*path)) {
@@ -29,7 +23,6 @@ ChartTextResult FindChartText(const std::string& fileName, const StageCharts& st
   }
   if (auto text = Resources::LoadText("Level/" + fileName)) return {std::move(*text), ""};
   return {"", "no chart named " + fileName};
-#endif
 }
 
 }  // namespace nf
