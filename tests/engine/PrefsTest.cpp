@@ -206,23 +206,40 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
 
 // Another connection holds the write lock, so the write fails (after the
 // busy wait). The game keeps reading what it wrote, and the value reaches
-// the file once the lock is gone.
+// the file by whichever comes next: a Save, another write, or closing.
 TEST_F(PrefsTest, FailedWriteIsLoggedAndCaughtUpLater) {
-  Prefs::SetInt("kept", 1);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  struct Case {
+    const char* name;
+    void (*catchUp)();
+  };
+  const Case cases[] = {
+      {"save", [] { Prefs::Save(); }},
+      {"next write", [] { Prefs::SetInt("next", 3); }},
+      {"close", [] { Prefs::Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reopen();
+    Prefs::DeleteAll();
+    Prefs::SetInt("kept", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::ClearCaptured();
 
-  Prefs::SetInt("late", 2);
-  EXPECT_TRUE(Log::Contains("Cannot save preferences", LogLevel::Error));
-  EXPECT_EQ(Prefs::GetInt("late"), 2);
+    Prefs::SetInt("late", 2);
+    Prefs::DeleteKey("kept");
+    EXPECT_TRUE(Log::Contains("Cannot save preferences", LogLevel::Error));
+    EXPECT_EQ(Prefs::GetInt("late"), 2);
+    EXPECT_FALSE(Prefs::HasKey("kept"));
 
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  Prefs::Save();
-  Reopen();
-  EXPECT_EQ(Prefs::GetInt("kept"), 1);
-  EXPECT_EQ(Prefs::GetInt("late"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    c.catchUp();
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("kept"));
+    EXPECT_EQ(Prefs::GetInt("late"), 2);
+  }
 }
 
 class PrefsInEngineTest : public test::EngineTest {};

@@ -96,7 +96,7 @@ OpenFailure TryOpen(const std::string& path, sqlite3*& db, std::unordered_map<st
     return IsCorruption(code) ? OpenFailure::Corrupt : OpenFailure::Other;
   };
   if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, 500);  // only a second copy of the game could hold the lock
   if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
   // quick_check reads every page, so damage inside a valid header shows too.
@@ -152,8 +152,12 @@ std::string MoveAside(const std::string& path) {
   return aside;
 }
 
+bool Rewrite();
+
 void CloseDb() {
   Store& s = S();
+  // Last chance for writes that failed earlier to reach their own file.
+  if (s.db && s.dirty && !Rewrite()) Log::Error("Preferences " + s.path + " closed with unsaved changes");
   if (s.db) sqlite3_close(s.db);
   s.db = nullptr;
   s.path.clear();
@@ -335,7 +339,6 @@ bool Prefs::Open(const std::string& file) {
 
 void Prefs::Close() {
   Store& s = S();
-  if (s.db && s.dirty) Save();
   CloseDb();
   s.mode = Mode::Closed;
 }

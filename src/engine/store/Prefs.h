@@ -6,7 +6,7 @@
 // going. Reads come from an in-memory copy. A corrupt file is moved aside
 // (prefs.sqlite3.corrupt-<time>) and a fresh store starts; a write that
 // fails is logged, the in-memory view keeps the new value, and the next
-// Save retries it.
+// write, Save or Close writes the whole store again.
 #pragma once
 #include <string>
 
