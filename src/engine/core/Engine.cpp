@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/platform/Platform.h"
 
 namespace nf {
@@ -29,8 +31,14 @@ bool Engine::headless() const { return platform_->headless(); }
 bool Engine::Init() {
   if (initialized_) return true;
   Time::SetTargetFrameRate(config_.targetFrameRate);
+  if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
+  if (!config_.assetsDir.empty()) Paths::SetAssetsDir(config_.assetsDir);
+  // An unwritable data folder is logged once inside; the game runs on with
+  // preferences in memory.
+  if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/notefall.log");
   if (!platform_->Init(config_)) return false;
   Time::Internal::Reset(platform_->clock().Now());
+  AudioSystem::Internal::Init(!platform_->headless());
   initialized_ = true;
   return true;
 }
@@ -50,6 +58,7 @@ void Engine::Step() {
   bool quit = false;
   platform_->PollEvents(quit);
   if (quit) quitRequested_ = true;
+  AudioSystem::Internal::Update();
 
   world.RunStart();
   while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
@@ -91,6 +100,7 @@ void Engine::Shutdown() {
   world.NotifyQuit();
   Tasks::Clear();
   world.Clear();
+  AudioSystem::Internal::Shutdown();
   platform_->Shutdown();
   initialized_ = false;
 }

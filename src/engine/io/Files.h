@@ -1,0 +1,56 @@
+// The game's two folders and plain file access.
+//
+//   <data>    saves, logs, downloads: --data-dir, else $NOTEFALL_DATA_DIR,
+//             else $XDG_DATA_HOME/notefall, else ~/.local/share/notefall
+//   <assets>  packaged, read-only: $NOTEFALL_ASSETS, else <exe dir>/assets
+//
+// Every path built from an id or a downloaded name goes through
+// Paths::SafeJoin, so such a name can never leave its folder.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nf {
+
+class Paths {
+ public:
+  static const std::string& dataDir();
+  static void SetDataDir(std::string dir);
+  static const std::string& assetsDir();
+  static void SetAssetsDir(std::string dir);
+
+  /// Creates <data> and <data>/logs. False (one log line) when the folder
+  /// cannot be written; saves then stay in memory for the session.
+  static bool PrepareDataDir();
+  /// False after PrepareDataDir failed for the current data folder.
+  static bool dataDirUsable();
+  /// Changes whenever the data folder does (lets caches of opened files notice).
+  static int dataDirGeneration();
+
+  /// base + "/" + relative, or nothing (logged) when relative is unsafe.
+  static std::optional<std::string> SafeJoin(const std::string& base, std::string_view relative);
+  /// Not empty, not absolute, no "..", no NUL, no backslash.
+  static bool IsSafeRelative(std::string_view relative);
+};
+
+class Files {
+ public:
+  static bool Exists(const std::string& path);
+  /// Nothing when the file is missing or unreadable (callers decide what to log).
+  static std::optional<std::string> ReadText(const std::string& path);
+  static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
+  /// Replaces the file atomically: a reader sees the old or the new content,
+  /// never a part, even if the process dies midway. Makes parent folders.
+  /// A failure is logged and leaves the old file untouched.
+  static bool WriteText(const std::string& path, std::string_view text);
+  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+  static bool MakeDirs(const std::string& path);
+  /// True when the path no longer exists afterwards (also when it never did).
+  static bool Remove(const std::string& path);
+};
+
+}  // namespace nf

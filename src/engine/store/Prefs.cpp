@@ -1,0 +1,356 @@
+#include "engine/store/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+
+namespace nf {
+namespace {
+
+enum class Kind { Int = 0, Float = 1, Text = 2 };
+using Value = std::variant<int, float, std::string>;
+
+enum class Mode { Closed, Auto, Explicit, Memory };
+
+struct Store {
+  Mode mode = Mode::Closed;
+  sqlite3* db = nullptr;
+  std::string path;
+  int generation = -1;  // Paths generation of an Auto open
+  bool dirty = false;   // a write failed: the file lags behind the cache
+  std::unordered_map<std::string, Value> cache;
+};
+
+Store& S() {
+  static Store s;
+  return s;
+}
+
+// Finalizes on every path out of a function.
+struct Stmt {
+  sqlite3_stmt* st = nullptr;
+  Stmt(sqlite3* db, const char* sql, int* rc) { *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+  ~Stmt() { sqlite3_finalize(st); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+};
+
+bool IsCorruption(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Why a file could not be used.
+enum class OpenFailure { None, Corrupt, Other };
+
+OpenFailure LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out, std::string& error) {
+  int rc = 0;
+  Stmt q(db, "SELECT key, type, ival, rval, tval FROM prefs", &rc);
+  // A table with other columns is not ours: as unusable as a damaged one.
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenFailure::Corrupt : OpenFailure::Other;
+  }
+  while ((rc = sqlite3_step(q.st)) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(q.st, 0));
+    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(q.st, 0)));
+    switch (sqlite3_column_int(q.st, 1)) {
+      case static_cast<int>(Kind::Int): out[key] = sqlite3_column_int(q.st, 2); break;
+      case static_cast<int>(Kind::Float):
+        // SQLite keeps a NaN as NULL.
+        out[key] = sqlite3_column_type(q.st, 3) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                : static_cast<float>(sqlite3_column_double(q.st, 3));
+        break;
+      case static_cast<int>(Kind::Text): {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(q.st, 4));
+        out[key] = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(q.st, 4)));
+        break;
+      }
+      default: break;  // a type this version does not know: skip the row
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+    return IsCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Other;
+  }
+  return OpenFailure::None;
+}
+
+OpenFailure TryOpen(const std::string& path, sqlite3*& db, std::unordered_map<std::string, Value>& rows,
+                    std::string& error) {
+  db = nullptr;
+  rows.clear();
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    sqlite3_close(db);
+    db = nullptr;
+    return IsCorruption(code) ? OpenFailure::Corrupt : OpenFailure::Other;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_busy_timeout(db, 500);  // only a second copy of the game could hold the lock
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+  // quick_check reads every page, so damage inside a valid header shows too.
+  {
+    Stmt check(db, "PRAGMA quick_check", &rc);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check.st);
+    if (rc != SQLITE_ROW) return fail(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.st, 0));
+    if (!verdict || std::string(verdict) != "ok") {
+      error = std::string("integrity check: ") + (verdict ? verdict : "no answer");
+      sqlite3_finalize(check.st);
+      check.st = nullptr;
+      sqlite3_close(db);
+      db = nullptr;
+      return OpenFailure::Corrupt;
+    }
+  }
+  rc = sqlite3_exec(db,
+                    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                    "ival INTEGER, rval REAL, tval TEXT)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  OpenFailure f = LoadRows(db, rows, error);
+  if (f != OpenFailure::None) {
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  return f;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames the damaged file (and its journal) out of the way; returns the new name.
+std::string MoveAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string aside = path + ".corrupt-" + Timestamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec) return "";
+  for (const char* side : {"-journal", "-wal", "-shm"}) {
+    std::error_code ignore;
+    if (fs::exists(path + side, ignore)) fs::rename(path + side, aside + side, ignore);
+  }
+  return aside;
+}
+
+bool Rewrite();
+
+void CloseDb() {
+  Store& s = S();
+  // Last chance for writes that failed earlier to reach their own file.
+  if (s.db && s.dirty && !Rewrite()) Log::Error("Preferences " + s.path + " closed with unsaved changes");
+  if (s.db) sqlite3_close(s.db);
+  s.db = nullptr;
+  s.path.clear();
+  s.cache.clear();
+  s.dirty = false;
+}
+
+bool OpenFile(const std::string& path) {
+  Store& s = S();
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) Files::MakeDirs(parent.string());
+  std::string error;
+  OpenFailure f = TryOpen(path, s.db, s.cache, error);
+  if (f == OpenFailure::Corrupt) {
+    std::string aside = MoveAside(path);
+    if (aside.empty()) {
+      Log::Error("Preferences file " + path + " is corrupt (" + error + ") and cannot be moved aside; keeping preferences in memory");
+      return false;
+    }
+    Log::Warning("Preferences file " + path + " is corrupt (" + error + "); moved it to " + aside + " and started fresh");
+    f = TryOpen(path, s.db, s.cache, error);
+  }
+  if (f != OpenFailure::None) {
+    Log::Error("Cannot open preferences " + path + " (" + error + "); keeping preferences in memory");
+    return false;
+  }
+  s.path = path;
+  return true;
+}
+
+// The store ready for use: true with a database, false when in memory only.
+bool Ready() {
+  Store& s = S();
+  switch (s.mode) {
+    case Mode::Memory: return false;
+    case Mode::Explicit: return s.db != nullptr;
+    case Mode::Auto:
+      if (s.generation == Paths::dataDirGeneration()) return s.db != nullptr;
+      break;
+    case Mode::Closed: break;
+  }
+  // First use, or the data folder moved: (re)open <data>/prefs.sqlite3.
+  CloseDb();
+  s.mode = Mode::Auto;
+  s.generation = Paths::dataDirGeneration();
+  if (!Paths::dataDirUsable()) return false;  // already logged once
+  return OpenFile(Paths::dataDir() + "/prefs.sqlite3");
+}
+
+int BindText(sqlite3_stmt* st, int index, const std::string& text) {
+  return sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+int BindRow(sqlite3_stmt* st, const std::string& key, const Value& v) {
+  int rc = BindText(st, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
+  if (rc != SQLITE_OK) return rc;
+  if (auto* i = std::get_if<int>(&v)) return sqlite3_bind_int(st, 3, *i);
+  if (auto* f = std::get_if<float>(&v)) return sqlite3_bind_double(st, 4, *f);
+  return BindText(st, 5, std::get<std::string>(v));
+}
+
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, type, ival, rval, tval) VALUES (?1, ?2, ?3, ?4, ?5)";
+
+// Writes the whole cache in one transaction, replacing the table; used to
+// catch up after a failed write.
+bool Rewrite() {
+  Store& s = S();
+  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok) {
+    int rc = 0;
+    Stmt up(s.db, kUpsert, &rc);
+    ok = rc == SQLITE_OK;
+    for (auto it = s.cache.begin(); ok && it != s.cache.end(); ++it) {
+      sqlite3_reset(up.st);
+      sqlite3_clear_bindings(up.st);
+      ok = BindRow(up.st, it->first, it->second) == SQLITE_OK && sqlite3_step(up.st) == SQLITE_DONE;
+    }
+  }
+  if (ok) ok = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+// Runs one statement as its own transaction (SQLite's autocommit).
+// `bind` fills the parameters; keys are never spliced into SQL.
+template <class Bind>
+void Write(const char* sql, const std::string& what, Bind&& bind) {
+  Store& s = S();
+  if (!Ready()) return;
+  bool ok;
+  if (s.dirty) {
+    ok = Rewrite();
+  } else {
+    int rc = 0;
+    Stmt st(s.db, sql, &rc);
+    ok = rc == SQLITE_OK && bind(st.st) == SQLITE_OK && sqlite3_step(st.st) == SQLITE_DONE;
+  }
+  if (ok) {
+    s.dirty = false;
+    return;
+  }
+  s.dirty = true;
+  Log::Error("Cannot save preferences (" + what + "): " + sqlite3_errmsg(s.db));
+}
+
+void Set(const std::string& key, Value v) {
+  Store& s = S();
+  Ready();  // loads the cache before it is changed
+  auto& slot = s.cache[key];
+  slot = std::move(v);
+  Write(kUpsert, "key '" + key + "'", [&](sqlite3_stmt* st) { return BindRow(st, key, slot); });
+}
+
+template <class T>
+const T* Find(const std::string& key) {
+  Ready();
+  auto& cache = S().cache;
+  auto it = cache.find(key);
+  return it == cache.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+int Prefs::GetInt(const std::string& key, int def) {
+  const int* v = Find<int>(key);
+  return v ? *v : def;
+}
+
+float Prefs::GetFloat(const std::string& key, float def) {
+  const float* v = Find<float>(key);
+  return v ? *v : def;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+  const std::string* v = Find<std::string>(key);
+  return v ? *v : def;
+}
+
+void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+bool Prefs::HasKey(const std::string& key) {
+  Ready();
+  return S().cache.count(key) != 0;
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  Ready();
+  if (S().cache.erase(key) == 0) return;
+  Write("DELETE FROM prefs WHERE key = ?1", "delete '" + key + "'",
+        [&](sqlite3_stmt* st) { return BindText(st, 1, key); });
+}
+
+void Prefs::DeleteAll() {
+  Ready();
+  S().cache.clear();
+  Write("DELETE FROM prefs", "delete all", [](sqlite3_stmt*) { return SQLITE_OK; });
+}
+
+void Prefs::Save() {
+  Store& s = S();
+  if (!Ready() || !s.dirty) return;
+  if (Rewrite()) {
+    s.dirty = false;
+    Log::Info("Preferences saved after an earlier failure");
+  } else {
+    Log::Error(std::string("Cannot save preferences: ") + sqlite3_errmsg(s.db));
+  }
+}
+
+bool Prefs::Open(const std::string& file) {
+  Close();
+  S().mode = Mode::Explicit;
+  return OpenFile(file);
+}
+
+void Prefs::Close() {
+  Store& s = S();
+  CloseDb();
+  s.mode = Mode::Closed;
+}
+
+void Prefs::UseMemoryOnly() {
+  CloseDb();
+  S().mode = Mode::Memory;
+}
+
+std::string Prefs::file() {
+  Store& s = S();
+  return s.db ? s.path : std::string();
+}
+
+}  // namespace nf

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "support/TestEngine.h"
+
+namespace nf {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+TEST(SafeJoinTest, AcceptsNamesInsideTheFolderOnly) {
+  struct Case {
+    std::string_view relative;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"stage1", true},
+      {"maps/stage1", true},
+      {"Level/tutorial.json", true},
+      {"a/./b", true},
+      {"..hidden", true},
+      {"name..", true},
+      {"tiếng-việt", true},
+      {"", false},
+      {"..", false},
+      {"../prefs.sqlite3", false},
+      {"maps/../../etc/passwd", false},
+      {"maps/..", false},
+      {"/etc/passwd", false},
+      {"maps\\..\\x", false},
+      {"back\\slash", false},
+      {std::string_view("a\0b", 3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.relative));
+    Log::ClearCaptured();
+    EXPECT_EQ(Paths::IsSafeRelative(c.relative), c.safe);
+    auto joined = Paths::SafeJoin("/base", c.relative);
+    EXPECT_EQ(joined.has_value(), c.safe);
+    if (c.safe) {
+      EXPECT_EQ(*joined, "/base/" + std::string(c.relative));
+    }
+    EXPECT_EQ(Log::Contains("Refused unsafe path", LogLevel::Warning), !c.safe);
+  }
+}
+
+TEST(FilesTest, WriteMakesFoldersAndReplacesWholeFile) {
+  TempDir dir;
+  std::string path = dir / "a/b/c.bin";
+  const std::vector<std::uint8_t> bytes = {0, 1, 2, 0, 255};
+  ASSERT_TRUE(Files::WriteBytes(path, bytes));
+  EXPECT_EQ(*Files::ReadBytes(path), bytes);
+  ASSERT_TRUE(Files::WriteText(path, "short"));
+  EXPECT_EQ(*Files::ReadText(path), "short");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a/b"), fs::directory_iterator()), 1);
+
+  EXPECT_TRUE(Files::Remove(path));
+  EXPECT_FALSE(Files::Exists(path));
+  EXPECT_TRUE(Files::Remove(path));  // already gone
+  EXPECT_FALSE(Files::ReadText(path).has_value());
+  EXPECT_FALSE(Files::ReadText(dir.path()).has_value());  // a folder is no file
+}
+
+TEST(FilesTest, FailedWriteKeepsTheOldFile) {
+  TempDir dir;
+  // The target is a non-empty folder, which no rename can replace.
+  ASSERT_TRUE(Files::WriteText(dir / "target/inner", "old"));
+  Log::ClearCaptured();
+  EXPECT_FALSE(Files::WriteText(dir / "target", "new"));
+  EXPECT_TRUE(Log::Contains("Cannot write", LogLevel::Error));
+  EXPECT_EQ(*Files::ReadText(dir / "target/inner"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A child rewrites one file over and over with two contents of different
+// length; killed at any moment, the file holds one of them whole.
+TEST(FilesTest, KilledWriterLeavesOldOrNewContentWhole) {
+  TempDir dir;
+  const std::string path = dir / "save.json";
+  const std::string a(300000, 'a'), b(200000, 'b');
+  ASSERT_TRUE(Files::WriteText(path, a));
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    for (int i = 0;; ++i) {
+      Files::WriteText(path, i % 2 ? a : b);
+      char c = 1;
+      if (::write(fds[1], &c, 1) != 1) ::_exit(2);
+    }
+  }
+  ::close(fds[1]);
+  char c;
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(::read(fds[0], &c, 1), 1);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(fds[0]);
+  auto text = Files::ReadText(path);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(*text == a || *text == b) << "torn file of " << text->size() << " bytes";
+}
+
+class ResourcesTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    Files::WriteText(assets / "Level/tutorial.json", "{\"bpm\":120}");
+    Files::WriteText(assets / "Level/tutorial.txt", "shadowed");
+    Files::WriteText(assets / "maps/plain", "no extension");
+    Files::WriteText(assets / "Audio/confirmMenu.mp3", "ID3");
+    Files::MakeDirs(assets / "folder.json");  // a folder never resolves
+    config.assetsDir = assets.path();
+    EngineTest::SetUp();
+    Log::ClearCaptured();
+  }
+  TempDir assets;
+};
+
+TEST_F(ResourcesTest, ResolvesExactNameThenExtensionsInOrder) {
+  EXPECT_EQ(Resources::Resolve("Level/tutorial"), assets / "Level/tutorial.json");
+  EXPECT_EQ(Resources::Resolve("Level/tutorial.txt"), assets / "Level/tutorial.txt");
+  EXPECT_EQ(Resources::Resolve("maps/plain"), assets / "maps/plain");
+  EXPECT_EQ(Resources::Resolve("Audio/confirmMenu"), assets / "Audio/confirmMenu.mp3");
+  EXPECT_EQ(Resources::Resolve("folder"), "");
+  EXPECT_EQ(Resources::Resolve("Level/none"), "");
+  EXPECT_EQ(Resources::Resolve("../outside"), "");
+  EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(ResourcesTest, LoadsTextAndBytesAndLogsMissingOnce) {
+  EXPECT_EQ(Resources::LoadText("Level/tutorial"), "{\"bpm\":120}");
+  EXPECT_EQ(Resources::LoadBytes("Audio/confirmMenu"), (std::vector<std::uint8_t>{'I', 'D', '3'}));
+  EXPECT_FALSE(Resources::LoadText("maps/missing").has_value());
+  ASSERT_EQ(Log::Captured().size(), 1u);
+  EXPECT_EQ(Log::Captured()[0].text, "Resource not found: maps/missing");
+  Log::ClearCaptured();
+  EXPECT_FALSE(Resources::LoadBytes("../../etc/passwd").has_value());
+  EXPECT_EQ(Log::Captured().size(), 1u);
+}
+
+TEST_F(ResourcesTest, AsyncLoadFinishesOnALaterFrame) {
+  auto found = Resources::LoadTextAsync("Level/tutorial");
+  auto missing = Resources::LoadTextAsync("Level/none");
+  int completions = 0;
+  found->completed.Add([&](AsyncOperation&) { ++completions; });
+  EXPECT_FALSE(found->isDone());
+  EXPECT_EQ(found->progress(), 0);
+  Step();
+  ASSERT_TRUE(found->isDone());
+  EXPECT_EQ(found->progress(), 1);
+  EXPECT_EQ(found->text, "{\"bpm\":120}");
+  EXPECT_EQ(completions, 1);
+  ASSERT_TRUE(missing->isDone());
+  EXPECT_FALSE(missing->text.has_value());
+  EXPECT_TRUE(Log::Contains("Resource not found: Level/none"));
+}
+
+}  // namespace
+}  // namespace nf
