@@ -10,6 +10,8 @@ extern "C" {
 #include <libavutil/samplefmt.h>
 }
 
+#include "engine/anim/AnimatorController.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -468,6 +470,27 @@ TEST_F(CatalogueContent, EveryStageNamesDataThatExists) {
         CheckController(singer["controller"], singerParams);
         EXPECT_FALSE(Resolve(singer["icon"]).empty());
         EXPECT_FALSE(Resolve(singer["iconDie"]).empty());
+    }
+}
+
+TEST_F(CatalogueContent, ControllersLoadThroughTheGamesAnimator) {
+    std::vector<std::string> paths = {"fx/touch-anim", "fx/cheer-anim", "fx/storm-anim"};
+    for (const char* c : {"default-pl", "default-op", "default-pt", "pip", "mira", "kato", "linh", "rexa", "bao", "juno", "tuan", "vela"})
+        paths.push_back(std::string("chars/") + c + "-anim");
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p);
+        auto c = nf::AnimatorController::Load(p);
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(c->atlas);
+        for (const auto& st : c->states) {
+            ASSERT_TRUE(st.clip) << st.name;
+            for (const auto& f : st.clip->frames) EXPECT_TRUE(f) << st.name << ": a frame the atlas lacks";
+        }
+        if (p.rfind("chars/", 0) == 0) {
+            EXPECT_GE(c->FindParameter("Sing3"), 0);
+            EXPECT_GE(c->FindState("idle"), 0);
+            EXPECT_EQ(c->transitions.size(), 25u);  // idle restart and six per lane
+        }
     }
 }
 
