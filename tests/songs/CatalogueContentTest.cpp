@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "engine/anim/AnimatorController.h"
+#include "songs/LevelData.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -281,6 +282,13 @@ void CheckChart(const std::string& name, const std::string& rawText, double musi
     }
     EXPECT_EQ(c["num_note"].get<int>(), sections);
     EXPECT_TRUE(sides[0] && sides[1]) << "player and opponent both sing";
+    // And through the game's own chart reader.
+    nf::LevelData level;
+    ASSERT_TRUE(level.ReadText(rawText)) << level.error;
+    EXPECT_EQ(level.numNote, sections);
+    EXPECT_EQ(level.segments.size(), c["track_1"].size());
+    EXPECT_EQ(level.bpm, c["bpm"].get<int>());
+    EXPECT_EQ(level.songName, c["songName"].get<std::string>()) << "the key expansion must leave the title alone";
 }
 
 TEST_F(CatalogueContent, EveryChartKeepsTheShapeTheMatchNeeds) {
