@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -227,6 +229,53 @@ TEST(ScriptedInputJson, ReadsStepsAndRejectsFaultsWithAReason) {
   auto typed = ScriptedInput::FromJson(R"({"steps":[{"at":0,"touch":"down","x":"left"}]})");
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->steps()[0].position, (Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace nf
+
+namespace nf {
+namespace {
+
+// The window platform turns SDL's top-left window points into bottom-left
+// drawable pixels, and SDL keys into ours.
+TEST(SdlInput, WindowEventsArriveAsGameInput) {
+  EngineConfig config;
+  config.headless = false;
+  config.windowWidth = 200;
+  config.windowHeight = 100;
+  Engine engine(config);
+  if (!engine.Init()) GTEST_SKIP() << "no SDL video here";
+  engine.Step();
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&e);
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.button = SDL_BUTTON_LEFT;
+  for (Uint32 id = 1; id < 16 && !m.button.windowID; ++id)
+    if (SDL_GetWindowFromID(id)) m.button.windowID = id;
+  ASSERT_NE(m.button.windowID, 0u);
+  m.button.x = 30;
+  m.button.y = 10;
+  SDL_PushEvent(&m);
+  engine.Step();
+  EXPECT_TRUE(Input::backPressed());
+  ASSERT_EQ(Input::touchCount(), 1);
+  Touch t = Input::GetTouch(0);
+  EXPECT_EQ(t.fingerId, 0);
+  EXPECT_EQ(t.phase, TouchPhase::Began);
+  EXPECT_EQ(t.position, (Vec2{30, 90}));
+
+  SDL_Event f{};
+  f.type = SDL_WINDOWEVENT;
+  f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&f);
+  engine.Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
 }
 
 }  // namespace
