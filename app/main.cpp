@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+
+#include "DemoScene.h"
 
 namespace {
 
@@ -18,6 +21,8 @@ void PrintUsage() {
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys and console)\n"
+               "  --demo            show the drawing test scene\n"
+               "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --help            this text\n";
 }
 
@@ -32,6 +37,8 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
   nf::EngineConfig config;
   bool forceHeadless = false;
+  bool demo = false;
+  std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -54,6 +61,10 @@ int main(int argc, char** argv) {
       config.maxFrames = n;
     } else if (a == "--data-dir") {
       config.dataDir = next("a folder");
+    } else if (a == "--demo") {
+      demo = true;
+    } else if (a == "--screenshot") {
+      screenshot = next("a file name");
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--help" || a == "-h") {
@@ -77,9 +88,12 @@ int main(int argc, char** argv) {
     engine = std::make_unique<nf::Engine>(config);
     if (!engine->Init()) return 1;
   }
-  nf::SceneManager::LoadScene("Empty");
+  nf::demo::RegisterDemoScene();
+  nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
   long long frames = engine->Run();
+  // The scene still stands as the last frame left it.
+  bool shotFailed = !screenshot.empty() && !nf::Renderer::Screenshot(screenshot);
   engine->Shutdown();
   nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
-  return 0;
+  return shotFailed ? 1 : 0;
 }

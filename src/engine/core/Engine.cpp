@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
@@ -40,6 +41,7 @@ bool Engine::Init() {
   if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/notefall.log");
   if (!platform_->Init(config_)) return false;
   Time::Internal::Reset(platform_->clock().Now());
+  AudioSystem::Internal::Init(!platform_->headless());
   initialized_ = true;
   return true;
 }
@@ -60,6 +62,7 @@ void Engine::Step() {
   Input::Internal::BeginFrame();
   platform_->PollEvents(quit);
   if (quit) quitRequested_ = true;
+  AudioSystem::Internal::Update();
 
   world.RunStart();
   while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
@@ -106,6 +109,7 @@ void Engine::Shutdown() {
   world.Clear();
   Physics2D::Internal::Clear();
   Input::Internal::Reset();
+  AudioSystem::Internal::Shutdown();
   platform_->Shutdown();
   initialized_ = false;
 }
