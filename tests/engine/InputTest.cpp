@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -237,45 +237,53 @@ TEST(ScriptedInputJson, ReadsStepsAndRejectsFaultsWithAReason) {
 namespace nf {
 namespace {
 
-// The window platform turns SDL's top-left window points into bottom-left
-// drawable pixels, and SDL keys into ours.
+// The window platform turns SDL events into game input. Only SDL's event
+// queue is started: a real window and renderer pull in drivers whose own
+// allocations read as leaks under the sanitizer.
 TEST(SdlInput, WindowEventsArriveAsGameInput) {
-  EngineConfig config;
-  config.headless = false;
-  config.windowWidth = 200;
-  config.windowHeight = 100;
-  Engine engine(config);
-  if (!engine.Init()) GTEST_SKIP() << "no SDL video here";
-  engine.Step();
-
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_ESCAPE;
-  SDL_PushEvent(&e);
-  SDL_Event m{};
-  m.type = SDL_MOUSEBUTTONDOWN;
-  m.button.button = SDL_BUTTON_LEFT;
-  for (Uint32 id = 1; id < 16 && !m.button.windowID; ++id)
-    if (SDL_GetWindowFromID(id)) m.button.windowID = id;
-  ASSERT_NE(m.button.windowID, 0u);
-  m.button.x = 30;
-  m.button.y = 10;
-  SDL_PushEvent(&m);
-  engine.Step();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  Input::Internal::Reset();
+  auto platform = CreateSdlPlatform();
+  bool quit = false;
+  auto frame = [&](std::initializer_list<SDL_Event> events) {
+    Input::Internal::BeginFrame();
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    platform->PollEvents(quit);
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  SDL_Event fakeClick = click;  // what SDL makes up from a finger
+  fakeClick.button.which = SDL_TOUCH_MOUSEID;
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.5f;
+  frame({key, click, fakeClick, finger});
   EXPECT_TRUE(Input::backPressed());
-  ASSERT_EQ(Input::touchCount(), 1);
-  Touch t = Input::GetTouch(0);
-  EXPECT_EQ(t.fingerId, 0);
-  EXPECT_EQ(t.phase, TouchPhase::Began);
-  EXPECT_EQ(t.position, (Vec2{30, 90}));
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
 
-  SDL_Event f{};
-  f.type = SDL_WINDOWEVENT;
-  f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&f);
-  engine.Step();
-  ASSERT_EQ(Input::touchCount(), 1);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  frame({focus});
+  ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  frame({close});
+  EXPECT_TRUE(quit);
+  Input::Internal::Reset();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
