@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "engine/store/Prefs.h"
+#include "services/PlayCounter.h"
+#include "support/TestEngine.h"
+
+namespace nf {
+namespace {
+
+using PlayCounterTest = test::EngineTest;
+
+TEST_F(PlayCounterTest, FreshInstallReadsZero) {
+  EXPECT_EQ(PlayCounter::GetSongPlayCount(), 0);
+  EXPECT_EQ(PlayCounter::GetGamePlayCount(), 0);
+}
+
+TEST_F(PlayCounterTest, CountsAreSeparateAndSurviveReopeningTheStore) {
+  PlayCounter::AddSongPlay();
+  PlayCounter::AddSongPlay();
+  PlayCounter::AddGamePlay();
+  PlayCounter::SetGamePlayCount(PlayCounter::GetGamePlayCount() + 4);
+  std::string file = Prefs::file();
+  ASSERT_FALSE(file.empty());
+  Prefs::Close();  // as if the app were killed right after
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_EQ(PlayCounter::GetSongPlayCount(), 2);
+  EXPECT_EQ(PlayCounter::GetSongPlays(), 2);
+  EXPECT_EQ(PlayCounter::GetGamePlayCount(), 5);
+  EXPECT_EQ(Prefs::GetInt("number_time_play_song"), 2);
+  EXPECT_EQ(Prefs::GetInt("number_time_play_game"), 5);
+}
+
+}  // namespace
+}  // namespace nf
