@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
@@ -37,6 +38,7 @@ bool Engine::Init() {
   if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/notefall.log");
   if (!platform_->Init(config_)) return false;
   Time::Internal::Reset(platform_->clock().Now());
+  AudioSystem::Internal::Init(!platform_->headless());
   initialized_ = true;
   return true;
 }
@@ -56,6 +58,7 @@ void Engine::Step() {
   bool quit = false;
   platform_->PollEvents(quit);
   if (quit) quitRequested_ = true;
+  AudioSystem::Internal::Update();
 
   world.RunStart();
   while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
@@ -97,6 +100,7 @@ void Engine::Shutdown() {
   world.NotifyQuit();
   Tasks::Clear();
   world.Clear();
+  AudioSystem::Internal::Shutdown();
   platform_->Shutdown();
   initialized_ = false;
 }

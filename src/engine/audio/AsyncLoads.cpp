@@ -1,0 +1,47 @@
+#include "engine/audio/AsyncLoads.h"
+
+namespace nf::audio {
+
+AsyncLoads& AsyncLoads::Get() {
+  static AsyncLoads loads;
+  return loads;
+}
+
+void AsyncLoads::Start(const std::shared_ptr<ClipRequest>& request) {
+  auto result = std::make_shared<Result>();
+  std::thread worker([result, path = request->path] {
+    if (!DecodeFile(path, result->pcm, result->error) && result->error.empty()) result->error = "decode failed";
+    result->done.store(true, std::memory_order_release);
+  });
+  jobs_.push_back({request, result, std::move(worker)});
+}
+
+void AsyncLoads::FinishReady() {
+  // Taken out first: a completion handler may start another load.
+  std::vector<Job> ready;
+  for (auto it = jobs_.begin(); it != jobs_.end();) {
+    if (it->result->done.load(std::memory_order_acquire)) {
+      ready.push_back(std::move(*it));
+      it = jobs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Job& job : ready) {
+    job.worker.join();
+    ClipRequest& req = *job.request;
+    if (job.result->error.empty()) {
+      req.clip = AudioClip::Create(ClipNameOf(req.path), std::move(job.result->pcm));
+    } else {
+      req.error = job.result->error;
+    }
+    req.Finish();
+  }
+}
+
+void AsyncLoads::Cancel() {
+  for (Job& job : jobs_) job.worker.join();
+  jobs_.clear();
+}
+
+}  // namespace nf::audio

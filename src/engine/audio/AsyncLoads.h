@@ -1,0 +1,36 @@
+// Clip loads decoded on worker threads and handed back on the main thread.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace nf::audio {
+
+class AsyncLoads {
+ public:
+  static AsyncLoads& Get();
+  void Start(const std::shared_ptr<ClipRequest>& request);
+  /// Main thread: completes every finished load (raising `completed`).
+  void FinishReady();
+  /// Waits for the workers and drops their results without callbacks.
+  void Cancel();
+  size_t pending() const { return jobs_.size(); }
+
+ private:
+  struct Result {
+    std::atomic<bool> done{false};
+    PcmData pcm;
+    std::string error;
+  };
+  struct Job {
+    std::shared_ptr<ClipRequest> request;
+    std::shared_ptr<Result> result;
+    std::thread worker;
+  };
+  std::vector<Job> jobs_;
+};
+
+}  // namespace nf::audio

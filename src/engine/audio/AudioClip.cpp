@@ -1,0 +1,94 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AsyncLoads.h"
+#include "engine/core/Log.h"
+
+#if __has_include("engine/io/Resources.h")
+#include "engine/io/Resources.h"
+#define NF_HAVE_RESOURCES 1
+#else
+#include <cstdlib>
+#include <filesystem>
+#endif
+
+namespace nf {
+namespace {
+
+std::string ResolvePackaged(std::string_view packagedPath) {
+#ifdef NF_HAVE_RESOURCES
+  return Resources::Resolve(packagedPath);
+#else
+  // Until the resource layer lands: the assets folder from NOTEFALL_ASSETS.
+  const char* dir = std::getenv("NOTEFALL_ASSETS");
+  std::string base = dir && *dir ? dir : "assets";
+  if (packagedPath.empty() || packagedPath.find("..") != std::string_view::npos || packagedPath.front() == '/')
+    return "";
+  for (const char* ext : {"", ".mp3", ".ogg", ".wav"}) {
+    std::string full = base + "/" + std::string(packagedPath) + ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(full, ec)) return full;
+  }
+  return "";
+#endif
+}
+
+}  // namespace
+
+namespace audio {
+std::string ClipNameOf(std::string_view path) {
+  size_t slash = path.find_last_of("/\\");
+  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = file.find_last_of('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+}  // namespace audio
+
+float AudioClip::length() const { return static_cast<float>(samples()) / kRate; }
+
+int AudioClip::samples() const { return pcm_ ? static_cast<int>(pcm_->size() / kChannels) : 0; }
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, PcmData interleavedStereo) {
+  if (interleavedStereo.size() % kChannels) interleavedStereo.pop_back();
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->pcm_ = std::make_shared<const PcmData>(std::move(interleavedStereo));
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
+  PcmData pcm;
+  std::string why;
+  if (!audio::DecodeFile(path, pcm, why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  if (error) error->clear();
+  return Create(audio::ClipNameOf(path), std::move(pcm));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view packagedPath) {
+  std::string file = ResolvePackaged(packagedPath);
+  if (file.empty()) {
+    Log::Warning("Audio resource not found: " + std::string(packagedPath));
+    return nullptr;
+  }
+  std::string error;
+  auto clip = LoadFile(file, &error);
+  if (!clip) {
+    Log::Warning("Audio resource could not be decoded: " + std::string(packagedPath) + " (" + error + ")");
+    return nullptr;
+  }
+  clip->name = audio::ClipNameOf(packagedPath);
+  return clip;
+}
+
+std::shared_ptr<ClipRequest> AudioClip::LoadFileAsync(const std::string& path) {
+  auto request = std::make_shared<ClipRequest>();
+  request->path = path;
+  audio::AsyncLoads::Get().Start(request);
+  return request;
+}
+
+void AudioClip::UnloadAudioData() { pcm_.reset(); }
+
+}  // namespace nf

@@ -1,0 +1,80 @@
+// Decoded sound: float PCM, interleaved stereo at the mixer rate, so the mixer
+// never converts while it plays. Loads are results, never exceptions: a file
+// that is missing or does not decode gives no clip and an error text.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Async.h"
+
+namespace nf {
+
+class ClipRequest;
+
+/// Interleaved stereo float samples at AudioClip::kRate.
+using PcmData = std::vector<float>;
+
+class AudioClip {
+ public:
+  static constexpr int kRate = 48000;
+  static constexpr int kChannels = 2;
+
+  std::string name;
+
+  /// Seconds; 0 once the audio data is unloaded.
+  float length() const;
+  /// Frames (one sample per channel).
+  int samples() const;
+  int frequency() const { return kRate; }
+  int channels() const { return kChannels; }
+  bool loaded() const { return pcm_ != nullptr; }
+
+  /// Decodes an MP3, OGG or WAV file. Null (and `error` set) when the file is
+  /// missing, unreadable, not audio or longer than kMaxSeconds.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string* error = nullptr);
+  /// A packaged sound by its path without extension ("Audio/confirmMenu");
+  /// a missing or broken one logs once and gives null.
+  static std::shared_ptr<AudioClip> LoadResource(std::string_view packagedPath);
+  /// Decodes on a worker thread; the request finishes (clip or error) on the
+  /// main thread during a later AudioSystem update, never inside this call.
+  static std::shared_ptr<ClipRequest> LoadFileAsync(const std::string& path);
+  /// A clip made from samples already at the mixer rate (generated sounds).
+  static std::shared_ptr<AudioClip> Create(std::string name, PcmData interleavedStereo);
+
+  /// Frees the samples; sources holding the clip fall silent at their next sync.
+  void UnloadAudioData();
+
+  /// Longest sound a load accepts; a longer (or corrupt-length) file is refused
+  /// rather than filling memory.
+  static constexpr int kMaxSeconds = 20 * 60;
+
+  // Engine-only: the samples the mixer reads (shared so a voice keeps them
+  // alive while it finishes a buffer).
+  const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
+
+ private:
+  std::shared_ptr<const PcmData> pcm_;
+};
+
+/// An asynchronous clip load. `completed` is raised once on the main thread,
+/// with either `clip` set or `error` non-empty.
+class ClipRequest : public AsyncOperation {
+ public:
+  std::string path;
+  std::shared_ptr<AudioClip> clip;
+  std::string error;
+  bool failed() const { return isDone() && !clip; }
+};
+
+namespace audio {
+/// Decodes a whole file to interleaved stereo float at AudioClip::kRate.
+/// Thread-safe (each call has its own decoder). False with `error` set on failure.
+bool DecodeFile(const std::string& path, PcmData& out, std::string& error);
+/// A clip's name from its file path: the file name without folder or extension.
+std::string ClipNameOf(std::string_view path);
+}  // namespace audio
+
+}  // namespace nf

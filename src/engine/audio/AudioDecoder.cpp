@@ -1,0 +1,161 @@
+// FFmpeg decoding of whole files into mixer-ready PCM.
+#include <memory>
+#include <mutex>
+
+#include "engine/audio/AudioClip.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace nf::audio {
+namespace {
+
+// FFmpeg's own log would print to stderr for every broken file; our callers
+// get the error as a result instead.
+void QuietFfmpegOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+std::string AvError(int code) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, buf, sizeof buf);
+  return buf;
+}
+
+struct FormatCloser {
+  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFreer {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFreer {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct SwrFreer {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+constexpr long long kMaxFloats =
+    static_cast<long long>(AudioClip::kMaxSeconds) * AudioClip::kRate * AudioClip::kChannels;
+
+class Decoder {
+ public:
+  bool Run(const std::string& path, PcmData& out, std::string& error) {
+    AVFormatContext* rawFmt = nullptr;
+    int rc = avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
+    if (rc < 0) return Fail(error, "cannot open " + path + ": " + AvError(rc));
+    fmt_.reset(rawFmt);
+    if ((rc = avformat_find_stream_info(fmt_.get(), nullptr)) < 0)
+      return Fail(error, "no stream information in " + path + ": " + AvError(rc));
+
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(fmt_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return Fail(error, "no audio stream in " + path);
+    ctx_.reset(avcodec_alloc_context3(codec));
+    if (!ctx_) return Fail(error, "out of memory");
+    if ((rc = avcodec_parameters_to_context(ctx_.get(), fmt_->streams[stream_]->codecpar)) < 0 ||
+        (rc = avcodec_open2(ctx_.get(), codec, nullptr)) < 0)
+      return Fail(error, "cannot decode " + path + ": " + AvError(rc));
+
+    packet_.reset(av_packet_alloc());
+    frame_.reset(av_frame_alloc());
+    if (!packet_ || !frame_) return Fail(error, "out of memory");
+
+    out.clear();
+    while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
+      bool ours = packet_->stream_index == stream_;
+      int sent = ours ? avcodec_send_packet(ctx_.get(), packet_.get()) : 0;
+      av_packet_unref(packet_.get());
+      // A damaged packet is skipped, as players do; the rest still decodes.
+      if (sent < 0 && sent != AVERROR(EAGAIN)) continue;
+      if (ours && !Drain(out, error)) return false;
+    }
+    if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
+    avcodec_send_packet(ctx_.get(), nullptr);
+    if (!Drain(out, error)) return false;
+    if (swr_ && !Convert(nullptr, 0, out, error)) return false;
+    if (out.empty()) return Fail(error, "no audio decoded from " + path);
+    return true;
+  }
+
+ private:
+  static bool Fail(std::string& error, std::string text) {
+    error = std::move(text);
+    return false;
+  }
+
+  bool Drain(PcmData& out, std::string& error) {
+    for (;;) {
+      int rc = avcodec_receive_frame(ctx_.get(), frame_.get());
+      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+      if (rc < 0) return true;  // a broken frame: keep what decoded so far
+      bool ok = EnsureResampler(error) &&
+                Convert(const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples, out, error);
+      av_frame_unref(frame_.get());
+      if (!ok) return false;
+    }
+  }
+
+  // Built from the first decoded frame, whose layout is the truth (stream
+  // headers of some files leave it unset).
+  bool EnsureResampler(std::string& error) {
+    if (swr_) return true;
+    AVChannelLayout in{};
+    if (frame_->ch_layout.nb_channels > 0 && frame_->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_copy(&in, &frame_->ch_layout);
+    else
+      av_channel_layout_default(&in, frame_->ch_layout.nb_channels > 0 ? frame_->ch_layout.nb_channels : 1);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* raw = nullptr;
+    int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, AudioClip::kRate, &in,
+                                 static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    swr_.reset(raw);
+    if (rc < 0 || !swr_ || frame_->sample_rate <= 0 || (rc = swr_init(swr_.get())) < 0)
+      return Fail(error, "cannot convert the audio format: " + AvError(rc));
+    return true;
+  }
+
+  bool Convert(const uint8_t** in, int inFrames, PcmData& out, std::string& error) {
+    int room = swr_get_out_samples(swr_.get(), inFrames);
+    if (room <= 0) return true;
+    size_t at = out.size();
+    if (static_cast<long long>(at) + 2LL * room > kMaxFloats)
+      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+    out.resize(at + 2 * static_cast<size_t>(room));
+    auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+    int got = swr_convert(swr_.get(), &dst, room, in, inFrames);
+    if (got < 0) return Fail(error, "conversion failed: " + AvError(got));
+    out.resize(at + 2 * static_cast<size_t>(got));
+    return true;
+  }
+
+  std::unique_ptr<AVFormatContext, FormatCloser> fmt_;
+  std::unique_ptr<AVCodecContext, CodecFreer> ctx_;
+  std::unique_ptr<AVPacket, PacketFreer> packet_;
+  std::unique_ptr<AVFrame, FrameFreer> frame_;
+  std::unique_ptr<SwrContext, SwrFreer> swr_;
+  int stream_ = -1;
+};
+
+}  // namespace
+
+bool DecodeFile(const std::string& path, PcmData& out, std::string& error) {
+  QuietFfmpegOnce();
+  Decoder d;
+  if (d.Run(path, out, error)) return true;
+  out.clear();
+  out.shrink_to_fit();
+  return false;
+}
+
+}  // namespace nf::audio

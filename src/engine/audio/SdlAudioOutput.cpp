@@ -1,0 +1,64 @@
+// The SDL sound device. The mixer runs in SDL's audio thread; Mixer::Mix
+// takes the mixer lock, which is all the sharing there is.
+#include <SDL.h>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
+
+namespace nf::audio {
+namespace {
+
+class SdlAudioOutput final : public AudioOutput {
+ public:
+  bool Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    subsystem_ = true;
+    SDL_AudioSpec want{};
+    want.freq = AudioSystem::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = AudioSystem::kDefaultBufferFrames;
+    want.callback = [](void*, Uint8* stream, int bytes) {
+      Mixer::Get().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    };
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to the device, so the mixer always
+    // sees float stereo at our rate.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    frames_ = have.samples;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  ~SdlAudioOutput() override {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void Update(double) override {}
+  int bufferFrames() const override { return frames_; }
+  bool isDevice() const override { return true; }
+
+ private:
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystem_ = false;
+  int frames_ = AudioSystem::kDefaultBufferFrames;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> CreateSdlOutput(std::string& error) {
+  auto out = std::make_unique<SdlAudioOutput>();
+  if (!out->Open(error)) return nullptr;
+  return out;
+}
+
+}  // namespace nf::audio
