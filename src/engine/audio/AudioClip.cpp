@@ -3,37 +3,9 @@
 #include "engine/audio/AsyncLoads.h"
 #include "engine/core/Log.h"
 
-#if __has_include("engine/io/Resources.h")
 #include "engine/io/Resources.h"
-#define NF_HAVE_RESOURCES 1
-#else
-#include <cstdlib>
-#include <filesystem>
-#endif
 
 namespace nf {
-namespace {
-
-std::string ResolvePackaged(std::string_view packagedPath) {
-#ifdef NF_HAVE_RESOURCES
-  return Resources::Resolve(packagedPath);
-#else
-  // Until the resource layer lands: the assets folder from NOTEFALL_ASSETS.
-  const char* dir = std::getenv("NOTEFALL_ASSETS");
-  std::string base = dir && *dir ? dir : "assets";
-  if (packagedPath.empty() || packagedPath.find("..") != std::string_view::npos || packagedPath.front() == '/')
-    return "";
-  for (const char* ext : {"", ".mp3", ".ogg", ".wav"}) {
-    std::string full = base + "/" + std::string(packagedPath) + ext;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(full, ec)) return full;
-  }
-  return "";
-#endif
-}
-
-}  // namespace
-
 namespace audio {
 std::string ClipNameOf(std::string_view path) {
   size_t slash = path.find_last_of("/\\");
@@ -67,7 +39,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view packagedPath) {
-  std::string file = ResolvePackaged(packagedPath);
+  std::string file = Resources::Resolve(packagedPath);
   if (file.empty()) {
     Log::Warning("Audio resource not found: " + std::string(packagedPath));
     return nullptr;

@@ -118,6 +118,11 @@ class Decoder {
     SwrContext* raw = nullptr;
     int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, AudioClip::kRate, &in,
                                  static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr);
+    // A mono file plays at full level in both ears, not 3 dB down.
+    if (rc >= 0 && in.nb_channels == 1) {
+      const double both[2] = {1.0, 1.0};
+      swr_set_matrix(raw, both, 1);
+    }
     av_channel_layout_uninit(&in);
     swr_.reset(raw);
     if (rc < 0 || !swr_ || frame_->sample_rate <= 0 || (rc = swr_init(swr_.get())) < 0)

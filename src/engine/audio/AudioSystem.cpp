@@ -32,6 +32,7 @@ double AudioSystem::dspTime() { return static_cast<double>(audio::Mixer::Get().m
 void AudioSystem::Internal::Init(bool openDevice) {
   SystemState& s = S();
   s.output.reset();
+  audio::Mixer::Get().BeginGameFrame();
   if (openDevice) {
     std::string error;
     s.output = audio::CreateSdlOutput(error);
@@ -48,6 +49,7 @@ void AudioSystem::Internal::Shutdown() {
 
 void AudioSystem::Internal::Update() {
   SystemState& s = S();
+  audio::Mixer::Get().BeginGameFrame();
   for (AudioSource* src : s.sources) src->Sync();
   if (s.output) s.output->Update(Time::unscaledDeltaTime());
   audio::AsyncLoads::Get().FinishReady();

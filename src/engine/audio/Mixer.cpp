@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Time.h"
 
 namespace nf::audio {
 namespace {
@@ -42,6 +41,7 @@ void MixMain(Voice& v, float* out, int from, int frames) {
     out[2 * i + 1] += r * g;
     p += step;
   }
+  if (p >= end && v.loop && span > 0) p = begin + std::fmod(p - end, span);
   if (p >= end && (!v.loop || span <= 0)) {
     // Finished: the position rests at the end so a late reader sees the whole
     // clip played rather than a jump back to 0.
@@ -145,9 +145,8 @@ void Mixer::MixLocked(float* out, int frames) {
 }
 
 long long Mixer::StartFrameForThisGameFrame() {
-  long long frame = Time::frameCount();
-  if (frame != anchorGameFrame_) {
-    anchorGameFrame_ = frame;
+  if (!anchorValid_) {
+    anchorValid_ = true;
     anchorFrame_ = mixedFrames();
   }
   return anchorFrame_;

@@ -70,13 +70,15 @@ class Mixer {
   /// frame shares the frame the first of them saw, so sources started
   /// together stay sample-aligned even when the output thread ran between.
   long long StartFrameForThisGameFrame();
+  /// A new game frame begins: the next start takes a fresh anchor.
+  void BeginGameFrame() { anchorValid_ = false; }
 
  private:
   std::mutex mutex_;
   std::vector<std::shared_ptr<Voice>> voices_;
   std::atomic<long long> mixed_{0};
   long long anchorFrame_ = 0;
-  long long anchorGameFrame_ = -1;
+  bool anchorValid_ = false;
 };
 
 }  // namespace nf::audio

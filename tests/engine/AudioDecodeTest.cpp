@@ -1,0 +1,182 @@
+// Decoding files into mixer-ready clips, sync and async.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "AudioFixtures.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/io/Files.h"
+
+namespace nf {
+namespace {
+
+using test::AudioTest;
+using test::Tone;
+
+struct DecodeCase {
+  const char* file;
+  const char* encoder;  // nullptr: hand-written WAV
+  Tone tone;
+  double lengthSlack;  // lossy codecs pad a little
+};
+
+// Every case ends as 48 kHz stereo with the tone's duration and loudness, so a
+// wrong rate conversion, a lost channel or a cut tail shows.
+TEST_F(AudioTest, DecodesWavMp3AndOggToStereo48k) {
+  const DecodeCase cases[] = {
+      {"stereo48k.wav", nullptr, {48000, 2, 1.0, 440, 0.5}, 1e-6},
+      {"mono44k.wav", nullptr, {44100, 1, 0.75, 330, 0.5}, 1.0 / 44100},
+      {"mono22k.wav", nullptr, {22050, 1, 0.5, 220, 0.5}, 1.0 / 22050},
+      {"stereo44k.mp3", "libmp3lame", {44100, 2, 1.0, 440, 0.5}, 0.08},
+      {"mono22k.ogg", "libvorbis", {22050, 1, 0.6, 300, 0.5}, 0.05},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = File(c.file);
+    if (c.encoder)
+      ASSERT_TRUE(test::EncodeTone(path, c.encoder, c.tone));
+    else
+      test::WriteWav(path, c.tone);
+    std::string error = "stale";
+    auto clip = AudioClip::LoadFile(path, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(clip->frequency(), 48000);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_NEAR(clip->length(), c.tone.seconds, c.lengthSlack + 1e-4);
+    EXPECT_EQ(clip->name, std::string(c.file).substr(0, std::string(c.file).find('.')));
+
+    // Loudness of the middle half: a sine of amplitude a has RMS a/sqrt(2).
+    const PcmData& pcm = *clip->pcm();
+    size_t frames = pcm.size() / 2, from = frames / 4, to = 3 * frames / 4;
+    double sumL = 0, sumR = 0, diff = 0;
+    for (size_t i = from; i < to; ++i) {
+      sumL += pcm[2 * i] * pcm[2 * i];
+      sumR += pcm[2 * i + 1] * pcm[2 * i + 1];
+      diff = std::max(diff, std::abs(double(pcm[2 * i]) - pcm[2 * i + 1]));
+    }
+    EXPECT_NEAR(std::sqrt(sumL / double(to - from)), 0.5 / std::sqrt(2), 0.03);
+    EXPECT_NEAR(std::sqrt(sumR / double(to - from)), 0.5 / std::sqrt(2), 0.03);
+    if (c.tone.channels == 1) {
+      EXPECT_LT(diff, 1e-4) << "mono must reach both ears alike";
+    }
+
+    // Zero crossings give the pitch: a resampler that kept the source rate
+    // would shift it.
+    int crossings = 0;
+    for (size_t i = from + 1; i < to; ++i) crossings += (pcm[2 * (i - 1)] < 0) != (pcm[2 * i] < 0);
+    double seconds = double(to - from) / 48000;
+    EXPECT_NEAR(crossings / (2 * seconds), c.tone.hz, c.tone.hz * 0.02);
+  }
+}
+
+TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
+  test::WriteBytes(File("garbage.mp3"), std::string(4096, '\x5a'));
+  test::WriteBytes(File("empty.wav"), "");
+  test::WriteBytes(File("text.ogg"), "this is not a sound file\n");
+  test::WriteBytes(File("header-only.wav"),
+                   std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x80\xbb\0\0\0\xee\x02\0\x04\0\x10\0data\0\0\0\0",
+                               44));
+  for (const char* name : {"missing.wav", "garbage.mp3", "empty.wav", "text.ogg", "header-only.wav"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_EQ(AudioClip::LoadFile(File(name), &error), nullptr);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(AudioClip::LoadFile(File(name)), nullptr) << "the error out-parameter is optional";
+  }
+}
+
+TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
+  std::string saved = Paths::assetsDir();
+  Paths::SetAssetsDir(dir.path());
+  ASSERT_TRUE(Files::MakeDirs(File("Audio")));
+  test::WriteWav(File("Audio/clickText.wav"), Tone{44100, 1, 0.2});
+  test::WriteBytes(File("Audio/broken.ogg"), "not vorbis");
+
+  auto clip = AudioClip::LoadResource("Audio/clickText");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name, "clickText");
+  EXPECT_NEAR(clip->length(), 0.2, 1e-3);
+
+  struct Miss {
+    const char* path;
+    const char* logged;
+  };
+  for (Miss m : {Miss{"Audio/none", "Audio resource not found: Audio/none"},
+                 Miss{"../Audio/clickText", "Audio resource not found"},
+                 Miss{"Audio/broken", "Audio resource could not be decoded: Audio/broken"}}) {
+    Log::ClearCaptured();
+    EXPECT_EQ(AudioClip::LoadResource(m.path), nullptr) << m.path;
+    EXPECT_TRUE(Log::Contains(m.logged, LogLevel::Warning)) << m.path;
+  }
+  Paths::SetAssetsDir(saved);
+}
+
+TEST_F(AudioTest, ClipWithUnloadedDataReportsNoLength) {
+  auto clip = test::SilentClip(0.5);
+  EXPECT_EQ(clip->samples(), 24000);
+  clip->UnloadAudioData();
+  EXPECT_FALSE(clip->loaded());
+  EXPECT_EQ(clip->samples(), 0);
+  EXPECT_EQ(clip->length(), 0);
+}
+
+// Steps the engine until the request is done, in real time at most 10 s.
+void StepUntilDone(Engine& engine, const std::shared_ptr<ClipRequest>& r) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!r->isDone() && std::chrono::steady_clock::now() < deadline) {
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST_F(AudioTest, AsyncLoadCompletesOnceOnTheMainThread) {
+  test::WriteWav(File("tone.wav"), Tone{44100, 2, 0.5});
+  test::WriteBytes(File("garbage.ogg"), std::string(2000, '\x01'));
+  struct Case {
+    std::string path;
+    bool succeeds;
+  };
+  for (const Case& c : {Case{File("tone.wav"), true}, Case{File("nope.mp3"), false}, Case{File("garbage.ogg"), false}}) {
+    SCOPED_TRACE(c.path);
+    auto request = AudioClip::LoadFileAsync(c.path);
+    int calls = 0;
+    std::thread::id caller;
+    request->completed.Add([&](AsyncOperation&) {
+      ++calls;
+      caller = std::this_thread::get_id();
+    });
+    EXPECT_FALSE(request->isDone()) << "callbacks never run inside the load call";
+    StepUntilDone(*engine, request);
+    ASSERT_TRUE(request->isDone());
+    Step(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(caller, std::this_thread::get_id());
+    EXPECT_EQ(AudioSystem::Internal::pendingLoads(), 0u);
+    if (c.succeeds) {
+      ASSERT_TRUE(request->clip);
+      EXPECT_EQ(request->error, "");
+      EXPECT_NEAR(request->clip->length(), 0.5, 1e-3);
+      EXPECT_EQ(request->clip->name, "tone");
+    } else {
+      EXPECT_FALSE(request->clip);
+      EXPECT_TRUE(request->failed());
+      EXPECT_NE(request->error, "");
+    }
+  }
+}
+
+TEST_F(AudioTest, ShutdownWithALoadInFlightDropsItQuietly) {
+  test::WriteWav(File("tone.wav"), Tone{48000, 2, 2.0});
+  auto request = AudioClip::LoadFileAsync(File("tone.wav"));
+  int calls = 0;
+  request->completed.Add([&](AsyncOperation&) { ++calls; });
+  engine.reset();
+  EXPECT_EQ(AudioSystem::Internal::pendingLoads(), 0u);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace nf
