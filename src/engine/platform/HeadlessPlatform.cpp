@@ -1,7 +1,10 @@
 // No window and no sound device: time moves one fixed step a frame, as fast
-// as the machine runs, so a whole match is repeatable.
+// as the machine runs, so a whole match is repeatable. Frames are still drawn,
+// by the software renderer into a hidden picture, so screenshots work.
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace nf {
 namespace {
@@ -11,11 +14,14 @@ class HeadlessPlatform final : public Platform {
   HeadlessPlatform() : clock_(1.0 / 60) {}
   bool Init(const EngineConfig& config) override {
     clock_.SetStep(1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60));
+    // Game logic runs without pictures too; only screenshots need them.
+    if (!Renderer::Internal::CreateOffscreen(config.windowWidth, config.windowHeight))
+      Log::Warning("Headless run without drawing");
     return true;
   }
   void PollEvents(bool&) override {}
-  void Present() override {}
-  void Shutdown() override {}
+  void Present() override { Renderer::Internal::DrawFrame(); }
+  void Shutdown() override { Renderer::Internal::Detach(); }
   IClock& clock() override { return clock_; }
   bool headless() const override { return true; }
 

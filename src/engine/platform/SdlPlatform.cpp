@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace nf {
 namespace {
@@ -21,12 +22,13 @@ class SdlPlatform final : public Platform {
       Log::Error(std::string("Window could not open: ") + SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
       Log::Error(std::string("Renderer could not start: ") + SDL_GetError());
       return false;
     }
+    Renderer::Internal::AttachWindow(renderer_, window_);
     frameSeconds_ = 1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60);
     nextFrame_ = clock_.Now() + frameSeconds_;
     return true;
@@ -39,8 +41,7 @@ class SdlPlatform final : public Platform {
   }
 
   void Present() override {
-    SDL_SetRenderDrawColor(renderer_, 18, 16, 28, 255);
-    SDL_RenderClear(renderer_);
+    Renderer::Internal::DrawFrame();
     SDL_RenderPresent(renderer_);
   }
 
@@ -51,6 +52,7 @@ class SdlPlatform final : public Platform {
   }
 
   void Shutdown() override {
+    Renderer::Internal::Detach();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;

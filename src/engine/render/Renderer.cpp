@@ -1,0 +1,313 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace nf {
+namespace {
+
+struct Overlay {
+  int id;
+  int order;
+  Renderer::OverlayPass pass;
+};
+
+struct State {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;
+  SDL_Surface* offscreen = nullptr;  // the headless target; the renderer is ours then
+  std::uint64_t generation = 1;
+  std::vector<WorldDrawable*> drawables;  // creation order; null once gone
+  size_t deadDrawables = 0;
+  std::vector<Overlay> overlays;  // kept sorted by (order, id)
+  int nextOverlayId = 0;
+  int lastVisible = 0;
+  std::uint64_t nextSequence = 0;
+};
+
+// Never destroyed: textures and drawables may outlive static teardown order.
+State& S() {
+  static State* s = new State;
+  return *s;
+}
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void Compact(State& s) {
+  if (s.deadDrawables == 0) return;
+  std::erase(s.drawables, nullptr);
+  s.deadDrawables = 0;
+}
+
+void DrawWorldAndOverlays(SDL_Renderer* r) {
+  State& s = S();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  RenderContext ctx(r, w, h);
+  Camera* camera = Camera::main();
+  ctx.Clear(camera ? camera->backgroundColor : Color{0.07f, 0.06f, 0.11f, 1});
+  int visible = 0;
+  Compact(s);
+  if (camera) {
+    std::vector<WorldDrawable*> list;
+    list.reserve(s.drawables.size());
+    for (WorldDrawable* d : s.drawables)
+      if (d->isActiveAndEnabled() && !d->IsDestroying()) list.push_back(d);
+    std::sort(list.begin(), list.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+      if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->drawSequence() < b->drawSequence();
+    });
+    for (WorldDrawable* d : list) d->Draw(ctx, *camera);
+    visible = static_cast<int>(list.size());
+  }
+  s.lastVisible = visible;
+  // A pass may add or remove passes while it runs.
+  std::vector<Overlay> overlays = s.overlays;
+  for (auto& o : overlays) {
+    bool stillThere = std::any_of(s.overlays.begin(), s.overlays.end(), [&](const Overlay& x) { return x.id == o.id; });
+    if (stillThere) o.pass(ctx);
+  }
+}
+
+}  // namespace
+
+// --- RenderContext ---------------------------------------------------------
+
+RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {}
+
+void RenderContext::Clear(Color c) {
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+void RenderContext::FillRect(Rect r, Color c) {
+  if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_FRect fr{r.x, height_ - (r.y + r.height), r.width, r.height};
+  SDL_RenderFillRectF(renderer_, &fr);
+  ++drawCalls_;
+}
+
+void RenderContext::DrawTexture(const Texture& texture, Rect source, Rect dest, Color tint, float angle, Vec2 pivot,
+                                bool flipX, bool flipY) {
+  if (tint.a <= 0 || dest.width <= 0 || dest.height <= 0) return;
+  SDL_Texture* t = texture.Native();
+  if (!t) return;
+  SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(t, ToByte(tint.a));
+  SDL_Rect src{static_cast<int>(std::lround(source.x)),
+               static_cast<int>(std::lround(texture.height() - (source.y + source.height))),
+               static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+  SDL_FRect dst{dest.x, height_ - (dest.y + dest.height), dest.width, dest.height};
+  if (angle == 0 && !flipX && !flipY) {
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+  } else {
+    SDL_FPoint center{pivot.x * dest.width, (1 - pivot.y) * dest.height};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+  }
+  ++drawCalls_;
+}
+
+void RenderContext::DrawSprite(const Sprite& sprite, Rect dest, Color tint) {
+  if (sprite.texture) DrawTexture(*sprite.texture, sprite.rect, dest, tint);
+}
+
+void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+  if (vertices.empty()) return;
+  SDL_Texture* t = texture ? texture->Native() : nullptr;
+  if (texture && !t) return;
+  if (t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  std::vector<SDL_Vertex> out(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    out[i].position = {v.position.x, height_ - v.position.y};
+    out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    out[i].tex_coord = {v.uv.x, 1 - v.uv.y};
+  }
+  for (int idx : indices)
+    if (idx < 0 || static_cast<size_t>(idx) >= vertices.size()) {
+      Log::Error("DrawGeometry: index out of range");
+      return;
+    }
+  SDL_RenderGeometry(renderer_, t, out.data(), static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
+                     static_cast<int>(indices.size()));
+  ++drawCalls_;
+}
+
+void RenderContext::PushClip(Rect r) {
+  if (!clips_.empty()) {
+    const Rect& o = clips_.back();
+    float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+    float x1 = std::min(r.x + r.width, o.x + o.width), y1 = std::min(r.y + r.height, o.y + o.height);
+    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clips_.push_back(r);
+  ApplyClip();
+}
+
+void RenderContext::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  ApplyClip();
+}
+
+void RenderContext::ApplyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& r = clips_.back();
+  int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.width));
+  int top = static_cast<int>(std::floor(height_ - (r.y + r.height))), bottom = static_cast<int>(std::ceil(height_ - r.y));
+  // An empty rect would switch clipping off in SDL; clip to a point off-screen instead.
+  SDL_Rect sr = (x1 > x0 && bottom > top) ? SDL_Rect{x0, top, x1 - x0, bottom - top} : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+// --- WorldDrawable ---------------------------------------------------------
+
+WorldDrawable::WorldDrawable() : sequence_(S().nextSequence++) { Renderer::Internal::Register(this); }
+WorldDrawable::~WorldDrawable() { Renderer::Internal::Unregister(this); }
+
+// --- Renderer --------------------------------------------------------------
+
+int Renderer::AddOverlayPass(OverlayPass pass, int order) {
+  State& s = S();
+  int id = ++s.nextOverlayId;
+  Overlay o{id, order, std::move(pass)};
+  auto at = std::upper_bound(s.overlays.begin(), s.overlays.end(), o,
+                             [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  s.overlays.insert(at, std::move(o));
+  return id;
+}
+
+void Renderer::RemoveOverlayPass(int id) {
+  std::erase_if(S().overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+bool Renderer::available() { return S().renderer != nullptr; }
+int Renderer::lastFrameVisible() { return S().lastVisible; }
+
+bool Renderer::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  SDL_Renderer* r = S().renderer;
+  if (!r) {
+    Log::Error("Screenshot: no renderer");
+    return false;
+  }
+  SDL_GetRendererOutputSize(r, &width, &height);
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) {
+    Log::Error(std::string("Screenshot: no offscreen target: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, target);
+  DrawWorldAndOverlays(r);
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+  SDL_SetRenderTarget(r, previous);
+  SDL_DestroyTexture(target);
+  if (rc != 0) {
+    Log::Error(std::string("Screenshot: reading pixels failed: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::Screenshot(const std::string& pngPath) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!Capture(rgba, w, h)) return false;
+  // The picture is opaque whatever the clear colour's alpha was.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(pngPath).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  int rc = IMG_SavePNG(s, pngPath.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error("Screenshot could not be written to " + pngPath + ": " + IMG_GetError());
+    return false;
+  }
+  Log::Info("Screenshot written to " + pngPath);
+  return true;
+}
+
+void Renderer::Internal::AttachWindow(SDL_Renderer* renderer, SDL_Window* window) {
+  Detach();
+  State& s = S();
+  s.renderer = renderer;
+  s.window = window;
+  ++s.generation;
+}
+
+bool Renderer::Internal::CreateOffscreen(int width, int height) {
+  Detach();
+  State& s = S();
+  s.offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s.offscreen) {
+    Log::Error(std::string("Offscreen target could not be made: ") + SDL_GetError());
+    return false;
+  }
+  s.renderer = SDL_CreateSoftwareRenderer(s.offscreen);
+  if (!s.renderer) {
+    Log::Error(std::string("Software renderer could not start: ") + SDL_GetError());
+    SDL_FreeSurface(s.offscreen);
+    s.offscreen = nullptr;
+    return false;
+  }
+  ++s.generation;
+  Screen::SetFallbackSize(width, height);
+  return true;
+}
+
+void Renderer::Internal::Detach() {
+  State& s = S();
+  if (!s.renderer) return;
+  if (s.offscreen) {
+    SDL_DestroyRenderer(s.renderer);
+    SDL_FreeSurface(s.offscreen);
+    s.offscreen = nullptr;
+  }
+  s.renderer = nullptr;
+  s.window = nullptr;
+  ++s.generation;  // every uploaded texture died with the renderer
+}
+
+void Renderer::Internal::DrawFrame() {
+  if (SDL_Renderer* r = S().renderer) DrawWorldAndOverlays(r);
+}
+
+SDL_Renderer* Renderer::Internal::renderer() { return S().renderer; }
+std::uint64_t Renderer::Internal::generation() { return S().generation; }
+
+void Renderer::Internal::Register(WorldDrawable* d) { S().drawables.push_back(d); }
+
+void Renderer::Internal::Unregister(WorldDrawable* d) {
+  State& s = S();
+  auto it = std::find(s.drawables.rbegin(), s.drawables.rend(), d);
+  if (it != s.drawables.rend()) {
+    *it = nullptr;
+    ++s.deadDrawables;
+  }
+}
+
+}  // namespace nf

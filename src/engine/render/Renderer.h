@@ -1,0 +1,133 @@
+// The frame's drawing: the main camera's world, then the overlay passes.
+//
+// Sections: RenderContext (drawing in screen pixels) · WorldDrawable (base of
+// things drawn in world space) · Renderer (draw list, overlays, screenshots).
+//
+// Draw order of the world is stable: sortingLayer, then sortingOrder, then the
+// order in which the drawables were created. Overlay passes (the UI canvas)
+// run after the world, by their `order` and then by the order they were added,
+// and draw in screen pixels through the RenderContext they are given.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace nf {
+
+class Texture;
+struct Sprite;
+class Camera;
+
+/// One corner of a triangle: screen position (pixels, y up), tint, and
+/// texture coordinate (0..1 from the texture's bottom-left).
+struct Vertex {
+  Vec2 position;
+  Color color;
+  Vec2 uv;
+};
+
+// ---------------------------------------------------------------------------
+/// Draws into the current target. Every coordinate is in screen pixels with
+/// the origin at the bottom-left and y up, like Screen and Input.
+class RenderContext {
+ public:
+  explicit RenderContext(SDL_Renderer* renderer, int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void Clear(Color c);
+  void FillRect(Rect screen, Color c);
+  /// `source` is in texture pixels from its bottom-left; `angle` turns the
+  /// picture counter-clockwise (degrees) about `pivot` (0..1 of `dest`).
+  void DrawTexture(const Texture& texture, Rect source, Rect dest, Color tint = Color::white(), float angle = 0,
+                   Vec2 pivot = {0.5f, 0.5f}, bool flipX = false, bool flipY = false);
+  void DrawSprite(const Sprite& sprite, Rect dest, Color tint = Color::white());
+  /// Triangles; `indices` are triples into `vertices`. Null texture = plain colour.
+  void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+  /// Limits drawing to a rectangle (intersected with the enclosing one).
+  void PushClip(Rect screen);
+  void PopClip();
+
+  /// Draw calls issued through this context (for the benchmarks).
+  int drawCalls() const { return drawCalls_; }
+  SDL_Renderer* native() const { return renderer_; }
+
+ private:
+  void ApplyClip();
+  SDL_Renderer* renderer_;
+  int width_, height_;
+  std::vector<Rect> clips_;
+  int drawCalls_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+/// Base of components drawn in world space through the main camera (sprites,
+/// world text, particles). Subclasses implement Draw.
+class WorldDrawable : public Component {
+ public:
+  WorldDrawable();
+  ~WorldDrawable() override;
+
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+
+  /// Creation rank; breaks ties in the draw order.
+  std::uint64_t drawSequence() const { return sequence_; }
+  /// Draws itself; `camera` gives the world-to-screen mapping.
+  virtual void Draw(RenderContext& context, const Camera& camera) = 0;
+
+ private:
+  std::uint64_t sequence_;
+};
+
+// ---------------------------------------------------------------------------
+class Renderer {
+ public:
+  using OverlayPass = std::function<void(RenderContext&)>;
+  /// Adds a pass drawn after the world each frame; lower `order` draws first.
+  /// Returns an id for RemoveOverlayPass.
+  static int AddOverlayPass(OverlayPass pass, int order = 0);
+  static void RemoveOverlayPass(int id);
+
+  /// Draws the current state of the scene to an offscreen picture of the
+  /// screen's size and writes it as PNG. Works in a window or headless;
+  /// false (and a log line) when there is no renderer or the file fails.
+  static bool Screenshot(const std::string& pngPath);
+  /// The same picture as RGBA rows from the top down (tests).
+  static bool Capture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+  /// True while a render target exists (after the platform started).
+  static bool available();
+  /// World drawables visited in the last frame, and those drawn after culling.
+  static int lastFrameVisible();
+
+  // Engine-only: the platform's side.
+  struct Internal;
+};
+
+struct Renderer::Internal {
+  /// Uses a window's renderer (the platform keeps ownership).
+  static void AttachWindow(SDL_Renderer* renderer, SDL_Window* window);
+  /// Makes a hidden software target of the given size (headless runs).
+  static bool CreateOffscreen(int width, int height);
+  /// Forgets the renderer; textures upload again on the next one.
+  static void Detach();
+  /// Draws world and overlays into the current target (not presented).
+  static void DrawFrame();
+  static SDL_Renderer* renderer();
+  /// Bumped whenever the renderer changes; textures compare against it.
+  static std::uint64_t generation();
+  static void Register(WorldDrawable* d);
+  static void Unregister(WorldDrawable* d);
+};
+
+}  // namespace nf

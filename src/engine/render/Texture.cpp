@@ -1,0 +1,144 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/AssetFiles.h"
+#include "engine/render/Renderer.h"
+
+namespace nf {
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Every texture keeps one pixel layout, so reads and uploads need no checks.
+SDL_Surface* ToRgba(SDL_Surface* s) {
+  if (!s) return nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+void InitImageOnce() {
+  static bool done = [] {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+Texture::~Texture() {
+  if (native_ && nativeGeneration_ == Renderer::Internal::generation()) SDL_DestroyTexture(native_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+  surface = ToRgba(surface);
+  if (!surface) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->surface_ = surface;
+  t->width_ = surface->w;
+  t->height_ = surface->h;
+  t->name = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(std::string_view packagedPath) {
+  std::string path = render::FindPackagedFile(packagedPath, {".png", ".jpg", ".jpeg"});
+  if (path.empty()) {
+    Log::Warning("Texture not found: " + std::string(packagedPath));
+    return nullptr;
+  }
+  auto t = LoadFile(path);
+  if (t) t->name = std::string(packagedPath);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
+  InitImageOnce();
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    std::string why = std::string("Texture could not load ") + path + ": " + IMG_GetError();
+    Log::Warning(why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  return FromSurface(s, path);
+}
+
+std::shared_ptr<Texture> Texture::LoadFromMemory(const std::vector<std::uint8_t>& bytes, std::string* error) {
+  InitImageOnce();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    std::string why = std::string("Texture could not decode: ") + IMG_GetError();
+    Log::Warning(why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  return FromSurface(s, "");
+}
+
+std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    Log::Error("Texture::FromRGBA: pixel data does not match " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba.data() + static_cast<size_t>(y) * width * 4,
+                static_cast<size_t>(width) * 4);
+  return FromSurface(s, "");
+}
+
+std::shared_ptr<Texture> Texture::Generate(int width, int height, const std::function<Color(int, int)>& pixel) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x) {
+      Color c = pixel(x, height - 1 - row);
+      std::uint8_t* p = &rgba[(static_cast<size_t>(row) * width + x) * 4];
+      p[0] = ToByte(c.r);
+      p[1] = ToByte(c.g);
+      p[2] = ToByte(c.b);
+      p[3] = ToByte(c.a);
+    }
+  return FromRGBA(width, height, rgba);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + (height_ - 1 - y) * surface_->pitch + x * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+SDL_Texture* Texture::Native() const {
+  SDL_Renderer* r = Renderer::Internal::renderer();
+  if (!r || !surface_) return nullptr;
+  std::uint64_t gen = Renderer::Internal::generation();
+  if (!native_ || nativeGeneration_ != gen) {
+    native_ = SDL_CreateTextureFromSurface(r, surface_);
+    nativeGeneration_ = gen;
+    if (!native_) {
+      Log::Error(std::string("Texture upload failed for ") + name + ": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    nativeFilter_ = filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;  // force the first set
+  }
+  if (nativeFilter_ != filterMode) {
+    SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    nativeFilter_ = filterMode;
+  }
+  return native_;
+}
+
+}  // namespace nf

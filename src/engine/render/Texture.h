@@ -1,0 +1,60 @@
+// Pictures in memory, uploaded to the current renderer when first drawn.
+// Pixel coordinates follow the game's convention: origin at the bottom-left.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace nf {
+
+enum class FilterMode { Point, Bilinear };
+
+/// A decoded RGBA picture. Keeps its pixels so it survives a renderer being
+/// replaced (each test makes a fresh engine) and so pixels can be read back.
+class Texture {
+ public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Packaged picture by path without extension ("chars/bf"): .png then .jpg.
+  /// Missing or broken files give null and one log line.
+  static std::shared_ptr<Texture> Load(std::string_view packagedPath);
+  static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
+  static std::shared_ptr<Texture> LoadFromMemory(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+  /// `rgba` holds width*height*4 bytes, rows from the top down (file order).
+  static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::vector<std::uint8_t>& rgba);
+  /// Fills each pixel from `pixel(x, y)`, y counted from the bottom.
+  static std::shared_ptr<Texture> Generate(int width, int height, const std::function<Color(int x, int y)>& pixel);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// Pixel at (x, y) from the bottom-left; clear outside the picture.
+  Color GetPixel(int x, int y) const;
+
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+
+  // Engine-only: takes ownership of the surface (any format; converted to RGBA).
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
+  /// The GPU copy for the current renderer, made on first use; null without one.
+  SDL_Texture* Native() const;
+
+ private:
+  Texture() = default;
+  SDL_Surface* surface_ = nullptr;  // ABGR8888: bytes R,G,B,A in memory
+  int width_ = 0, height_ = 0;
+  mutable SDL_Texture* native_ = nullptr;
+  mutable std::uint64_t nativeGeneration_ = 0;
+  mutable FilterMode nativeFilter_ = FilterMode::Bilinear;
+};
+
+}  // namespace nf
