@@ -198,6 +198,37 @@ std::optional<DecodedImage> ImageDownloader::loadPicture(const std::string& file
   return img;
 }
 
+std::shared_ptr<Sprite> ImageDownloader::loadSprite(const std::string& fileName) {
+  auto pic = loadPicture(fileName);
+  if (!pic) return nullptr;
+  auto texture = Texture::FromRGBA(pic->width, pic->height, pic->rgba);
+  if (!texture) return nullptr;
+  texture->name = fileName;
+  return Sprites::FromTexture(texture, {0.5f, 0.5f});
+}
+
+void ImageDownloader::LoadImgFromURL(const std::string& imgURL, std::function<void(std::shared_ptr<Texture>)> callback) {
+  auto r = StartRequest(imgURL);
+  TaskRunner::Run([](std::shared_ptr<WebRequest> req, std::function<void(std::shared_ptr<Texture>)> cb) -> Task {
+    co_await WaitForAsync(req);
+    if (!req->succeeded()) {
+      Log::Error(req->error());
+      co_return;
+    }
+    std::string why;
+    if (!Decode(req->data(), why)) {
+      Log::Error("Picture from " + req->url + " not usable: " + why);
+      co_return;
+    }
+    auto texture = Texture::LoadFromMemory(req->data(), &why);
+    if (!texture) {
+      Log::Error("Picture from " + req->url + " not usable: " + why);
+      co_return;
+    }
+    if (cb) cb(texture);
+  }(r, std::move(callback)));
+}
+
 std::string ImageDownloader::loadText(const std::string& fileName) {
   auto path = PathOf(fileName);
   if (!path) return "";

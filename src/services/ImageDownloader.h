@@ -19,6 +19,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/Sprite.h"
 
 namespace nf {
 
@@ -43,6 +44,11 @@ class ImageDownloader : public Component {
 
   /// The stored picture, decoded; nothing when missing, empty or not a picture.
   static std::optional<DecodedImage> loadPicture(const std::string& fileName);
+  /// The stored picture as one sprite covering it, pivot at the centre; null
+  /// when the file is missing, empty or not a picture.
+  static std::shared_ptr<Sprite> loadSprite(const std::string& fileName);
+  /// Downloads a picture and hands it over as a texture; not called back on failure.
+  static void LoadImgFromURL(const std::string& imgURL, std::function<void(std::shared_ptr<Texture>)> callback);
   /// The whole stored text; "" (and a log line) on failure.
   static std::string loadText(const std::string& fileName);
   /// Replaces the stored text; false (logged) when it could not be written.

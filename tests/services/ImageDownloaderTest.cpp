@@ -95,6 +95,11 @@ TEST_F(ImageDownloaderTest, ImageIsStoredAsPngWhateverItArrivedAs) {
     EXPECT_EQ(pic->height, 3);
     EXPECT_EQ(pic->rgba.size(), 4u * 3 * 4);
     EXPECT_TRUE(Log::Contains("Downloaded finish" + Stored("result-dad")));
+    auto sprite = ImageDownloader::loadSprite("result-dad");
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->rect.width, 4);
+    EXPECT_FLOAT_EQ(sprite->rect.height, 3);
+    EXPECT_FLOAT_EQ(sprite->pivot.x, 0.5f);
   }
 }
 
@@ -131,6 +136,20 @@ TEST_F(ImageDownloaderTest, TimeoutFailsWithoutWriting) {
   EXPECT_FALSE(ImageDownloader::isFileExist("late"));
 }
 
+TEST_F(ImageDownloaderTest, PictureFromAddressArrivesAsTextureOnlyWhenItIsOne) {
+  std::shared_ptr<Texture> got;
+  int calls = 0;
+  ImageDownloader::LoadImgFromURL(server.Url("/pic.jpg"), [&](std::shared_ptr<Texture> t) {
+    ++calls;
+    got = t;
+  });
+  ImageDownloader::LoadImgFromURL(server.Url("/html"), [&](std::shared_ptr<Texture>) { ++calls; });
+  ASSERT_TRUE(StepUntil(*engine, [&] { return got != nullptr; }, 3));
+  Step(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(got->width(), 4);
+}
+
 TEST_F(ImageDownloaderTest, PlainDownloadKeepsAnExistingFile) {
   ASSERT_TRUE(ImageDownloader::writeText("/kept.json", "mine"));
   ImageDownloader::download(server.Url("/chart.json"), "/kept.json", "json");
@@ -160,6 +179,8 @@ TEST_F(ImageDownloaderTest, ReadsOfMissingOrEmptyFilesGiveNothing) {
   EXPECT_FALSE(ImageDownloader::isFileExist("/nope.json"));
   ASSERT_TRUE(ImageDownloader::writeText("empty", ""));
   EXPECT_FALSE(ImageDownloader::loadPicture("empty"));
+  EXPECT_EQ(ImageDownloader::loadSprite("empty"), nullptr);
+  EXPECT_EQ(ImageDownloader::loadSprite("/nope.png"), nullptr);
   ASSERT_TRUE(ImageDownloader::writeText("notpic", "hello"));
   EXPECT_FALSE(ImageDownloader::loadPicture("notpic"));
 }

@@ -1,0 +1,22 @@
+// Small shared helpers of the screens: time and number texts, a
+// case-insensitive list lookup, and the animator parameter check.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nf {
+
+class CommonUtils {
+ public:
+  /// Rounded, digits grouped in threes: 1234567 -> "1,234,567".
+  static std::string FormatNumber(double value);
+  /// Some entry equals the text after both are lower-cased (Unicode-aware).
+  static bool ContainsIgnoreCase(const std::vector<std::string>& list, std::string_view text);
+  /// "1d 1h 1m 1sec"; zero fields are left out except the seconds.
+  static std::string FormatDuration(int seconds);
+  /// "1:01:01", "01:05", "05": two-digit minutes and seconds, no zero fields.
+  static std::string FormatClock(int seconds);
+};
+
+}  // namespace nf
