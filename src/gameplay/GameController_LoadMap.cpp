@@ -84,7 +84,7 @@ Task GameController::LoadMapData(Song* song) {
   }
 
   // Play field fitted to the screen width.
-  Camera* cam = mainCamera ? mainCamera : Camera::main();
+  Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
   float s0 = cam ? cam->orthographicSize : 5.f;
   float aspect = cam ? cam->aspect() : 0.5625f;
   float s1 = 3.2f / std::min(aspect > 0 ? aspect : 0.5625f, GameConst::MaxCameraAspect);
