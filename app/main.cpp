@@ -11,6 +11,9 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MatchJob.h"
+#include "engine/render/Renderer.h"
+
+#include "DemoScene.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ void PrintUsage() {
                "  --autoplay-offset MS  shift every autoplay press by MS milliseconds\n"
                "  --check-songs     check that every shipped song has its stage and chart\n"
                "  --check-maps      check the music clips of every stage\n"
+               "  --demo            show the drawing test scene\n"
+               "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --help            this text\n";
 }
 
@@ -43,6 +48,8 @@ int main(int argc, char** argv) {
   bool forceHeadless = false;
   nf::MatchOptions match;
   bool checkSongs = false, checkMaps = false;
+  bool demo = false;
+  std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -65,6 +72,10 @@ int main(int argc, char** argv) {
       config.maxFrames = n;
     } else if (a == "--data-dir") {
       config.dataDir = next("a folder");
+    } else if (a == "--demo") {
+      demo = true;
+    } else if (a == "--screenshot") {
+      screenshot = next("a file name");
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--song") {
@@ -129,10 +140,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else {
-    nf::SceneManager::LoadScene("Empty");
+    nf::demo::RegisterDemoScene();
+    nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
   }
   long long frames = engine->Run();
   int code = job ? (job->exitCode < 0 ? 1 : job->exitCode) : 0;
+  // The scene still stands as the last frame left it.
+  if (!screenshot.empty() && !nf::Renderer::Screenshot(screenshot)) code = 1;
   engine->Shutdown();
   nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
   return code;

@@ -64,7 +64,7 @@ class LevelController : public Component {
   static inline std::function<void(const std::string& stagePath)> playPreloadedStageMusic;
 
   void UpdateListSong();
-  void ChangeListSongWeek(const std::string& spec);
+  void ChangeListSongWeek(const std::string& weekList);
   void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
   SongPtr GetCurrentSong() const;
   SongPtr GetSong(const std::string& levelId) const;
@@ -105,13 +105,18 @@ class LevelController : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   Task PreloadMap(SongPtr song);
   int IndexOfId(const std::string& id) const;
   static void ReloadMatch();
+  /// Listens to the remote configuration once it exists (also when it starts
+  /// after this controller); true when newly subscribed.
+  bool SubscribeRemoteConfig();
   bool duplicate_ = false;
+  Handle<Component> remoteConfig_;
 };
 
 }  // namespace nf

@@ -55,6 +55,25 @@ TEST_F(AudioTest, PositionAdvancesByPitchTimesClockTime) {
   }
 }
 
+// At 70 fps a frame is 685.71 samples: the null output must carry the
+// fraction, or a second of play would come up 50 samples short.
+class AudioTestAt70Fps : public AudioTest {
+ protected:
+  void SetUp() override {
+    config.targetFrameRate = 70;
+    AudioTest::SetUp();
+  }
+};
+
+TEST_F(AudioTestAt70Fps, NullOutputKeepsTheFractionOfEachFrame) {
+  AudioSource* s = NewSource(test::SilentClip(3));
+  s->Play();
+  Step(70);
+  EXPECT_NEAR(static_cast<double>(s->timeSamples()), 48000, 1.0);
+  Step(35);
+  EXPECT_NEAR(static_cast<double>(s->timeSamples()), 72000, 1.0);
+}
+
 TEST_F(AudioTest, PauseHoldsThePositionAndPlayResumesIt) {
   AudioSource* s = NewSource(test::SilentClip(5));
   s->Play();
@@ -195,6 +214,18 @@ TEST_F(AudioTest, DelayedPlayWaitsThenRuns) {
   Step(15);
   EXPECT_EQ(s->timeSamples(), 0);
   Step(45);
+  EXPECT_NEAR(s->time(), 0.5, 1e-9);
+
+  // A pause during the delay keeps what is left of it.
+  s->Stop();
+  s->Play(0.5);
+  Step(15);
+  s->Pause();
+  Step(30);
+  s->UnPause();
+  Step(15);
+  EXPECT_EQ(s->timeSamples(), 0);
+  Step(30);
   EXPECT_NEAR(s->time(), 0.5, 1e-9);
 }
 

@@ -223,12 +223,14 @@ TEST_F(EngineTest, OverlayPassesRunAfterWorldInOrder) {
   }, 10);
   int early = Renderer::AddOverlayPass([&](RenderContext&) { calls.push_back(1); }, -5);
   Step();
+  auto frame = Frame();  // headless frames are drawn on demand
   EXPECT_EQ(calls, (std::vector<int>{1, 2}));
-  ExpectColor(Frame().At(225, 400), {0, 1, 0, 1}, "overlay above the world");
+  ExpectColor(frame.At(225, 400), {0, 1, 0, 1}, "overlay above the world");
   Renderer::RemoveOverlayPass(late);
   Renderer::RemoveOverlayPass(early);
   calls.clear();
   Step();
+  Frame();
   EXPECT_TRUE(calls.empty());
 }
 

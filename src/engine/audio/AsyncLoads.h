@@ -12,6 +12,7 @@ namespace nf::audio {
 class AsyncLoads {
  public:
   static AsyncLoads& Get();
+  ~AsyncLoads() { Cancel(); }  // a worker still running at exit is joined, not abandoned
   void Start(const std::shared_ptr<ClipRequest>& request);
   /// Main thread: completes every finished load (raising `completed`).
   void FinishReady();

@@ -84,7 +84,10 @@ void AudioSource::Pause() {
   SyncLocked();
   Voice& v = *voice_;
   if (v.paused) return;
-  if (v.playing && !v.startPending) {
+  if (v.startPending) {
+    // A delayed start keeps what is left of its delay for the resume.
+    v.heldDelay = std::max(0LL, v.startAt - m.StartFrameForThisGameFrame());
+  } else if (v.playing) {
     // Rewind to where the voice stood when this game frame began, so sources
     // paused together hold the same place even if the output ran between.
     long long lag = m.mixedFrames() - m.StartFrameForThisGameFrame();
@@ -100,7 +103,9 @@ void AudioSource::UnPause() {
   Voice& v = *voice_;
   if (!v.paused) return;
   v.paused = false;
-  if (v.playing && !v.startPending) {
+  if (v.startPending) {
+    v.startAt = m.StartFrameForThisGameFrame() + v.heldDelay;
+  } else if (v.playing) {
     v.startPending = true;
     v.startAt = m.StartFrameForThisGameFrame();
   }

@@ -39,6 +39,7 @@ struct Voice {
   bool paused = false;   // holds the main clip and the one-shots
   bool startPending = false;
   long long startAt = 0;  // mixer frame at which a pending start begins
+  long long heldDelay = 0;  // frames of a delayed start left when it was paused
   double position = 0;    // frames into the clip
   std::vector<OneShot> oneShots;
 

@@ -262,7 +262,7 @@ void Renderer::Internal::AttachWindow(SDL_Renderer* renderer, SDL_Window* window
 bool Renderer::Internal::CreateOffscreen(int width, int height) {
   Detach();
   State& s = S();
-  s.offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  s.offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s.offscreen) {
     Log::Error(std::string("Offscreen target could not be made: ") + SDL_GetError());
     return false;

@@ -15,11 +15,13 @@ namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Every texture keeps one pixel layout, so reads and uploads need no checks.
+// Every texture keeps the layout the software renderer blends fastest
+// (the same as its target), so reads and uploads need no checks.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 SDL_Surface* ToRgba(SDL_Surface* s) {
   if (!s) return nullptr;
-  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (s->format->format == kFormat) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, kFormat, 0);
   SDL_FreeSurface(s);
   return converted;
 }
@@ -116,8 +118,11 @@ std::shared_ptr<Texture> Texture::Generate(int width, int height, const std::fun
 
 Color Texture::GetPixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + (height_ - 1 - y) * surface_->pitch + x * 4;
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  const Uint8* row = static_cast<const Uint8*>(surface_->pixels) + (height_ - 1 - y) * surface_->pitch;
+  Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
 SDL_Texture* Texture::Native() const {

@@ -50,7 +50,7 @@ class Texture {
 
  private:
   Texture() = default;
-  SDL_Surface* surface_ = nullptr;  // ABGR8888: bytes R,G,B,A in memory
+  SDL_Surface* surface_ = nullptr;  // ARGB8888
   int width_ = 0, height_ = 0;
   mutable SDL_Texture* native_ = nullptr;
   mutable std::uint64_t nativeGeneration_ = 0;

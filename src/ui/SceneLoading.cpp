@@ -1,0 +1,207 @@
+#include "ui/SceneLoading.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace nf {
+namespace {
+
+Handle<SceneLoading> gSceneLoading;
+Handle<AlphaLoading> gAlphaLoading;
+
+int NextPercent(int percent, const std::array<int, 18>& steps) {
+  if (percent > 98) return percent;
+  return std::min(99, percent + steps[static_cast<size_t>(Random::Range(0, static_cast<int>(steps.size())))]);
+}
+
+// The built-in layouts: a background and a content panel holding the text.
+void BuildSceneLoadingCanvas(SceneObject& root) {
+  SceneObject* bg = SceneObject::Create("bg", &root);
+  SceneObject* content = SceneObject::Create("content", &root);
+  auto* label = SceneObject::Create("loadingText", content)->AddComponent<LoadingLabel>();
+  auto* screen = root.AddComponent<SceneLoading>();
+  screen->bg = bg;
+  screen->content = content;
+  screen->loadingText = label;
+  bg->SetActive(false);
+  content->SetActive(false);
+}
+
+void BuildAlphaLoadingCanvas(SceneObject& root) {
+  auto* backdrop = SceneObject::Create("bg", &root)->AddComponent<LoadingBackdrop>();
+  auto* label = SceneObject::Create("loadingText", &root)->AddComponent<LoadingLabel>();
+  auto* overlay = root.AddComponent<AlphaLoading>();
+  overlay->bg = backdrop;
+  overlay->loadingText = label;
+}
+
+template <class T>
+T* CreateFromTemplate(const char* path, void (*builtIn)(SceneObject&)) {
+  if (!Templates::Exists(path)) Templates::Register(path, builtIn);
+  SceneObject* root = Templates::Instantiate(path);
+  if (!root) return nullptr;
+  Object::DontDestroyOnLoad(root);
+  return root->GetComponentInChildren<T>(true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// SceneLoading
+
+SceneLoading* SceneLoading::Instance() {
+  if (!gSceneLoading) gSceneLoading = CreateFromTemplate<SceneLoading>("SceneLoadingCanvas", BuildSceneLoadingCanvas);
+  return gSceneLoading.get();
+}
+
+void SceneLoading::Awake() {
+  if (!gSceneLoading) gSceneLoading = this;
+}
+
+void SceneLoading::Start() {
+  if (!isCustomText) WritePercent();  // a custom text shown before the first frame stays
+}
+
+void SceneLoading::OnDestroy() {
+  if (gSceneLoading == this) gSceneLoading = nullptr;
+}
+
+void SceneLoading::WritePercent() {
+  if (loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+}
+
+void SceneLoading::StartLoading() {
+  if (hiding_) {
+    StopCoroutine(hiding_);  // a hide from an earlier EndLoading must not hide this showing
+    hiding_ = nullptr;
+  }
+  percent = 0;
+  isCustomText = false;
+  WritePercent();
+  if (bg) bg->SetActive(true);
+  if (content) content->SetActive(true);
+  if (loadingImage && !loadingSprites.empty())
+    loadingImage->sprite = loadingSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(loadingSprites.size())))];
+}
+
+void SceneLoading::EndLoading() {
+  percent = 100;
+  if (hiding_) StopCoroutine(hiding_);
+  hiding_ = StartCoroutine(Hide());
+}
+
+Task SceneLoading::Hide() {
+  if (!onHide.Empty()) {
+    onHide.Invoke();
+    Log::Info("On hide sceneloading");
+  }
+  co_await WaitForSeconds(animTime);
+  if (bg) bg->SetActive(false);
+  if (content) content->SetActive(false);
+  hiding_ = nullptr;
+}
+
+void SceneLoading::ShowCustomLoadingText(const std::string& text) {
+  isCustomText = true;
+  if (loadingText) loadingText->text = text;
+}
+
+void SceneLoading::Update() {
+  percent = NextPercent(percent, percentSteps);
+  if (!isCustomText) WritePercent();
+}
+
+// ---------------------------------------------------------------------------
+// AlphaLoading
+
+AlphaLoading* AlphaLoading::Instance() {
+  if (!gAlphaLoading) gAlphaLoading = CreateFromTemplate<AlphaLoading>("AlphaLoadingCanvas", BuildAlphaLoadingCanvas);
+  return gAlphaLoading.get();
+}
+
+AlphaLoading* AlphaLoading::Current() { return gAlphaLoading.get(); }
+
+void AlphaLoading::Awake() {
+  if (gAlphaLoading && gAlphaLoading != this) {
+    Object::Destroy(&gameObject());
+    return;
+  }
+  gAlphaLoading = this;
+}
+
+void AlphaLoading::OnDestroy() {
+  if (gAlphaLoading == this) gAlphaLoading = nullptr;
+}
+
+void AlphaLoading::Start() {
+  // StartLoading usually comes first, on the frame the overlay is made; its fade must survive.
+  if (!fading_) Reset();
+}
+
+void AlphaLoading::Reset() {
+  if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+  elapsed = 0;
+  fading_ = false;
+  if (bg) bg->alpha = 0;
+}
+
+void AlphaLoading::StartLoading(float duration) {
+  if (ending_) {
+    StopCoroutine(ending_);  // the overlay shown again stays
+    ending_ = nullptr;
+  }
+  percent = 0;
+  isCustomText = false;
+  Reset();
+  FadeTo(1, duration);
+}
+
+void AlphaLoading::EndLoading(float duration) {
+  if (ending_) return;  // already on its way out: the first end decides
+  FadeTo(0, duration);
+  percent = 100;
+  ending_ = StartCoroutine(DestroyAfter(duration));
+}
+
+Task AlphaLoading::DestroyAfter(float seconds) {
+  co_await WaitForSeconds(seconds);
+  Object::Destroy(&gameObject());
+}
+
+void AlphaLoading::ShowCustomLoadingText(const std::string& text) {
+  isCustomText = true;
+  if (loadingText) loadingText->text = text;
+}
+
+void AlphaLoading::FadeTo(float alpha, float duration) {
+  if (!bg) return;
+  if (duration <= 0) {
+    bg->alpha = alpha;
+    fading_ = false;
+    return;
+  }
+  fadeFrom_ = bg->alpha;
+  fadeTo_ = alpha;
+  fadeTime_ = duration;
+  fadeElapsed_ = 0;
+  fading_ = true;
+}
+
+void AlphaLoading::Update() {
+  percent = NextPercent(percent, percentSteps);
+  if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+  if (fading_ && bg) {
+    fadeElapsed_ += Time::deltaTime();
+    float t = std::min(1.f, fadeElapsed_ / fadeTime_);
+    bg->alpha = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
+    if (t >= 1) fading_ = false;
+  }
+  elapsed += Time::deltaTime();
+  if (elapsed > static_cast<float>(maxTimeDestroy)) EndLoading(0.5f);
+}
+
+}  // namespace nf

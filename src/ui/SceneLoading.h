@@ -1,0 +1,112 @@
+// The two loading screens. SceneLoading covers scene changes: made once from
+// the template "SceneLoadingCanvas", kept across scenes, shown and hidden
+// again and again. AlphaLoading is an overlay that fades in over the current
+// screen (adverts, downloads, map loads) and destroys itself after fading out.
+// Both show a percentage that climbs by itself and stops at 99 until the end.
+//
+// Visuals are kept behind LoadingLabel (the text the screen writes) and
+// LoadingBackdrop (the overlay's opacity); the drawn widgets read them.
+//
+// Unlike a plain port, a StartLoading cancels a hide or destroy still pending
+// from an earlier EndLoading, so a screen shown again stays shown.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+namespace nf {
+
+/// The text element of a loading screen.
+class LoadingLabel : public Component {
+ public:
+  std::string text;
+};
+
+/// The overlay background; `alpha` 0 is fully transparent.
+class LoadingBackdrop : public Component {
+ public:
+  float alpha = 1;
+};
+
+/// The picture element that changes on each showing; `sprite` is a packaged picture path.
+class LoadingPicture : public Component {
+ public:
+  std::string sprite;
+};
+
+/// Thirteen zeros, then 1 to 5: about 0.83 percent a frame on average.
+inline constexpr std::array<int, 18> kLoadingPercentSteps{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
+
+class SceneLoading : public Component {
+ public:
+  static SceneLoading* Instance();
+
+  Handle<LoadingLabel> loadingText;
+  Handle<SceneObject> bg;
+  Handle<SceneObject> content;
+  Event<> onHide;
+  float animTime = 0.2f;
+  Handle<LoadingPicture> loadingImage;
+  std::vector<std::string> loadingSprites;
+  int percent = 0;
+  std::string percentSuffix = "%";
+  std::array<int, 18> percentSteps = kLoadingPercentSteps;
+  bool isCustomText = false;
+
+  void StartLoading();
+  void EndLoading();
+  void ShowCustomLoadingText(const std::string& text);
+  bool shown() const { return bg && bg->activeSelf(); }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void WritePercent();
+  Task Hide();
+  TaskHandle hiding_;
+};
+
+class AlphaLoading : public Component {
+ public:
+  static AlphaLoading* Instance();
+  /// The overlay in use without creating one; null when none.
+  static AlphaLoading* Current();
+
+  int maxTimeDestroy = 999999;
+  Handle<LoadingLabel> loadingText;
+  Handle<LoadingBackdrop> bg;
+  int percent = 0;
+  std::string percentSuffix = "%";
+  std::array<int, 18> percentSteps = kLoadingPercentSteps;
+  float elapsed = 0;
+  bool isCustomText = false;
+
+  void StartLoading(float duration);
+  void EndLoading(float duration);
+  void ShowCustomLoadingText(const std::string& text);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Reset();
+  void FadeTo(float alpha, float duration);
+  Task DestroyAfter(float seconds);
+  TaskHandle ending_;
+  float fadeFrom_ = 0, fadeTo_ = 0, fadeTime_ = 0, fadeElapsed_ = 0;
+  bool fading_ = false;
+};
+
+}  // namespace nf
