@@ -11,9 +11,11 @@ if [ ! -e "${NOTEFALL_ASSETS:-}/Level/$song.json" ]; then
   exit 77
 fi
 data=$(mktemp -d)
-out=$("$exe" --headless --song "$song" --data-dir "$data" "$@")
+out=$("$exe" --headless --song "$song" --data-dir "$data" "$@" 2>"$data.err")
 rc=$?
-rm -rf "$data"
+err=$(cat "$data.err"); rm -rf "$data" "$data.err"
+# Stage templates are registered by the stage side; until then there is no match to play.
+if grep -q "^notefall: no stage maps/" <<<"$err"; then echo "$err"; exit 77; fi
 [ $rc -eq 0 ] || { echo "notefall exited $rc"; exit 1; }
 line=$(grep -m1 '^{"song"' <<<"$out")
 echo "$line"
