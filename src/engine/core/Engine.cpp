@@ -6,6 +6,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/fx/Physics2D.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
 
 namespace nf {
@@ -56,6 +59,7 @@ void Engine::Step() {
   Time::Internal::BeginFrame(clock.Now());
 
   bool quit = false;
+  Input::Internal::BeginFrame();
   platform_->PollEvents(quit);
   if (quit) quitRequested_ = true;
   AudioSystem::Internal::Update();
@@ -64,10 +68,12 @@ void Engine::Step() {
   while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
     Time::Internal::AdvanceFixed();
     world.RunFixedUpdate();
+    Physics2D::Internal::Step();
     Tasks::RunPhase(Tasks::Phase::Fixed);
   }
   world.RunUpdate();
   Tasks::RunPhase(Tasks::Phase::Update);
+  Tweens::Internal::Update();
   world.RunLateUpdate();
   platform_->Present();
   Tasks::RunPhase(Tasks::Phase::EndOfFrame);
@@ -99,8 +105,11 @@ void Engine::Shutdown() {
   World& world = World::Get();
   world.NotifyQuit();
   Tasks::Clear();
+  Tweens::Internal::Clear();
   world.Clear();
   AudioSystem::Internal::Shutdown();
+  Physics2D::Internal::Clear();
+  Input::Internal::Reset();
   platform_->Shutdown();
   initialized_ = false;
 }

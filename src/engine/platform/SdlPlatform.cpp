@@ -3,11 +3,126 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
 namespace nf {
 namespace {
+
+// --- input events -----------------------------------------------------------
+// SDL reports mouse positions in window points from the top-left and touches
+// normalised to the window; the game wants drawable pixels from the bottom-left.
+struct PixelScale {
+  float sx = 1, sy = 1, height = 0, width = 0;
+};
+
+PixelScale ScaleOf(Uint32 windowId) {
+  PixelScale p;
+  SDL_Window* w = SDL_GetWindowFromID(windowId);
+  if (!w) return p;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_Renderer* r = SDL_GetRenderer(w);
+  if (!r || SDL_GetRendererOutputSize(r, &dw, &dh) != 0) dw = ww, dh = wh;
+  p.width = static_cast<float>(dw);
+  p.height = static_cast<float>(dh);
+  if (ww > 0) p.sx = static_cast<float>(dw) / static_cast<float>(ww);
+  if (wh > 0) p.sy = static_cast<float>(dh) / static_cast<float>(wh);
+  return p;
+}
+
+Vec2 MousePixels(Uint32 windowId, int x, int y) {
+  PixelScale p = ScaleOf(windowId);
+  return {static_cast<float>(x) * p.sx, p.height - static_cast<float>(y) * p.sy};
+}
+
+Vec2 FingerPixels(Uint32 windowId, float nx, float ny) {
+  PixelScale p = ScaleOf(windowId);
+  return {nx * p.width, (1 - ny) * p.height};
+}
+
+KeyCode KeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    default: return KeyCode::None;
+  }
+}
+
+int MouseButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+void FeedInput(const SDL_Event& e) {
+  using In = Input::Internal;
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) In::MouseMove(MousePixels(e.motion.windowID, e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touch screens also send made-up mouse events; the fingers already count.
+      if (e.button.which != SDL_TOUCH_MOUSEID)
+        In::MouseButton(MouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                        MousePixels(e.button.windowID, e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+      In::FingerDown(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERMOTION:
+      In::FingerMove(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      In::FingerUp(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat) In::Key(KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) In::FocusLost();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      In::FocusLost();
+      break;
+    default:
+      break;
+  }
+}
 
 class SdlPlatform final : public Platform {
  public:
@@ -36,8 +151,10 @@ class SdlPlatform final : public Platform {
 
   void PollEvents(bool& quit) override {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
+      FeedInput(e);
+    }
   }
 
   void Present() override {

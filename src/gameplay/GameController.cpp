@@ -1,0 +1,7 @@
+#include "gameplay/GameController.h"
+
+namespace nf {
+
+GameController* GameController::THIS = nullptr;
+
+}  // namespace nf
