@@ -141,6 +141,20 @@ TEST_F(EngineTest, MouseIsFingerZeroAndDeviceFingersGetSmallIds) {
   // With the mouse up, a lone finger takes id 0.
   In::FingerDown(5, {1, 1});
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  // Two quick clicks: the second press waits out the first one's Ended.
+  Step();
+  In::FingerUp(5, {1, 1});
+  Step(2);
+  In::MouseButton(0, true, {1, 1});
+  In::MouseButton(0, false, {1, 1});
+  Step();
+  In::MouseButton(0, true, {2, 2});
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
   // Buttons out of range are simply never pressed.
   EXPECT_FALSE(Input::GetMouseButton(7));
   EXPECT_EQ(Input::GetTouch(9).fingerId, -1);

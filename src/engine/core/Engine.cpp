@@ -5,9 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
-#include "engine/io/Files.h"
 #include "engine/fx/Physics2D.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
 #include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
 

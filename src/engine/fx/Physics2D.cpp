@@ -38,6 +38,7 @@ struct Pending {
 
 // Tells the listeners of `self`'s object about `other`.
 void Notify(BoxCollider2D& self, BoxCollider2D& other, bool enter) {
+  if (self.gameObject().IsDestroying()) return;  // it is being torn down: no more news
   std::vector<Handle<Component>> listeners;
   for (auto& c : self.gameObject().components())
     if (dynamic_cast<ITriggerListener*>(c.get())) listeners.emplace_back(c.get());

@@ -29,7 +29,7 @@ struct Edge {
 };
 
 struct DeferredInject {
-  int fingerId;
+  int fingerId;  // -1: the mouse
   Vec2 position;
 };
 
@@ -165,7 +165,12 @@ void Input::Internal::BeginFrame() {
 
   auto begins = std::move(s.deferredBegins);
   s.deferredBegins.clear();
-  for (auto& d : begins) Inject(d.fingerId, d.position, TouchPhase::Began);
+  for (auto& d : begins)
+    if (d.fingerId < 0) {
+      if (S().buttons[0].held) Begin(FreeId(), d.position).mouse = true;
+    } else {
+      Inject(d.fingerId, d.position, TouchPhase::Began);
+    }
 
   ScriptedInput::Internal::Feed();
 }
@@ -203,7 +208,11 @@ void Input::Internal::MouseButton(int button, bool down, Vec2 p) {
   TouchRec* t = Find([](const TouchRec& r) { return r.mouse; });
   if (down) {
     Press(*e);
-    if (button == 0 && !t) Begin(FreeId(), p).mouse = true;
+    bool lifting = std::any_of(S().touches.begin(), S().touches.end(), [](const TouchRec& r) { return r.mouse; });
+    // A click right after a click: the new press waits a frame for the old
+    // one's Ended to pass, so the mouse stays finger 0.
+    if (button == 0 && !t && lifting) S().deferredBegins.push_back({-1, p});
+    else if (button == 0 && !t) Begin(FreeId(), p).mouse = true;
   } else {
     Release(*e);
     if (button == 0 && t) Lift(*t, p, TouchPhase::Ended);

@@ -101,12 +101,15 @@ void FeedInput(const SDL_Event& e) {
                         MousePixels(e.button.windowID, e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse, which already counts
       In::FingerDown(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       In::FingerMove(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       In::FingerUp(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN:

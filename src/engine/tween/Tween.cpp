@@ -161,15 +161,18 @@ class TextTween final : public Tween {
     }
   }
 
+  // The first n visible characters with the tags among them; spans still
+  // open at the cut are closed so the text stays well-formed.
   std::string Prefix(int n) const {
+    if (n >= visible_) return text_;
     std::string out;
     std::vector<std::string> open;
     int seen = 0;
     for (const Token& t : tokens_) {
+      if (seen == n) break;
+      out.append(text_, t.begin, t.length);
       if (!t.tag) {
-        if (seen == n) break;
         ++seen;
-        out.append(text_, t.begin, t.length);
         continue;
       }
       std::string_view tag(text_.data() + t.begin + 1, t.length - 2);
@@ -178,10 +181,6 @@ class TextTween final : public Tween {
       } else if (!tag.empty() && tag.back() != '/') {
         open.emplace_back(tag.substr(0, tag.find_first_of("= ")));
       }
-      // A tag right after the last typed character still belongs to the
-      // typed part only if it closes a span.
-      if (seen == n && tag.empty()) break;
-      out.append(text_, t.begin, t.length);
     }
     for (auto it = open.rbegin(); it != open.rend(); ++it) out += "</" + *it + ">";
     return out;
