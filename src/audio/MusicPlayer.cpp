@@ -1,8 +1,5 @@
 #include "audio/MusicPlayer.h"
 
-// Needs the song records of the catalogue.
-#if __has_include("songs/Song.h") && __has_include("songs/LevelController.h")
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
@@ -174,5 +171,3 @@ void MusicPlayer::Dispose() {
 }
 
 }  // namespace nf
-
-#endif

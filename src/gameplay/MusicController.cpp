@@ -1,8 +1,5 @@
 #include "gameplay/MusicController.h"
 
-// Needs the song records of the catalogue.
-#if __has_include("songs/Song.h") && __has_include("songs/LevelController.h")
-
 #include <cmath>
 #include <cstdint>
 
@@ -258,5 +255,3 @@ int MusicController::GetGameStarByNotePass(int /*passedNotes*/) const {
 }
 
 }  // namespace nf
-
-#endif

@@ -102,40 +102,8 @@ void DataEventHandler::Update() {
 void DataEventHandler::LoadEventChart() {
   if (asset.empty()) return;
   eventRecords.clear();
-  Json root = Json::parse(asset, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    Log::Error("Event chart is not JSON");
-    return;
-  }
-  if (!root.is_object()) return;
-  auto song = root.find("song");
-  if (song == root.end() || !song->is_object()) return;
-  auto sections = song->find("notes");
-  if (sections == song->end() || !sections->is_array()) return;
-  int skipped = 0;
-  for (const Json& section : *sections) {
-    if (!section.is_object()) {
-      ++skipped;
-      continue;
-    }
-    auto notes = section.find("sectionNotes");
-    if (notes == section.end() || !notes->is_array() || notes->empty()) continue;
-    bool side = DataBool(section, "mustHitSection");
-    for (const Json& n : *notes) {
-      if (!n.is_array() || n.size() < 3 || !n[0].is_number()) {
-        ++skipped;
-        continue;
-      }
-      DataEventRecord r;
-      r.time = static_cast<float>(n[0].get<double>() / 1000.0);
-      r.noteId = n[1].is_number() ? SaturateToInt(n[1].get<double>()) : 0;
-      r.noteTag = CompactJson(n[2]);
-      std::erase(r.noteTag, '"');
-      r.mustHitSection = side;
-      eventRecords.push_back(std::move(r));
-    }
-  }
-  if (skipped) Log::Warning("Event chart: skipped " + std::to_string(skipped) + " malformed entries");
+  if (int skipped = ReadEventChart(asset, eventRecords))
+    Log::Warning("Event chart: skipped " + std::to_string(skipped) + " malformed entries");
 }
 
 void DataEventHandler::TriggerDueEvents(float t) {

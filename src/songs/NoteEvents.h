@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "songs/EventChart.h"
 
 namespace nf {
 
@@ -65,15 +66,6 @@ class EventHandler : public Component {
 };
 
 // ---------------------------------------------------------------------------
-/// One timed event read from the event chart.
-struct DataEventRecord {
-  int noteId = 0;
-  std::string noteTag;
-  float time = 0;  // seconds of music
-  bool mustHitSection = false;
-  bool isTriggered = false;
-};
-
 /// Fires note events at the times of an event chart, as the music passes them.
 class DataEventHandler : public Component {
  public:
