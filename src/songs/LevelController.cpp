@@ -10,6 +10,7 @@
 #include "foundation/GameStatic.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/BannerAds.h"
+#include "services/RemoteConfig.h"
 
 namespace nf {
 
@@ -24,9 +25,26 @@ void LevelController::Awake() {
   Object::DontDestroyOnLoad(&gameObject());
   UpdateListSong();
   ResetDifficulty();
+  SubscribeRemoteConfig();
+}
+
+bool LevelController::SubscribeRemoteConfig() {
+  RemoteConfig* rc = RemoteConfig::ins;
+  if (!rc || remoteConfig_.get() == rc) return false;
+  remoteConfig_.Reset(rc);
+  rc->onRemoteConfigLoad.Add([this] { UpdateListSong(); }, this);
+  rc->onRemoteConfigLoad.Add([this] { ResetDifficulty(); }, this);
+  return true;
+}
+
+void LevelController::Update() {
+  // A configuration that started after us already applied its saved values
+  // and raised its first load: catch up once.
+  if (!duplicate_ && SubscribeRemoteConfig()) OnRemoteConfigLoaded();
 }
 
 void LevelController::OnDestroy() {
+  if (auto* rc = static_cast<RemoteConfig*>(remoteConfig_.get())) rc->onRemoteConfigLoad.RemoveAll(this);
   if (ins == this) ins = nullptr;
 }
 

@@ -105,13 +105,18 @@ class LevelController : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   Task PreloadMap(SongPtr song);
   int IndexOfId(const std::string& id) const;
   static void ReloadMatch();
+  /// Listens to the remote configuration once it exists (also when it starts
+  /// after this controller); true when newly subscribed.
+  bool SubscribeRemoteConfig();
   bool duplicate_ = false;
+  Handle<Component> remoteConfig_;
 };
 
 }  // namespace nf
