@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "gameplay/Ref.h"
 #include "engine/core/Object.h"
 #include "songs/NoteEvents.h"
 
@@ -29,16 +30,16 @@ class IMapLoader {
 
 class MapData : public Component {
  public:
-  Handle<Character> myPlayer;
-  Handle<Character> opPlayer;
-  Handle<Character> partnerPlayer;
-  std::vector<Handle<Character>> myPlayers;
-  std::vector<Handle<Character>> opPlayers;
-  Handle<TextScoreBonusEffect> textScoreBonusEffect;
-  std::vector<Handle<SceneObject>> listStartAnimation;
-  std::vector<Handle<SceneObject>> listEndAnimation;
-  std::vector<Handle<SceneObject>> listLoseAnimation;
-  std::vector<Handle<SceneObject>> listTick;
+  Ref<Character> myPlayer;
+  Ref<Character> opPlayer;
+  Ref<Character> partnerPlayer;
+  std::vector<Ref<Character>> myPlayers;
+  std::vector<Ref<Character>> opPlayers;
+  Ref<TextScoreBonusEffect> textScoreBonusEffect;
+  std::vector<Ref<SceneObject>> listStartAnimation;
+  std::vector<Ref<SceneObject>> listEndAnimation;
+  std::vector<Ref<SceneObject>> listLoseAnimation;
+  std::vector<Ref<SceneObject>> listTick;
   /// Template paths; "" when the stage has none of its own.
   std::string tapArea;
   std::string shortNote;
@@ -53,7 +54,7 @@ class MapData : public Component {
   std::vector<std::string> noteDatas;
   std::shared_ptr<NoteMappingData> noteMappingData;
   /// The stage's video player, when it has one.
-  Handle<Component> videoPlayer;
+  Ref<Component> videoPlayer;
   float enemyDamage = 0;
   int maxHealth = 0;
   bool isAllowChangeCharacter = true;

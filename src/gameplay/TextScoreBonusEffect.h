@@ -33,4 +33,6 @@ class TextScoreBonusEffect : public Component {
   std::string TweenId() const;
 };
 
+using JudgeType = TextScoreBonusEffect::JudgeType;
+
 }  // namespace nf
