@@ -407,13 +407,26 @@ const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; 
 const std::vector<std::string>& StageTemplates::singerIds() { return R().singers; }
 const std::vector<std::string>& StageTemplates::themeIds() { return R().themes; }
 
-void StageTemplates::RegisterAll() {
+void StageTemplates::EnsureRegistered() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterAll(true);
+}
+
+void StageTemplates::RegisterAll() { RegisterAll(false); }
+
+void StageTemplates::RegisterAll(bool keepExisting) {
   Registry& r = R();
   r = {};
+  auto reg = [keepExisting](const std::string& path, TemplateBuilder b) {
+    if (keepExisting && Templates::Exists(path)) return;
+    Templates::Register(path, std::move(b));
+  };
   for (const auto& name : JsonFilesIn("chars")) {
     if (EndsWith(name, "-anim")) continue;
     r.singers.push_back(name);
-    Templates::Register("chars/" + name, [name](SceneObject& root) { BuildSinger(root, name); });
+    reg("chars/" + name, [name](SceneObject& root) { BuildSinger(root, name); });
   }
   for (const auto& name : JsonFilesIn("maps")) {
     // Only stage descriptions: charts and event charts live beside them.
@@ -421,18 +434,18 @@ void StageTemplates::RegisterAll() {
     auto j = text ? ParseJson(*text) : JsonResult{};
     if (!j || !j.value->is_object() || !JsonFind(*j.value, "myPlayer")) continue;
     r.stages.push_back(name);
-    Templates::Register("maps/" + name, [name](SceneObject& root) { BuildStage(root, name); });
+    reg("maps/" + name, [name](SceneObject& root) { BuildStage(root, name); });
   }
   for (const auto& name : JsonFilesIn("notes")) {
     r.themes.push_back(name);
-    Templates::Register("notes/" + name, [name](SceneObject& root) { BuildTheme(root, name); });
-    Templates::Register("notes/" + name + "-taparea", [name](SceneObject& root) { BuildTapArea(root, name); });
-    Templates::Register("notes/" + name + "-short", [name](SceneObject& root) { BuildShortNote(root, name); });
-    Templates::Register("notes/" + name + "-long", [name](SceneObject& root) { BuildLongNote(root, name); });
+    reg("notes/" + name, [name](SceneObject& root) { BuildTheme(root, name); });
+    reg("notes/" + name + "-taparea", [name](SceneObject& root) { BuildTapArea(root, name); });
+    reg("notes/" + name + "-short", [name](SceneObject& root) { BuildShortNote(root, name); });
+    reg("notes/" + name + "-long", [name](SceneObject& root) { BuildLongNote(root, name); });
   }
-  Templates::Register("notes/wave-note", [](SceneObject& root) { BuildWaveNote(root); });
-  Templates::Register("effects/touch", [](SceneObject& root) { BuildTouchEffect(root); });
-  Templates::Register("ui/healthbar", [](SceneObject& root) { BuildHealthBar(root); });
+  reg("notes/wave-note", [](SceneObject& root) { BuildWaveNote(root); });
+  reg("effects/touch", [](SceneObject& root) { BuildTouchEffect(root); });
+  reg("ui/healthbar", [](SceneObject& root) { BuildHealthBar(root); });
 }
 
 }  // namespace nf

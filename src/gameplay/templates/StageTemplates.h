@@ -20,10 +20,16 @@ class StageTemplates {
   /// Registers every template above for the content found in the assets
   /// folder. Safe to call again (re-registers).
   static void RegisterAll();
+  /// Registers them once, leaving any path already registered alone (tests
+  /// register their own small stages first).
+  static void EnsureRegistered();
   /// Ids found by the last RegisterAll.
   static const std::vector<std::string>& stageIds();
   static const std::vector<std::string>& singerIds();
   static const std::vector<std::string>& themeIds();
+
+ private:
+  static void RegisterAll(bool keepExisting);
 };
 
 }  // namespace nf
