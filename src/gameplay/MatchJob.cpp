@@ -1,5 +1,6 @@
 #include "gameplay/MatchJob.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -20,8 +21,14 @@ namespace nf {
 
 namespace {
 // A match that has not begun after this many seconds never will (its audio
-// did not load).
+// did not load). Wall-clock seconds: a headless run races through frames
+// while the music decodes on a worker, so game time says nothing here.
 constexpr double kStartTimeout = 30;
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 LevelController* EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
@@ -103,13 +110,13 @@ void MatchJob::Update() {
   }
   if (gc != watched_) {
     watched_ = gc;
-    waitingSince_ = Time::unscaledTime();
+    waitingSince_ = WallSeconds();
   }
   if (gc->isFinished()) {
     Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
     return;
   }
-  if (!gc->isGameStarted && Time::unscaledTime() - waitingSince_ > kStartTimeout)
+  if (!gc->isGameStarted && WallSeconds() - waitingSince_ > kStartTimeout)
     Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
 }
 
