@@ -168,7 +168,7 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
   struct Case {
     float offsetMs;
     JudgeType want;
-  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}};
+  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}, {103, JudgeType::COOL}, {-103, JudgeType::COOL}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
