@@ -21,6 +21,7 @@
 #include "gameplay/MusicController.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
+#include "ui/OnTapSprite.h"
 
 namespace nf {
 
@@ -37,6 +38,8 @@ std::string SongIndexName() {
 
 void GameController::Awake() {
   THIS = this;
+  // Tappable sprites low on the field shut the note lanes while held.
+  OnTapSprite::matchNoteTouches = [] { return THIS ? &THIS->canTouchedNote : nullptr; };
   // A generated song beats at its analysed tempo.
   if (!MusicController::customTempo)
     MusicController::customTempo = [](const BeatSift::RhythmData& d) { return d.FirstBeatTempo(); };
@@ -137,6 +140,8 @@ void GameController::Update() {
   } else if (gameState != GameState::PAUSE_TUTORIAL) {
     return;
   }
+  // Sprite presses first: one that lands on a tappable sprite is no note tap.
+  OnTapSprite::HandlePresses();
   if (canTouchedNote) HandleTouch();
 }
 
