@@ -23,6 +23,7 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/StageTriggers.h"
 #include "songs/LevelController.h"
 #include "songs/NoteEvents.h"
 
@@ -360,7 +361,6 @@ void GameController::StopLoopTouchAnime(int lane) {
 }
 
 void GameController::addTouchEffect(Vec3 position, int animIndex) {
-  (void)animIndex;
   SceneObject* o = touchEffectPool.Get();
   if (!o) {
     std::string prefab = mapData && !mapData->tapEffect.empty() ? mapData->tapEffect : touchEffectPrefab;
@@ -369,10 +369,21 @@ void GameController::addTouchEffect(Vec3 position, int animIndex) {
     touchEffectPool.Add(o);
   }
   o->transform().localPosition = position;
+  // Back to the pool after the effect's own time; a look without the effect
+  // component still goes back (after the component's default), so hits never
+  // pile up new objects.
+  TouchEffect* fx = o->GetComponent<TouchEffect>();
+  float keep = 1;
+  if (fx) {
+    fx->Play(animIndex);
+    keep = std::isfinite(fx->time) ? std::max(0.f, fx->time) : 0.f;
+  }
   Handle<SceneObject> h(o);
-  SpawnPool* pool = &touchEffectPool;
-  Tweens::DelayedCall(0.5f, [h, pool] {
-    if (SceneObject* e = h.get()) pool->Return(e, false);
+  // The controller may be gone by then (scene change): the pool with it.
+  Handle<GameController> self(this);
+  Tweens::DelayedCall(keep, [h, self] {
+    SceneObject* e = h.get();
+    if (GameController* gc = self.get(); e && gc) gc->touchEffectPool.Return(e);
   });
 }
 

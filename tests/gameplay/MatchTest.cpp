@@ -21,6 +21,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MatchJob.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/StageTriggers.h"
 #include "songs/LevelController.h"
 #include "support/TestEngine.h"
 
@@ -325,6 +326,30 @@ TEST_F(MatchTest, HeldLongNoteScoresByLengthAndHeals) {
   EXPECT_EQ(gc.score, (3 + 3 + 1) + (3 + 4 + 1));
   // 15 + 1 per hit + calculateLength(4) - 1 = 1 per hold.
   EXPECT_EQ(gc.healthBar->currentHealth, 19);
+}
+
+TEST_F(MatchTest, TouchEffectGoesBackToItsPoolAfterItsOwnTime) {
+  for (float keep : {0.2f, 0.45f}) {
+    TearDown();
+    SetUp();
+    Templates::Register("effects/touch", [keep](SceneObject& root) { root.AddComponent<TouchEffect>()->time = keep; });
+    GameController& gc = Load(true);
+    // Frames each effect object spends in use, from the first perfect on.
+    int inUseFrames = 0;
+    bool started = false;
+    for (int i = 0; i < 60 * 20 && !gc.isFinished(); ++i) {
+      Step();
+      bool used = !gc.touchEffectPool.usedObjects.empty();
+      if (used) started = true;
+      if (started && used) ++inUseFrames;
+      if (started && !used) break;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_NEAR(inUseFrames / 60.f, keep, 1.5f / 60) << keep;
+    // Reused, not rebuilt: one object serves every hit 0.5 s apart.
+    PlayToEnd(gc);
+    EXPECT_EQ(gc.touchEffectPool.usedObjects.size() + gc.touchEffectPool.freeObjects.size(), 1u);
+  }
 }
 
 // A generated song: beats every 0.5 s, an onset a quarter beat after each.
