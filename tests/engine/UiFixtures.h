@@ -17,7 +17,7 @@
 namespace nf::test {
 
 class UiTest : public EngineTest {
- protected:
+ public:
   /// A screen-space canvas scaled from the game's portrait reference size.
   static Canvas* MakeCanvas(int sortingOrder = 0, float match = 0, const char* name = "Canvas") {
     SceneObject* o = SceneObject::Create(name);

@@ -150,9 +150,10 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
   for (Canvas* c : AllCanvases())
     if (c->isActiveAndEnabled() && !c->IsDestroying() && c->isRootCanvas()) out.push_back(c);
-  // The same order as the overlay passes: by order, then by when the pass was added.
+  // The order the overlay passes draw in (they follow a changed sortingOrder
+  // before the next frame is drawn): by order, then by when the pass was added.
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->passOrder_ != b->passOrder_) return a->passOrder_ < b->passOrder_;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->passId_ < b->passId_;
   });
   return out;
