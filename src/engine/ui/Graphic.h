@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Font.h"
+#include "engine/render/TextMesh.h"  // TextAnchor
 #include "engine/tween/Tween.h"
 
 namespace nf {
@@ -81,7 +82,6 @@ class Image : public Graphic {
 };
 
 // ---------------------------------------------------------------------------
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class HorizontalWrapMode { Wrap, Overflow };
 
 class Text : public Graphic {
