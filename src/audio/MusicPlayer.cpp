@@ -1,0 +1,173 @@
+#include "audio/MusicPlayer.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/io/Files.h"
+#include "gameplay/MapData.h"
+#include "songs/Song.h"
+
+namespace nf {
+namespace {
+
+Task CheckAfterFixedStep(std::function<void()> check) {
+  co_await WaitForFixedUpdate();
+  check();
+}
+
+}  // namespace
+
+void MusicPlayer::Awake() {
+  SceneObject* inst = SceneObject::Create("Inst", &gameObject());
+  SceneObject* voice = SceneObject::Create("Voice", &gameObject());
+  audioSourceInst = inst->AddComponent<AudioSource>();
+  audioSourceVoice = voice->AddComponent<AudioSource>();
+  Log::Info("Init audio source");
+}
+
+std::string MusicPlayer::AudioFilePath(const std::string& fileId) {
+  std::string rel = "MusicData/" + fileId + ".mp3";
+  if (!Paths::IsSafeRelative(rel)) return "";
+  if (auto data = Paths::SafeJoin(Paths::dataDir(), rel); data && Files::Exists(*data)) return *data;
+  return Paths::SafeJoin(Paths::assetsDir(), rel).value_or("");
+}
+
+void MusicPlayer::LoadSongAudio(Song* song, MapData* mapData) {
+  currentSong = song;
+  isLoadCompleted = false;
+  isLoadedFromFile = false;
+  errorRaised_ = false;
+  ++generation_;
+  StopAllCoroutines();
+  if (!song || !audioSourceInst) {
+    RaiseError("no song to load");
+    return;
+  }
+  vocal_ = song->hasVocal;
+  if (mapData && mapData->musicInst) {
+    audioSourceInst->clip = mapData->musicInst;
+    if (vocal_ && !mapData->musicVoice) {
+      // Waiting for a vocal clip the stage does not carry would never finish.
+      Log::Warning("Stage of " + song->id + " has no vocal track; playing the instrumental alone");
+      vocal_ = false;
+    }
+    if (vocal_) audioSourceVoice->clip = mapData->musicVoice;
+    StartCoroutine(CheckAfterFixedStep([this] { CheckLoadCompleted(); }));
+    return;
+  }
+  audioSourceInst->clip = nullptr;
+  audioSourceVoice->clip = nullptr;
+  LoadAudioFromFile(audioSourceInst, song->GetInstAudioName());
+  if (vocal_ && !errorRaised_) LoadAudioFromFile(audioSourceVoice, song->GetVoicesAudioName());
+}
+
+void MusicPlayer::LoadSongAudio(Song* song, std::shared_ptr<AudioClip> clip) {
+  currentSong = song;
+  ++generation_;
+  StopAllCoroutines();
+  // The song keeps its own vocal flag: only this load plays a single track.
+  vocal_ = false;
+  errorRaised_ = false;
+  if (audioSourceInst) audioSourceInst->clip = std::move(clip);
+  if (audioSourceVoice) audioSourceVoice->clip = nullptr;
+  isLoadCompleted = true;
+  isLoadedFromFile = false;
+  onLoadMusicCompleted.Invoke();
+}
+
+void MusicPlayer::LoadAudioFromFile(AudioSource* source, const std::string& fileId) {
+  std::string path = AudioFilePath(fileId);
+  if (path.empty()) {
+    RaiseError("unsafe audio name " + fileId);
+    return;
+  }
+  Log::Info("load from directory :: path :: file://" + path);
+  auto request = AudioClip::LoadFileAsync(path);
+  if (!request) {
+    RaiseError("cannot request " + path);
+    return;
+  }
+  Handle<MusicPlayer> self(this);
+  Handle<AudioSource> target(source);
+  int generation = generation_;
+  request->completed.Add([self, target, generation](AsyncOperation& op) {
+    auto* request = static_cast<ClipRequest*>(&op);
+    MusicPlayer* p = self.get();
+    // A newer load, or a player that went away, drops this clip.
+    if (!p || p->generation_ != generation) return;
+    if (!request->clip) {
+      p->RaiseError(request->error.empty() ? "cannot decode " + request->path : request->error);
+      return;
+    }
+    if (AudioSource* s = target.get()) s->clip = request->clip;
+    p->isLoadedFromFile = true;
+    p->CheckLoadCompleted();
+  });
+}
+
+void MusicPlayer::RaiseError(const std::string& why) {
+  Log::Error("Song audio failed: " + why);
+  if (errorRaised_ || isLoadCompleted) return;
+  errorRaised_ = true;
+  onLoadMusicError.Invoke();
+}
+
+void MusicPlayer::CheckLoadCompleted() {
+  bool inst = audioSourceInst && audioSourceInst->clip;
+  bool voice = audioSourceVoice && audioSourceVoice->clip;
+  Log::Info(std::string("Load song complete ") + (inst ? " audio 1 " : " ") + (voice ? " audio 2" : ""));
+  if (!currentSong || isLoadCompleted || errorRaised_) return;
+  if (inst && (!vocal_ || voice)) {
+    isLoadCompleted = true;
+    onLoadMusicCompleted.Invoke();
+  }
+}
+
+void MusicPlayer::Play() {
+  if (!audioSourceInst) return;
+  // Play on a playing source would restart it; a paused or stopped one goes on from its position.
+  if (!audioSourceInst->isPlaying()) audioSourceInst->Play();
+  if (vocal_ && audioSourceVoice && !audioSourceVoice->isPlaying()) audioSourceVoice->Play();
+}
+
+void MusicPlayer::Pause() {
+  if (audioSourceInst) audioSourceInst->Pause();
+  if (vocal_ && audioSourceVoice) audioSourceVoice->Pause();
+}
+
+void MusicPlayer::ChangeTime(float seconds) {
+  if (audioSourceInst) audioSourceInst->SetTime(seconds);
+  if (vocal_ && audioSourceVoice) audioSourceVoice->SetTime(seconds);
+}
+
+void MusicPlayer::ChangePlaybackSpeed(float speed) {
+  if (audioSourceInst) audioSourceInst->pitch = speed;
+  if (audioSourceVoice) audioSourceVoice->pitch = speed;
+}
+
+void MusicPlayer::SetVolume(bool isVoice, float volume) {
+  AudioSource* s = isVoice ? audioSourceVoice : audioSourceInst;
+  if (s) s->volume = volume;
+}
+
+float MusicPlayer::GetTime() const { return audioSourceInst ? static_cast<float>(audioSourceInst->time()) : 0.f; }
+
+float MusicPlayer::GetLength() const {
+  return audioSourceInst && audioSourceInst->clip ? audioSourceInst->clip->length() : 0.f;
+}
+
+void MusicPlayer::Dispose() {
+  if (!audioSourceInst || !isLoadedFromFile) return;
+  for (AudioSource* s : {audioSourceInst, audioSourceVoice}) {
+    if (!s || !s->clip) continue;
+    s->Stop();
+    std::shared_ptr<AudioClip> clip = std::move(s->clip);
+    s->clip = nullptr;
+    clip->UnloadAudioData();
+  }
+  isLoadedFromFile = false;
+}
+
+}  // namespace nf

@@ -1,0 +1,44 @@
+#include "gameplay/BPMTick.h"
+
+#include "engine/core/Time.h"
+#include "gameplay/IBeatListener.h"
+
+namespace nf {
+
+void BPMTick::RaiseTick(int tempo) {
+  if (!onTick.Empty()) onTick.Invoke(tempo);
+}
+
+void BPMTick::Start() {
+  for (const Handle<SceneObject>& entry : listTick) {
+    SceneObject* o = entry.get();
+    if (!o || o->IsDestroying()) continue;
+    for (const auto& c : o->components()) {
+      auto* listener = dynamic_cast<IBeatListener*>(c.get());
+      if (!listener || c->IsDestroying()) continue;
+      // A listener may die before the ticker: its handler then does nothing.
+      Handle<Component> alive(c.get());
+      subscribed_.push_back(onTick.Add([alive, listener](int tempo) {
+        if (alive) listener->Tick(tempo);
+      }));
+      break;
+    }
+  }
+}
+
+void BPMTick::OnDestroy() {
+  for (ListenerId id : subscribed_) onTick.Remove(id);
+  subscribed_.clear();
+}
+
+void BPMTick::Update() {
+  tickTimer += Time::deltaTime();
+  double beat = BeatLength(bpm);
+  // A tempo of 0 or below has no beats (a negative one would fire every frame).
+  if (beat > 0 && tickTimer > beat * tickCount) {
+    tickCount = static_cast<int>(tickTimer / beat) + 1;
+    RaiseTick(bpm);
+  }
+}
+
+}  // namespace nf

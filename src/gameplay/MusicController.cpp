@@ -1,0 +1,257 @@
+#include "gameplay/MusicController.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "audio/MusicPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "foundation/GameConst.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MapData.h"
+#include "songs/LevelController.h"
+#include "songs/Song.h"
+
+namespace nf {
+namespace {
+
+// Share of a song's notes that may come as bonus groups.
+constexpr std::int64_t kNumberNoteBonus = 150;
+constexpr std::int64_t kTotalNoteAbsPerSong = 400;
+// The music counts as not running before this position.
+constexpr double kMusicStartPosition = 0.1;
+// Sections in a bonus group, inclusive.
+constexpr int kBonusMinSections = 2, kBonusMaxSections = 4;
+
+}  // namespace
+
+// --- set-up and loading ------------------------------------------------------
+
+std::string MusicController::ChartName(const std::string& fileId, int difficulty) {
+  if (difficulty == static_cast<int>(LevelController::DifficultMode::easy)) return fileId + "-easy";
+  if (difficulty == static_cast<int>(LevelController::DifficultMode::hard)) return fileId + "-hard";
+  return fileId;
+}
+
+int MusicController::MaxNoteBonus(int numNote) {
+  return static_cast<int>(static_cast<std::int64_t>(numNote) * kNumberNoteBonus / kTotalNoteAbsPerSong);
+}
+
+void MusicController::Init(Song* song, GameController* match) {
+  if (song) song->LogInfo();
+  gameController = match;
+  currentSong = song;
+  LoadLevelData(song);
+  resetData();
+  bpm = levelData.bpm;
+  // A generated song beats at its analysed tempo; without beats it keeps the chart's.
+  if (LevelController* lc = LevelController::ins; lc && lc->customSongData && customTempo) {
+    if (auto tempo = customTempo(*lc->customSongData)) bpm = *tempo;
+  }
+}
+
+std::function<std::optional<int>(const BeatSift::RhythmData&)> MusicController::customTempo;
+
+void MusicController::LoadLevelData(Song* song) {
+  if (!song) {
+    levelData = LevelData();
+    levelData.error = "no song";
+    maxNoteBonus = 0;
+    return;
+  }
+  int difficulty = static_cast<int>(LevelController::DifficultMode::normal);
+  if (LevelController::ins) difficulty = static_cast<int>(LevelController::ins->gameDifficultMode);
+  std::string name = ChartName(song->GetFileId(), difficulty);
+  StageCharts stage;
+  if (gameController && gameController->mapData) stage.noteDatas = &gameController->mapData->noteDatas;
+  stage.difficulty = difficulty;
+  levelData = LevelData(song->id, name, stage);
+  maxNoteBonus = MaxNoteBonus(levelData.numNote);
+}
+
+void MusicController::LoadMusic(Song* song) {
+  Log::Info("StartLoadMusic :: " + std::to_string(Time::time()));
+  if (!musicPlayer) {
+    OnMusicLoadError();
+    return;
+  }
+  if (subscribedTo_ != musicPlayer) {
+    if (subscribedTo_) {
+      subscribedTo_->onLoadMusicCompleted.Remove(loadedId_);
+      subscribedTo_->onLoadMusicError.Remove(errorId_);
+    }
+    loadedId_ = musicPlayer->onLoadMusicCompleted.Add([this] { OnMusicLoaded(); }, this);
+    errorId_ = musicPlayer->onLoadMusicError.Add([this] { OnMusicLoadError(); }, this);
+    subscribedTo_ = musicPlayer;
+  }
+  LevelController* lc = LevelController::ins;
+  if (lc && lc->customAudioClip)
+    musicPlayer->LoadSongAudio(song, lc->customAudioClip);
+  else
+    musicPlayer->LoadSongAudio(song, gameController ? gameController->mapData : nullptr);
+}
+
+void MusicController::OnMusicLoaded() {
+  canStart = true;
+  canGenerate = true;
+  totalTime = musicPlayer ? musicPlayer->GetLength() : 0;
+  Log::Info("SongAudioLoadFinished");
+  Log::Info("totalTime :: " + std::to_string(totalTime));
+  musicTickCount = 0;
+  idleTickCount = 0;
+  if (gameController) gameController->startGame(1);
+}
+
+void MusicController::OnMusicLoadError() { Log::Info("SongAudioLoadError"); }
+
+void MusicController::PlayMusic() {
+  if (musicPlayer) musicPlayer->Play();
+}
+void MusicController::PauseMusic() {
+  if (musicPlayer) musicPlayer->Pause();
+}
+float MusicController::GetCurrentTimePlay() const { return musicPlayer ? musicPlayer->GetTime() : 0.f; }
+void MusicController::SetTimePlayMusic(float time) {
+  if (musicPlayer) musicPlayer->ChangeTime(time);
+}
+
+void MusicController::Dispose() {
+  if (subscribedTo_) {
+    subscribedTo_->onLoadMusicCompleted.Remove(loadedId_);
+    subscribedTo_->onLoadMusicError.Remove(errorId_);
+    subscribedTo_ = nullptr;
+  }
+  if (musicPlayer) musicPlayer->Dispose();
+}
+
+float MusicController::FrameDuration() const { return Time::deltaTime(); }
+
+// --- beats -------------------------------------------------------------------
+
+void MusicController::CountBeat(double position, int& count) {
+  double beat = BeatLength(bpm);
+  if (beat <= 0) return;
+  double lag = static_cast<double>(GameConst::MusicDelay) + GameConst::NoteTimeOffset;
+  if (position - lag > beat * count) {
+    // Counted from the lagged position so a fast tempo or a long frame skips no beat boundary.
+    count = static_cast<int>(std::floor((position - lag) / beat)) + 1;
+    if (!onBPMTick.Empty()) onBPMTick.Invoke(bpm);
+    RaiseTick(bpm);
+  }
+}
+
+void MusicController::Update() {
+  double p = GetCurrentTimePlay();
+  double length = musicPlayer ? musicPlayer->GetLength() : 0;
+  bool running = p >= kMusicStartPosition && p < length - GameConst::MusicDelay;
+  if (!running)
+    CountBeat(Time::timeSinceLevelLoad(), idleTickCount);
+  else if (canStart)
+    CountBeat(p, musicTickCount);
+}
+
+// --- chart cursor and bonus groups ---------------------------------------------
+
+const ChartGroup* MusicController::Walk(float t, int& segment, int& group, bool NoteInfo::*mark) {
+  auto& segs = levelData.segments;
+  if (segment < 0 || static_cast<size_t>(segment) >= segs.size()) return nullptr;
+  auto& groups = segs[static_cast<size_t>(segment)].notes;
+  // The reader guarantees groups, sections and first notes; a record built
+  // by hand may not, and then there is nothing to hand out.
+  if (group < 0 || static_cast<size_t>(group) >= groups.size()) return nullptr;
+  ChartGroup& g = groups[static_cast<size_t>(group)];
+  if (g.empty() || g.front().notes.empty()) return nullptr;
+  ChartSection& s = g.front();
+  NoteInfo& n = s.notes.front();
+  if (n.*mark) return nullptr;
+  if (t < s.start_time) return nullptr;
+  n.*mark = true;
+  if (static_cast<size_t>(++group) >= groups.size()) {
+    ++segment;
+    group = 0;
+  }
+  return &g;
+}
+
+const ChartGroup* MusicController::getNextNotes(bool bonus, float t) {
+  if (bonus) return getNextNotesBonusTime(t);
+  return Walk(t, currentSegmentIndex, currentNoteIndex, &NoteInfo::isTaken);
+}
+
+const ChartGroup* MusicController::GetNextNoteByDataForTest(float t) {
+  return Walk(t, testSegmentIndex, testNoteIndex, &NoteInfo::isTakenForTest);
+}
+
+const ChartGroup* MusicController::getNextNotesBonusTime(float t) {
+  if (currentNoteBonus >= maxNoteBonus || t < nextBonusTime) return nullptr;
+  ++currentNoteBonus;
+  int k = Random::Range(kBonusMinSections, kBonusMaxSections + 1);
+  float boxSpeed = gameController ? gameController->boxSpeed : 0;
+  float unit = boxSpeed > 0 ? GameConst::DefaultBoxSize / boxSpeed : GameConst::DefaultBoxSize;
+  bonusGroup_.assign(static_cast<size_t>(k), ChartSection{});
+  for (ChartSection& s : bonusGroup_) {
+    s.speed = 1;
+    s.length = unit;
+    s.size_y = GameConst::DefaultBoxSize;
+    s.start_time = t;
+    s.notes.assign(1, NoteInfo(-1, 1, 0, 240, 0, 0));
+  }
+  nextBonusTime += unit;
+  return &bonusGroup_;
+}
+
+// --- rewinds -------------------------------------------------------------------
+
+void MusicController::resetData() {
+  currentSegmentIndex = 0;
+  currentNoteIndex = 0;
+  currentNoteBonus = 0;
+  for (auto& seg : levelData.segments)
+    for (auto& group : seg.notes)
+      for (auto& section : group) {
+        for (auto& n : section.notes) n.ResetTaken();
+        for (auto& n : section.extra_notes) n.ResetTaken();
+      }
+  canStart = false;
+  canGenerate = true;
+  nextBonusTime = 0;
+  Log::Info("Reset music controller");
+}
+
+int MusicController::resetDataForRevival(float t) {
+  resetData();
+  // A zero frame would never reach t.
+  float step = FrameDuration();
+  if (!(step > 0)) step = 1.f / 60.f;
+  int count = 0;
+  for (float a = 0; a <= t; a += step)
+    if (const ChartGroup* g = getNextNotes(false, a)) count += static_cast<int>(g->size());
+  SetCanStartGame(true);
+  return count;
+}
+
+// --- end of song -----------------------------------------------------------------
+
+bool MusicController::CheckEndSong() {
+  float length = musicPlayer ? musicPlayer->GetLength() : 0;
+  float end = length - 2 * FrameDuration() - 0.1f;
+  float p = GetCurrentTimePlay();
+  if (canGenerate && p > end - 1) canGenerate = false;
+  if (p >= end) {
+    PauseMusic();
+    return true;
+  }
+  return false;
+}
+
+int MusicController::GetGameStarByNotePass(int /*passedNotes*/) const {
+  if (!(totalTime > 0)) return 0;
+  float percent = (GetCurrentTimePlay() + 1) / totalTime * 100;
+  if (percent > 99) return 3;
+  if (percent > 60) return 2;
+  if (percent > 30) return 1;
+  return 0;
+}
+
+}  // namespace nf

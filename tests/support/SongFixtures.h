@@ -1,0 +1,55 @@
+// Small catalogues and a level controller for tests of the saved state and
+// the level control.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "songs/LevelController.h"
+#include "songs/SongData.h"
+
+namespace nf::test {
+
+struct SongSpec {
+  std::string id;
+  int week = 0;
+  std::string weekId = "";
+  bool inBuild = true;
+};
+
+inline SongDataPtr MakeCatalogue(const std::vector<SongSpec>& specs) {
+  auto data = std::make_shared<SongData>();
+  for (const auto& s : specs) {
+    auto song = std::make_shared<Song>(s.id, "", "Song " + s.id, "Singer " + s.id, false, false, true, true);
+    song->week = song->authoredWeek = s.week;
+    song->weekId = s.weekId;
+    song->isIncludeInBuild = s.inBuild;
+    data->listSong.push_back(song);
+  }
+  return data;
+}
+
+/// A level controller over the catalogue, woken after its fields are set.
+inline LevelController* MakeLevelController(SongDataPtr catalogue, SongDataPtr events = nullptr) {
+  SceneObject* o = SceneObject::Create("LevelController");
+  o->SetActive(false);
+  auto* lc = o->AddComponent<LevelController>();
+  lc->songData = std::move(catalogue);
+  lc->eventSongData = std::move(events);
+  o->SetActive(true);
+  return lc;
+}
+
+inline std::vector<std::string> Ids(const std::vector<SongPtr>& songs) {
+  std::vector<std::string> out;
+  for (const auto& s : songs) out.push_back(s->id);
+  return out;
+}
+
+inline std::vector<int> Weeks(const std::vector<SongPtr>& songs) {
+  std::vector<int> out;
+  for (const auto& s : songs) out.push_back(s->week);
+  return out;
+}
+
+}  // namespace nf::test
