@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "gameplay/IBeatListener.h"
 #include "ui/DisplayTargets.h"
 
 namespace nf {
@@ -104,14 +105,14 @@ class ImageAnimate : public Component {
 };
 
 /// Pulses its object's scale to `scale` and back on every beat.
-class ImageScaleTick : public Component {
+class ImageScaleTick : public Component, public IBeatListener {
  public:
   Vec2 scale{1.2f, 1.2f};
   float time = 0.5f;
   Vec2 initialScale{1, 1};
 
   /// The beat handler; the tempo is not used.
-  void Tick(int bpm);
+  void Tick(int bpm) override;
 
  protected:
   void Start() override;
