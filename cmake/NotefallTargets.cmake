@@ -26,6 +26,8 @@ function(notefall_link_game_group)
     set(others ${ARGN})
     list(REMOVE_ITEM others ${lib})
     target_link_libraries(${lib} PUBLIC ${others})
+    # Calls can run several libraries deep around the group; scan it more often.
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   endforeach()
 endfunction()
 
@@ -42,8 +44,7 @@ function(notefall_test_folder label)
   target_compile_options(${exe} PRIVATE ${NOTEFALL_WARNINGS})
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} testsupport GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${exe}
-    PROPERTIES LABELS ${label}
-               ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;NOTEFALL_ASSETS=${NOTEFALL_ASSETS_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # The drivers and the assets folder are set by tests/support (a list-valued
+  # ENVIRONMENT does not survive test discovery).
+  gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

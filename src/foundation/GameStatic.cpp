@@ -15,6 +15,7 @@
 #include "menus/ListSongController.h"
 #include "services/PlayCounter.h"
 #include "songs/LevelController.h"
+#include "ui/SceneLoading.h"
 
 namespace nf {
 
@@ -409,7 +410,7 @@ Task GameStatic::LoadSongFiles(SongPtr song, std::function<void()> cb) {
   Log::Info(std::string("isSongDataReady :: ") + Flag(isSongDataReady) + " -- isSongAudioReady :: " +
             Flag(isSongAudioReady));
   bool hasError = false;
-  if (startLoadingOverlay) startLoadingOverlay(0.5f);
+  if (auto* overlay = AlphaLoading::Instance()) overlay->StartLoading(0.5f);
 
   if (!isSongAudioReady) {
     // The packaged audio is read in place; no URL round trip on the desktop.
@@ -424,12 +425,12 @@ Task GameStatic::LoadSongFiles(SongPtr song, std::function<void()> cb) {
   double waited = 0;
   for (;;) {
     if (isSongDataReady && isSongAudioReady) {
-      if (endLoadingOverlay) endLoadingOverlay(0.5f);
+      if (auto* overlay = AlphaLoading::Current()) overlay->EndLoading(0.5f);
       if (cb) cb();
       co_return;
     }
     if (hasError) {
-      if (endLoadingOverlay) endLoadingOverlay(0.5f);
+      if (auto* overlay = AlphaLoading::Current()) overlay->EndLoading(0.5f);
       co_return;
     }
     // Nothing downloads the missing file here, so don't wait forever.

@@ -161,9 +161,6 @@ class GameStatic : public Component {
   static std::optional<std::vector<std::string>> GetListNewSongsFromServer();
 
   static inline float songFilesTimeout = 10;
-  /// The fading overlay around the song-file check (the loading screens set these).
-  static inline std::function<void(float fade)> startLoadingOverlay;
-  static inline std::function<void(float fade)> endLoadingOverlay;
 
  protected:
   void Awake() override;

@@ -163,7 +163,7 @@ Task GameController::LoadMapData(Song* song) {
     float bpm = static_cast<float>(musicController->bpm);
     // A chart without a tempo has no beats to alternate the focus on.
     if (bpm > 0) focusChangeInterval = static_cast<float>(GameConst::FocusChangeBeats) * 60.f / bpm;
-    Log::Info(" time change focus num " + std::to_string(focusChangeInterval) + " + bpm " +
+    Log::Info(" time change focus num " + std::to_string(GameConst::FocusChangeBeats) + " + bpm " +
               std::to_string(musicController->bpm) + " ");
   }
   _Replay();
@@ -264,7 +264,7 @@ Task GameController::LoadMapData(Song* song) {
     if (DataEventHandler* holder = DataEventHandler::ins) handler->AppendNoteEventListener(holder->listNoteEvents);
 
   // --- play field ----------------------------------------------------------------------
-  Camera* cam = mainCamera ? mainCamera : Camera::main();
+  Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
   float s0 = cam ? cam->orthographicSize : 5.f;
   float aspect = cam ? cam->aspect() : 0.5625f;
   // A zero aspect or camera size would divide by zero: keep the portrait defaults.

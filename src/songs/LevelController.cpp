@@ -100,14 +100,14 @@ void LevelController::UpdateListSong() {
   listSong = std::move(list);
 }
 
-void LevelController::ChangeListSongWeek(const std::string& spec) {
-  auto colon = spec.find(':');
+void LevelController::ChangeListSongWeek(const std::string& weekList) {
+  auto colon = weekList.find(':');
   if (colon == std::string::npos) {
-    Log::Error("LevelController: week list \"" + spec + "\" has no ':'; list unchanged");
+    Log::Error("LevelController: week list \"" + weekList + "\" has no ':'; list unchanged");
     return;
   }
-  std::string pack = spec.substr(0, colon);
-  std::string rest = spec.substr(colon + 1);
+  std::string pack = weekList.substr(0, colon);
+  std::string rest = weekList.substr(colon + 1);
   if (auto more = rest.find(':'); more != std::string::npos) rest.resize(more);
   std::vector<SongPtr> found;
   size_t start = 0;

@@ -64,7 +64,7 @@ class LevelController : public Component {
   static inline std::function<void(const std::string& stagePath)> playPreloadedStageMusic;
 
   void UpdateListSong();
-  void ChangeListSongWeek(const std::string& spec);
+  void ChangeListSongWeek(const std::string& weekList);
   void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
   SongPtr GetCurrentSong() const;
   SongPtr GetSong(const std::string& levelId) const;

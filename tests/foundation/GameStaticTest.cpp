@@ -9,6 +9,7 @@
 #include "menus/ListSongController.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
+#include "ui/SceneLoading.h"
 
 namespace nf {
 namespace {
@@ -293,30 +294,25 @@ TEST_F(GameStaticTest, SongInfoAndExtraLists) {
 
 TEST_F(GameStaticTest, ReadySongCallsBackInTheFirstStep) {
   auto* gs = MakeGameStatic(nullptr);
-  int overlay = 0, calls = 0;
-  GameStatic::startLoadingOverlay = [&](float) { ++overlay; };
-  GameStatic::endLoadingOverlay = [&](float) { --overlay; };
+  int calls = 0;
   auto song = std::make_shared<Song>("online", "", "n", "s", false, true, false, true);
   gs->PlaySong(song, [&] { ++calls; });
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(overlay, 0);
   EXPECT_TRUE(Log::Contains("isSongDataReady :: True -- isSongAudioReady :: True"));
-  GameStatic::startLoadingOverlay = nullptr;
-  GameStatic::endLoadingOverlay = nullptr;
+  Step(60);
+  EXPECT_EQ(AlphaLoading::Current(), nullptr) << "the overlay fades out and goes";
 }
 
 TEST_F(GameStaticTest, MissingSongFilesGiveUpWithoutCallback) {
   auto* gs = MakeGameStatic(nullptr);
-  int ended = 0, calls = 0;
-  GameStatic::endLoadingOverlay = [&](float) { ++ended; };
+  int calls = 0;
   auto song = std::make_shared<Song>("nowhere", "", "n", "s", false, false, true, true);
   gs->PlaySong(song, [&] { ++calls; });
   Step(static_cast<int>(GameStatic::songFilesTimeout * 60) + 120);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(AlphaLoading::Current(), nullptr) << "no overlay left on screen";
   EXPECT_TRUE(Log::Contains("www :: error :: ", LogLevel::Error));
   EXPECT_TRUE(Log::Contains("giving up", LogLevel::Error));
-  GameStatic::endLoadingOverlay = nullptr;
 }
 
 }  // namespace

@@ -24,7 +24,13 @@ void ResetGlobals() {
 
 class DataDirEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { Paths::SetDataDir(ProcessDataDir()); }
+  void SetUp() override {
+    // No window, no sound device, and the build's assets, unless the caller chose otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("NOTEFALL_ASSETS", NOTEFALL_TEST_ASSETS_DIR, 0);
+    Paths::SetDataDir(ProcessDataDir());
+  }
   void TearDown() override {
     Prefs::Close();
     Log::SetFile("");

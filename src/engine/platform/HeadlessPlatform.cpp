@@ -1,6 +1,7 @@
 // No window and no sound device: time moves one fixed step a frame, as fast
-// as the machine runs, so a whole match is repeatable. Frames are still drawn,
-// by the software renderer into a hidden picture, so screenshots work.
+// as the machine runs, so a whole match is repeatable. Nothing is drawn per
+// frame (software drawing would cost more than the game itself); a screenshot
+// draws its frame on demand into the hidden picture.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -20,7 +21,7 @@ class HeadlessPlatform final : public Platform {
     return true;
   }
   void PollEvents(bool&) override {}
-  void Present() override { Renderer::Internal::DrawFrame(); }
+  void Present() override {}
   void Shutdown() override { Renderer::Internal::Detach(); }
   IClock& clock() override { return clock_; }
   bool headless() const override { return true; }

@@ -1,0 +1,112 @@
+// Chart reading against the JSON parser alone, and the music clock's
+// per-frame cursor call.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "gameplay/MusicController.h"
+#include "songs/LevelData.h"
+
+// Counts heap allocations so the cursor benchmark can show it makes none.
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace nf {
+namespace {
+
+// A chart of `notes` single-note groups written with short keys.
+std::string ShortChart(int notes) {
+  std::string s = R"({"songName":"Bench","a1":"Bot","bpm":120,"e1":)" + std::to_string(notes) +
+                  R"(,"c1":2,"d1":9,"g1":[{"b1":0,"end_time":999999,"speed":1,"offset_time":0,"o1":[)";
+  for (int i = 0; i < notes; ++i) {
+    if (i) s += ',';
+    std::string t = std::to_string(i * 0.25);
+    s += R"([{"p1":1,"h1":)" + std::to_string(i % 4) + R"(,"f1":)" + (i % 8 < 4 ? "true" : "false") +
+         R"(,"n1":0,"k1":1.6,"b1":)" + t + R"(,"o1":[{"h1":)" + std::to_string(i % 4) + R"(,"b1":)" + t +
+         R"(,"vol":1,"n1":0,"i1":0}],"l1":[]}])";
+  }
+  return s + "]}]}";
+}
+
+const std::string& Chart10k() {
+  static const std::string text = ShortChart(10000);
+  return text;
+}
+
+void BM_ReadChart10kShortKeys(benchmark::State& state) {
+  for (auto _ : state) {
+    LevelData d;
+    benchmark::DoNotOptimize(d.ReadText(Chart10k()));
+  }
+}
+BENCHMARK(BM_ReadChart10kShortKeys)->Unit(benchmark::kMillisecond);
+
+void BM_JsonParseExpanded10k(benchmark::State& state) {
+  std::string expanded = LevelData::ExpandShortKeys(Chart10k());
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(expanded));
+}
+BENCHMARK(BM_JsonParseExpanded10k)->Unit(benchmark::kMillisecond);
+
+// Times both once more outside the framework and prints the ratio the
+// reader must stay under (3x the parser alone).
+void BM_ReadToParseRatio(benchmark::State& state) {
+  std::string expanded = LevelData::ExpandShortKeys(Chart10k());
+  double ratio = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+      LevelData d;
+      benchmark::DoNotOptimize(d.ReadText(Chart10k()));
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(nlohmann::json::parse(expanded));
+    auto t2 = std::chrono::steady_clock::now();
+    ratio = std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["read/parse"] = ratio;
+  std::printf("chart read / JSON parse = %.2f (limit 3.00)\n", ratio);
+}
+BENCHMARK(BM_ReadToParseRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame loop's call when nothing is due: must not allocate.
+void BM_CursorPerFrame(benchmark::State& state) {
+  MusicController clock;
+  clock.levelData.ReadText(Chart10k());
+  clock.resetData();
+  float t = 0;
+  long long allocations = 0;
+  for (auto _ : state) {
+    long long before = gAllocations.load(std::memory_order_relaxed);
+    const ChartGroup* g = clock.getNextNotes(false, t);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(g);
+    t += 1.f / 60.f;
+    if (t > 2400) {
+      state.PauseTiming();
+      clock.resetData();
+      t = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CursorPerFrame);
+
+}  // namespace
+}  // namespace nf

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/io/Files.h"
+#include "songs/LevelData.h"
+
+namespace nf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChartSource : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("nf-charts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "assets" / "Level");
+    oldData = Paths::dataDir();
+    oldAssets = Paths::assetsDir();
+    Paths::SetDataDir((root / "data").string());
+    Paths::SetAssetsDir((root / "assets").string());
+  }
+  void TearDown() override {
+    Paths::SetDataDir(oldData);
+    Paths::SetAssetsDir(oldAssets);
+    fs::remove_all(root);
+  }
+  void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+  static std::string Named(const char* name) { return std::string(R"({"songName": ")") + name + "\"}"; }
+
+  fs::path root;
+  std::string oldData, oldAssets;
+};
+
+TEST_F(ChartSource, SourcesInOrder) {
+  Write(root / "data" / "song.json", Named("download"));
+  Write(root / "assets" / "Level" / "song.json", Named("packaged"));
+  std::vector<std::string> stage = {Named("easy"), Named("normal"), Named("hard")};
+  std::vector<std::string> none;
+  std::vector<std::string> two = {Named("easy"), Named("normal")};
+
+  EXPECT_EQ(LevelData("s", "song", {&stage, 2}).songName, "hard");
+  EXPECT_EQ(LevelData("s", "song", {&none, 2}).songName, "download");  // an empty list falls through
+  LevelData beyond("s", "song", {&two, 2});
+  EXPECT_FALSE(beyond.ok());
+  EXPECT_EQ(beyond.songName, "");
+  fs::remove(root / "data" / "song.json");
+  EXPECT_EQ(LevelData("s", "song").songName, "packaged");
+  LevelData missing("s", "nothing");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.levelId, "s");
+}
+
+TEST_F(ChartSource, UnsafeNamesAndBrokenDownloadsAreErrors) {
+  for (const char* name : {"../song", "/etc/passwd", "a\\b", ""}) EXPECT_FALSE(LevelData("s", name).ok()) << name;
+  Write(root / "data" / "bad.json", "");  // exists but holds no chart
+  Write(root / "assets" / "Level" / "bad.json", Named("packaged"));
+  EXPECT_FALSE(LevelData("s", "bad").ok());
+}
+
+}  // namespace
+}  // namespace nf
