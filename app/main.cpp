@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 
 #include "DemoScene.h"
+#include "gameplay/templates/StageShots.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void PrintUsage() {
                "  --check-maps      check the music clips of every stage\n"
                "  --demo            show the drawing test scene\n"
                "  --screenshot FILE write the last frame to FILE as PNG\n"
+               "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
                "  --help            this text\n";
 }
 
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   bool checkSongs = false, checkMaps = false;
   bool demo = false;
   std::string screenshot;
+  std::string stageShots;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
+    } else if (a == "--stage-shots") {
+      stageShots = next("a folder");
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--song") {
@@ -119,6 +124,11 @@ int main(int argc, char** argv) {
     engine.reset();
     engine = std::make_unique<nf::Engine>(config);
     if (!engine->Init()) return 1;
+  }
+  if (!stageShots.empty()) {
+    int failed = nf::StageShots::Run(*engine, stageShots);
+    engine->Shutdown();
+    return failed ? 1 : 0;
   }
   if (checkSongs || checkMaps) {
     int failures = 0;

@@ -1,5 +1,6 @@
 #include "gameplay/MatchJob.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -21,7 +22,13 @@ namespace nf {
 namespace {
 // A match that has not begun after this many seconds never will (its audio
 // did not load).
+// Counted in real seconds: the headless clock passes 30 s in well under one,
+// long before a song's audio has been decoded.
 constexpr double kStartTimeout = 30;
+double RealSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 LevelController* EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
@@ -103,13 +110,13 @@ void MatchJob::Update() {
   }
   if (gc != watched_) {
     watched_ = gc;
-    waitingSince_ = Time::unscaledTime();
+    waitingSince_ = RealSeconds();
   }
   if (gc->isFinished()) {
     Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
     return;
   }
-  if (!gc->isGameStarted && Time::unscaledTime() - waitingSince_ > kStartTimeout)
+  if (!gc->isGameStarted && RealSeconds() - waitingSince_ > kStartTimeout)
     Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
 }
 
