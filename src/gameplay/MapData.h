@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "gameplay/Character.h"
+#include "songs/NoteEvents.h"
 
 namespace nf {
 
 class AudioClip;
+class TextScoreBonusEffect;
 
 class MapData : public Component {
  public:
@@ -20,6 +23,39 @@ class MapData : public Component {
   std::shared_ptr<AudioClip> musicVoice;
   /// The stage's video player, when it has one.
   Component* videoPlayer = nullptr;
+
+  // What the match reads of a stage: its singers, its judgement text, its
+  // note and effect templates (resource paths, "" for the defaults) and its
+  // health rules.
+  Character* myPlayer = nullptr;
+  Character* opPlayer = nullptr;
+  Character* partnerPlayer = nullptr;
+  std::vector<Character*> myPlayers;
+  std::vector<Character*> opPlayers;
+  TextScoreBonusEffect* textScoreBonusEffect = nullptr;
+  std::vector<SceneObject*> listStartAnimation;
+  std::vector<SceneObject*> listEndAnimation;
+  std::vector<SceneObject*> listLoseAnimation;
+  std::vector<SceneObject*> listTick;
+  std::string tapArea;
+  std::string shortNote;
+  std::string longNote;
+  std::string tapEffect;
+  std::shared_ptr<NoteMappingData> noteMappingData;
+  float enemyDamage = 0;
+  int maxHealth = 0;
+
+  /// The singer of the player's side for a note tag ("" is the main one).
+  Character* GetMyPlayer(const std::string& tag) const { return ByTag(myPlayers, myPlayer, tag); }
+  Character* GetOpPlayer(const std::string& tag) const { return ByTag(opPlayers, opPlayer, tag); }
+
+ private:
+  static Character* ByTag(const std::vector<Character*>& list, Character* main, const std::string& tag) {
+    if (tag.empty()) return main;
+    for (Character* c : list)
+      if (c && c->tag == tag) return c;
+    return main;
+  }
 };
 
 }  // namespace nf
