@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "gameplay/IBeatListener.h"
 
@@ -12,6 +13,12 @@ class Character : public Component, public IBeatListener {
  public:
   std::string tag;
   bool isSwapCharacter = false;
+  /// Where the camera focus looks when it is on this singer (optional).
+  Handle<SceneObject> focusCameraTranform;
+  /// World points of the singer (the stage side measures its sprite).
+  Vec3 GetCenterPosition() const { return transform().position(); }
+  Vec3 GetLeftPosition() const { return transform().position(); }
+  Vec3 GetRightPosition() const { return transform().position(); }
 
   virtual void Sing(int pose) { lastPose = pose; ++sings; }
   virtual void SingLongStart(int pose) { lastPose = pose; ++holdStarts; }

@@ -98,10 +98,15 @@ Task GameController::LoadMapData(Song* song) {
   Log::Info("distanceMoving :: " + std::to_string(distanceMoving));
   _Replay();
 
-  // No opening sequence on this road: the match may start once the audio is in.
-  isAnimationDone = true;
+  // The opening sequence and the audio load run side by side; whichever ends
+  // last starts the match.
   if (musicController) musicController->LoadMusic(song);
-  if (!isGameStarted) startGame(1);
+  if (md->listStartAnimation.empty()) {
+    OnStartAnimationDone();
+  } else {
+    isAnimationDone = false;
+    animationTask = StartCoroutine(PlayStartAnimation());
+  }
 }
 
 }  // namespace nf

@@ -12,6 +12,7 @@
 namespace nf {
 
 class AudioClip;
+class AnimatorController;
 class TextScoreBonusEffect;
 
 class MapData : public Component {
@@ -21,6 +22,11 @@ class MapData : public Component {
   /// The song's instrumental track (or the whole song), and its vocal track.
   std::shared_ptr<AudioClip> musicInst;
   std::shared_ptr<AudioClip> musicVoice;
+  /// Music of the opening sequence, and of the closing ones (won or lost).
+  std::shared_ptr<AudioClip> backgroundMusicStart;
+  std::shared_ptr<AudioClip> backgroundMusicEnd;
+  /// The stage's own game-over animation, when it has one.
+  std::shared_ptr<AnimatorController> animCustomGameOver;
   /// The stage's video player, when it has one.
   Component* videoPlayer = nullptr;
 
