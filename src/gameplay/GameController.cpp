@@ -47,6 +47,7 @@ void GameController::Start() {
     Log::Error("GameController: no song to play");
     return;
   }
+  musicHandle_ = Handle<MusicController>(musicController);
   initGame(song.get());
   if (gameUI) gameUI->UpdateScoreInfo();
   if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
@@ -64,7 +65,8 @@ void GameController::initGame(Song* song) {
 
 void GameController::OnDestroy() {
   Tweens::Kill(this);
-  if (musicController) musicController->Dispose();
+  // The clock may have gone first when the whole scene is torn down.
+  if (MusicController* m = musicHandle_.get()) m->Dispose();
   if (THIS == this) THIS = nullptr;
 }
 

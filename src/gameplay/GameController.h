@@ -273,6 +273,7 @@ class GameController : public Component {
   bool BeginLevelChange();
   Task ReloadTask();
   Task GoHomeTask();
+  Handle<MusicController> musicHandle_;
   bool scoreSubmitted_ = false;
   bool levelChangeStarted_ = false;
   template <class F>
