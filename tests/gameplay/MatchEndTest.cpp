@@ -3,6 +3,7 @@
 
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
+#include "gameplay/MatchJob.h"
 
 namespace nf::test {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(MatchEndTest, TheThirdLossIsGameOverAndTheScoreIsHandedOverOnce) {
   EXPECT_EQ(over, 1);
   EXPECT_EQ(gc.revivalsUsed, GameConst::MaxRevivals);
   EXPECT_EQ(lc->currentScore, gc.score);
+  EXPECT_EQ(MatchJob::Result(gc, "testsong", "normal")["revivals"], GameConst::MaxRevivals);
   // A late advert report or a repeated button cannot end the match twice.
   gc.gameOver();
   gc.Revival();
