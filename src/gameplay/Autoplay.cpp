@@ -17,7 +17,7 @@ Vec2 LaneScreenPoint(GameController& gc, int lane) {
   float x = static_cast<size_t>(lane) < gc.defaulBoxPos.size() ? gc.defaulBoxPos[static_cast<size_t>(lane)]->position().x
                                                                : 0.f;
   Vec3 world{x, gc.TapLineY(), 0};
-  Camera* cam = gc.mainCamera ? gc.mainCamera : Camera::main();
+  Camera* cam = gc.mainCamera ? gc.mainCamera.get() : Camera::main();
   return cam ? cam->WorldToScreenPoint(world).xy() : world.xy();
 }
 }  // namespace

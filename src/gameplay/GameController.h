@@ -78,7 +78,7 @@ class GameController : public Component {
   std::string boxSquareLongPrefab = "notes/default-long";
   std::string touchEffectPrefab;
   std::vector<Transform*> defaulBoxPos;
-  Camera* mainCamera = nullptr;
+  Handle<Camera> mainCamera;
 
   // --- state
   GameState gameState = GameState::PREPARING;
@@ -96,7 +96,7 @@ class GameController : public Component {
   float currentTimeMusic = 0;
   int timeWaitBeforStart = 4;
   bool isGameStarted = false;
-  MusicController* musicController = nullptr;
+  Handle<MusicController> musicController;
   Transform* bottom1Transform = nullptr;
   Transform* topTransform = nullptr;
   Transform* tTapArea = nullptr;
@@ -107,8 +107,8 @@ class GameController : public Component {
   /// Lane receptors under the tap area, one per lane.
   std::vector<Handle<SceneObject>> listTouchEffect;
   SceneObject* background = nullptr;
-  HealthBar* healthBar = nullptr;
-  GameUI* gameUI = nullptr;
+  Handle<HealthBar> healthBar;
+  Handle<GameUI> gameUI;
   MapData* mapData = nullptr;
   bool isAnimationDone = true;
   TaskHandle animationTask;

@@ -394,7 +394,7 @@ void GameController::HandleTouch() {
     heldBoxes.clear();
     return;
   }
-  Camera* cam = mainCamera ? mainCamera : Camera::main();
+  Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
   std::vector<Handle<SceneObject>> frame;
   auto contains = [&](const std::vector<Handle<SceneObject>>& list, SceneObject* o) {
     return std::any_of(list.begin(), list.end(), [&](const Handle<SceneObject>& h) { return h.get() == o; });

@@ -1,5 +1,6 @@
 #include "gameplay/MatchJob.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -23,7 +24,13 @@ namespace nf {
 namespace {
 // A match that has not begun after this many seconds never will (its audio
 // did not load).
+// Counted in real seconds: the headless clock passes 30 s in well under one,
+// long before a song's audio has been decoded.
 constexpr double kStartTimeout = 30;
+double RealSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 LevelController* EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
@@ -107,7 +114,7 @@ void MatchJob::Update() {
   }
   if (gc != watched_) {
     watched_ = gc;
-    waitingSince_ = Time::unscaledTime();
+    waitingSince_ = RealSeconds();
     // Nobody is there to press the revive button: take every offer, and let
     // the advert's outcome decide.
     if (gc->gameUI)
@@ -119,7 +126,7 @@ void MatchJob::Update() {
     Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
     return;
   }
-  if (!gc->isGameStarted && Time::unscaledTime() - waitingSince_ > kStartTimeout)
+  if (!gc->isGameStarted && RealSeconds() - waitingSince_ > kStartTimeout)
     Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
 }
 

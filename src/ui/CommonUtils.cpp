@@ -1,5 +1,7 @@
 #include "ui/CommonUtils.h"
 
+#include "engine/anim/Animator.h"
+
 #include <utf8proc.h>
 
 #include "foundation/StringUtils.h"
@@ -73,6 +75,10 @@ std::string CommonUtils::FormatClock(int n) {
   if (t.seconds <= 9) s += "0";
   s += std::to_string(t.seconds);
   return s;
+}
+
+bool CommonUtils::HasParameter(std::string_view name, const Animator* animator) {
+  return animator && animator->HasParameter(name);
 }
 
 }  // namespace nf

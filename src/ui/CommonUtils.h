@@ -7,6 +7,8 @@
 
 namespace nf {
 
+class Animator;
+
 class CommonUtils {
  public:
   /// Rounded, digits grouped in threes: 1234567 -> "1,234,567".
@@ -17,6 +19,9 @@ class CommonUtils {
   static std::string FormatDuration(int seconds);
   /// "1:01:01", "01:05", "05": two-digit minutes and seconds, no zero fields.
   static std::string FormatClock(int seconds);
+  /// The animator has a parameter of exactly that name; false without an animator,
+  /// so callers skip a missing parameter instead of setting it.
+  static bool HasParameter(std::string_view name, const Animator* animator);
 };
 
 }  // namespace nf

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -227,6 +229,61 @@ TEST(ScriptedInputJson, ReadsStepsAndRejectsFaultsWithAReason) {
   auto typed = ScriptedInput::FromJson(R"({"steps":[{"at":0,"touch":"down","x":"left"}]})");
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->steps()[0].position, (Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace nf
+
+namespace nf {
+namespace {
+
+// The window platform turns SDL events into game input. Only SDL's event
+// queue is started: a real window and renderer pull in drivers whose own
+// allocations read as leaks under the sanitizer.
+TEST(SdlInput, WindowEventsArriveAsGameInput) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  Input::Internal::Reset();
+  auto platform = CreateSdlPlatform();
+  bool quit = false;
+  auto frame = [&](std::initializer_list<SDL_Event> events) {
+    Input::Internal::BeginFrame();
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    platform->PollEvents(quit);
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  SDL_Event fakeClick = click;  // what SDL makes up from a finger
+  fakeClick.button.which = SDL_TOUCH_MOUSEID;
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.5f;
+  frame({key, click, fakeClick, finger});
+  EXPECT_TRUE(Input::backPressed());
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  frame({focus});
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  frame({close});
+  EXPECT_TRUE(quit);
+  Input::Internal::Reset();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

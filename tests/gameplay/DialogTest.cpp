@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/Dialog.h"
 #include "support/TestEngine.h"
@@ -145,7 +146,10 @@ TEST_F(DialogTest, DisablingClosesOnceAndTheIdBeatsThePath) {
   d->dialogTextId = "tutorial-long-note";
   d->Load("maps/whatever", [this] { ++finished; });
   ASSERT_TRUE(o->activeSelf());
-  EXPECT_EQ(d->lines.size(), 2u);
+  auto expected = Dialog::ParseLines(Resources::LoadText("maps/tutorial-long-note").value_or(""));
+  ASSERT_TRUE(expected);
+  EXPECT_FALSE(d->lines.empty());
+  EXPECT_EQ(d->lines, *expected);
   o->SetActive(false);
   EXPECT_EQ(finished, 1);
   Object::DestroyImmediate(o);

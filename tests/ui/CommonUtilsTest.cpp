@@ -2,6 +2,10 @@
 
 #include "ui/CommonUtils.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "support/TestEngine.h"
+
 namespace nf {
 namespace {
 
@@ -34,6 +38,21 @@ TEST(CommonUtils, ContainsIgnoreCase) {
   EXPECT_FALSE(CommonUtils::ContainsIgnoreCase({}, "songa"));
   EXPECT_FALSE(CommonUtils::ContainsIgnoreCase({"songab"}, "songa"));
   EXPECT_TRUE(CommonUtils::ContainsIgnoreCase({"a\xff"}, "A\xff"));
+}
+
+using CommonUtilsAnimatorTest = test::EngineTest;
+
+TEST_F(CommonUtilsAnimatorTest, HasParameterIsExactAndSafeWithoutAnimator) {
+  EXPECT_FALSE(CommonUtils::HasParameter("Idle", nullptr));
+  auto controller = AnimatorController::Parse(
+      R"({"parameters":[{"name":"Idle","type":"trigger"}],"defaultState":"idle",
+          "clips":{"idle":{"frames":[],"fps":12}},"states":[{"name":"idle","clip":"idle"}]})");
+  ASSERT_TRUE(controller);
+  auto* animator = SceneObject::Create("singer")->AddComponent<Animator>();
+  animator->SetController(controller);
+  EXPECT_TRUE(CommonUtils::HasParameter("Idle", animator));
+  EXPECT_FALSE(CommonUtils::HasParameter("idle", animator));
+  EXPECT_FALSE(CommonUtils::HasParameter("Sing", animator));
 }
 
 }  // namespace

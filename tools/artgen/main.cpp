@@ -459,7 +459,7 @@ int CmdChar(const std::string& id, const fs::path& assets) {
         tr("sing" + n, "idle", "Idle", true);
         tr("miss" + n, "idle", "Idle", true);
     }
-    Json anim = {{"atlas", "chars/" + id + "-atlas"}, {"parameters", params}, {"defaultState", "idle"},
+    Json anim = {{"name", id}, {"atlas", "chars/" + id + "-atlas"}, {"pivot", {0.5, 0.0}}, {"pixelsPerUnit", 100}, {"parameters", params}, {"defaultState", "idle"},
                  {"clips", clips}, {"states", states}, {"transitions", transitions}};
     SaveText(assets / "chars" / (id + "-anim.json"), anim.dump(1) + "\n");
 
