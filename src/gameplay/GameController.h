@@ -264,6 +264,7 @@ class GameController : public Component {
   Task CountDown(bool resume);
   Task StartPlay(float delay, bool resume);
   void DebugKeys();
+  void AdvanceNoteClock(float dt);
   void PressBox(BoxBase& box, float y);
   void ReleaseBox(BoxBase& box);
   bool WrongTapTest(float x, float y, const std::vector<Handle<SceneObject>>& pressed);
@@ -283,6 +284,11 @@ class GameController : public Component {
   bool finished_ = false;
   bool won_ = false;
   bool countDownRunning_ = false;
+  // Note clock discipline (see AdvanceNoteClock).
+  static constexpr float kNoteClockSnap = 0.1f;
+  static constexpr float kNoteClockPull = 0.05f;
+  float lastMusicRead_ = -1;
+  bool noteClockSynced_ = false;
   TaskHandle startPlayTask_;
 };
 

@@ -108,9 +108,13 @@ void GameController::SpawnNote(float time, int num, float length, float speed, f
     if (p && p->isShortNoteOnly) scaledLength = 0.5f;
   }
   if (length == 0 && musicController) length = static_cast<float>(musicController->levelData.minLength);
+  // Placed against the note clock and the container as they stand, so the
+  // note reaches the tap line when the clock reaches its time + timeMoving
+  // (the music at its time, with the lead), whatever speed changes came before.
   float anchorY = defaulBoxPos.empty() ? 0.f : defaulBoxPos[0]->localPosition.y;
-  float y = anchorY + boxSpeed * (spawnClock - spawnUntilTime + GameConst::MusicDelay + GameConst::NoteTimeOffset +
-                                  static_cast<float>(timeNoteDelay) / 1000.f + time);
+  float containerY = boxsContainer ? boxsContainer->transform().localPosition.y : 0.f;
+  float lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + static_cast<float>(timeNoteDelay) / 1000.f;
+  float y = anchorY - containerY + boxSpeed * (lead + time - spawnClock);
   int lane = std::clamp(noteId % 4, 0, 3);
   Vec3 anchor = static_cast<size_t>(lane) < defaulBoxPos.size() ? defaulBoxPos[static_cast<size_t>(lane)]->localPosition
                                                                 : Vec3{};
@@ -172,6 +176,8 @@ void GameController::ResetBoxes() {
   for (auto& [tag, pool] : specialBoxPoolHash) pool.DestroyAll();
   currentTimeMusic = 0;
   spawnClock = 0;
+  noteClockSynced_ = false;
+  lastMusicRead_ = -1;
   notesInScreenCount = 0;
   notesPassedCount = 0;
   spawnedNoteCount = 0;

@@ -41,6 +41,29 @@ std::string Chart(int count, float first, float gap, int opponentEvery = 0, floa
          R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[)" + groups + "]}]}";
 }
 
+// A singer that counts what the match asked of it.
+class CountingSinger : public Character {
+ public:
+  int sings = 0, holdStarts = 0, holdEnds = 0, misses = 0;
+  void Sing(int pose) override {
+    ++sings;
+    Character::Sing(pose);
+  }
+  void SingLongStart(int pose) override {
+    ++holdStarts;
+    Character::SingLongStart(pose);
+  }
+  void SingLongEnd(int pose) override {
+    ++holdEnds;
+    Character::SingLongEnd(pose);
+  }
+  void MissNote(int pose) override {
+    ++misses;
+    Character::MissNote(pose);
+  }
+};
+CountingSinger& Counted(Character* c) { return *static_cast<CountingSinger*>(c); }
+
 // Touches for the next frame, injected before the match controller updates
 // (the object is made before the game scene).
 class Fingers : public Component {
@@ -75,8 +98,8 @@ class MatchTest : public test::EngineTest {
       MapData* md = root.AddComponent<MapData>();
       md->noteDatas = {chart, chart, chart};
       md->musicInst = AudioClip::Create("testsong_Inst", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
-      md->myPlayer = SceneObject::Create("me", &root)->AddComponent<Character>();
-      md->opPlayer = SceneObject::Create("op", &root)->AddComponent<Character>();
+      md->myPlayer = SceneObject::Create("me", &root)->AddComponent<CountingSinger>();
+      md->opPlayer = SceneObject::Create("op", &root)->AddComponent<CountingSinger>();
       md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
       md->enemyDamage = enemyDamage;
     });
@@ -145,7 +168,7 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
   struct Case {
     float offsetMs;
     JudgeType want;
-  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}};
+  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}, {103, JudgeType::COOL}, {-103, JudgeType::COOL}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -267,7 +290,7 @@ TEST_F(MatchTest, WrongTapInEmptyLaneCostsHealthAndStreak) {
   Touch(5, LaneScreen(gc, 3), TouchPhase::Ended);
   EXPECT_EQ(gc.missCount, 1);
   EXPECT_EQ(gc.healthBar->currentHealth, health - 2);
-  EXPECT_EQ(gc.mapData->myPlayer->misses, 1);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 1);
   // A press above the middle of the screen is no tap at all.
   Vec2 high = gc.mainCamera->WorldToScreenPoint({gc.defaulBoxPos[3]->position().x, 1.0f, 0}).xy();
   Touch(6, high, TouchPhase::Began);
@@ -282,8 +305,8 @@ TEST_F(MatchTest, OpponentNotesSingThemselvesAndScoreNothing) {
   EXPECT_TRUE(gc.isWon());
   EXPECT_EQ(gc.perfectCount, 4);
   EXPECT_EQ(gc.missCount, 0);
-  EXPECT_EQ(gc.mapData->opPlayer->sings, 4);
-  EXPECT_EQ(gc.mapData->myPlayer->sings, 4);
+  EXPECT_EQ(Counted(gc.mapData->opPlayer).sings, 4);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).sings, 4);
   // 15 + 4 hits - 4 opponent notes x 2.
   EXPECT_EQ(gc.healthBar->currentHealth, 11);
 }
@@ -294,8 +317,8 @@ TEST_F(MatchTest, HeldLongNoteScoresByLengthAndHeals) {
   PlayToEnd(gc);
   EXPECT_TRUE(gc.isWon());
   EXPECT_EQ(gc.perfectCount, 2);
-  EXPECT_EQ(gc.mapData->myPlayer->holdStarts, 2);
-  EXPECT_EQ(gc.mapData->myPlayer->holdEnds, 2);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdStarts, 2);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdEnds, 2);
   // ceil(4 / 1.6) + bonus (3, then 4) + normal difficulty 1.
   EXPECT_EQ(gc.score, (3 + 3 + 1) + (3 + 4 + 1));
   // 15 + 1 per hit + calculateLength(4) - 1 = 1 per hold.
