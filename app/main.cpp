@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "services/MatchAdsBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     nf::GameController::debugKeys = config.dev;
     match.quitWhenDone = true;
     std::string error;
+    nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
     if (!job) {
       std::cerr << "notefall: " << error << "\n";

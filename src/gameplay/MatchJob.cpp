@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/DataChecks.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameUI.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
@@ -70,6 +72,7 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   Object::DontDestroyOnLoad(holder);
   MatchJob* job = holder->AddComponent<MatchJob>();
   job->options = options;
+  Dialog::autoAdvanceAll = true;  // no one taps the dialogue boxes
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   TestMap* test = holder->AddComponent<TestMap>();
@@ -90,6 +93,7 @@ Json MatchJob::Result(const GameController& gc, const std::string& song, const s
   j["bad"] = gc.badCount;
   j["miss"] = gc.missCount;
   j["notes"] = gc.judgedPlayerNotes();
+  j["revivals"] = gc.revivalsUsed;
   return j;
 }
 
@@ -111,6 +115,12 @@ void MatchJob::Update() {
   if (gc != watched_) {
     watched_ = gc;
     waitingSince_ = RealSeconds();
+    // Nobody is there to press the revive button: take every offer, and let
+    // the advert's outcome decide.
+    if (gc->gameUI)
+      gc->gameUI->onReplayOffer.Add([gc = Handle<GameController>(gc)] {
+        if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
+      }, this);
   }
   if (gc->isFinished()) {
     Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
