@@ -4,12 +4,16 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/debug/DebugConsole.h"
+#include "engine/debug/DevOptions.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 #include "DemoScene.h"
 
@@ -20,7 +24,8 @@ void PrintUsage() {
                "  --headless        run without a window or sound device, on a fixed clock\n"
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
-               "  --dev             developer mode (debug keys and console)\n"
+               "  --dev             developer mode (debug keys; F1 opens the console)\n"
+               "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --demo            show the drawing test scene\n"
                "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --help            this text\n";
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
   bool forceHeadless = false;
   bool demo = false;
   std::string screenshot;
+  std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -65,6 +71,13 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
+    } else if (a == "--notch") {
+      std::string v = next("TOP,BOTTOM pixels");
+      notch = nf::ParseNotch(v);
+      if (!notch) {
+        std::cerr << "notefall: --notch needs TOP,BOTTOM pixels (e.g. 88,34), not '" << v << "'\n";
+        return 2;
+      }
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--help" || a == "-h") {
@@ -88,11 +101,14 @@ int main(int argc, char** argv) {
     engine = std::make_unique<nf::Engine>(config);
     if (!engine->Init()) return 1;
   }
+  if (notch) nf::Screen::SimulateNotch(notch->top, notch->bottom);
+  nf::DebugConsole::Install(*engine, config.dev);
   nf::demo::RegisterDemoScene();
   nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
   long long frames = engine->Run();
   // The scene still stands as the last frame left it.
   bool shotFailed = !screenshot.empty() && !nf::Renderer::Screenshot(screenshot);
+  nf::DebugConsole::Shutdown();
   engine->Shutdown();
   nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
   return shotFailed ? 1 : 0;
