@@ -47,6 +47,8 @@ class Texture {
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
   /// The GPU copy for the current renderer, made on first use; null without one.
   SDL_Texture* Native() const;
+  /// The pixels in memory (ARGB8888, rows top-down); our own blits read them.
+  SDL_Surface* Surface() const { return surface_; }
 
  private:
   Texture() = default;
