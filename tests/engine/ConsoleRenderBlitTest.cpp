@@ -85,8 +85,21 @@ TEST_F(DirectBlitTest, FrameIsByteForByteSdlsOwn) {
     if (i % 11 == 0) r->color = {1, 0.5f, 0.5f, 1};  // tinted: SDL draws these, in order with ours
     if (i % 13 == 0) r->flipX = true;
   }
-  auto* label = SceneObject::Create("t")->AddComponent<TextMesh>();
-  label->text = "Điểm 123";
+  // Stretched copies: sprites at another scale, and text (drawn at 0.8).
+  auto big = Sprites::FromTexture(tex, {0.5f, 0.5f}, 57);
+  for (int i = 0; i < 12; ++i) {
+    auto* o = SceneObject::Create("big");
+    o->transform().localPosition = {-2.6f + (i % 4) * 1.9f, -4.9f + (i / 4) * 4.4f, 0};
+    o->transform().localScale = {1 + (i % 3) * 0.7f, 1 + (i % 2) * 1.3f, 1};
+    o->AddComponent<SpriteRenderer>()->sprite = big;
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto* label = SceneObject::Create("t");
+    label->transform().localPosition = {-2.5f + i * 1.1f, 1.5f - i * 0.7f, 0};
+    auto* text = label->AddComponent<TextMesh>();
+    text->text = "Điểm " + std::to_string(i * 123);
+    text->fontSize = 14 + i * 5;
+  }
   // Clipped overlay copies, as the UI canvas makes them.
   int pass = Renderer::AddOverlayPass([&](RenderContext& ctx) {
     ctx.FillRect({10, 10, 50, 50}, {1, 1, 1, 0.5f});

@@ -124,8 +124,20 @@ bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, C
   float top = height_ - (dest.y + dest.height);
   int dx = static_cast<int>(dest.x), dy = static_cast<int>(top);
   int dw = static_cast<int>(dest.width), dh = static_cast<int>(dest.height);
-  if (src.w != dw || src.h != dh) return false;  // scaling stays with SDL
   SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : ClipPixels(clips_.back(), height_);
+  if (src.w != dw || src.h != dh) {
+    // SDL stretches, then blends the stretched picture; we keep the stretch.
+    // Copies cut by an edge stay with SDL (it shifts the stretch there).
+    int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+    int x1 = std::min(clip.x + clip.w, width_), y1 = std::min(clip.y + clip.h, height_);
+    bool inside = dx >= x0 && dy >= y0 && dx + dw <= x1 && dy + dh <= y1;
+    bool srcInside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture.width() && src.y + src.h <= texture.height();
+    if (texture.filterMode != FilterMode::Bilinear || !inside || !srcInside || dw <= 0 || dh <= 0) return false;
+    SDL_Surface* stretched = texture.Stretched(src.x, src.y, src.w, src.h, dw, dh);
+    if (!stretched) return false;
+    Flush();
+    return SoftBlit::BlendCopy(stretched, SDL_Rect{0, 0, dw, dh}, direct_, dx, dy, clip);
+  }
   Flush();  // what SDL still holds lies underneath
   return SoftBlit::BlendCopy(pixels, src, direct_, dx, dy, clip);
 }
