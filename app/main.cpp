@@ -8,14 +8,18 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "services/MatchAdsBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
 #include "DemoScene.h"
+#include "gameplay/templates/StageShots.h"
 
 namespace {
 
@@ -26,8 +30,16 @@ void PrintUsage() {
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
+               "  --song ID         play that song's match directly\n"
+               "  --difficulty D    easy, normal (default) or hard\n"
+               "  --swap            sing the opponent's part\n"
+               "  --autoplay        press every player note at its time\n"
+               "  --autoplay-offset MS  shift every autoplay press by MS milliseconds\n"
+               "  --check-songs     check that every shipped song has its stage and chart\n"
+               "  --check-maps      check the music clips of every stage\n"
                "  --demo            show the drawing test scene\n"
                "  --screenshot FILE write the last frame to FILE as PNG\n"
+               "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
                "  --help            this text\n";
 }
 
@@ -42,8 +54,11 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
   nf::EngineConfig config;
   bool forceHeadless = false;
+  nf::MatchOptions match;
+  bool checkSongs = false, checkMaps = false;
   bool demo = false;
   std::string screenshot;
+  std::string stageShots;
   std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -71,6 +86,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
+    } else if (a == "--stage-shots") {
+      stageShots = next("a folder");
     } else if (a == "--notch") {
       std::string v = next("TOP,BOTTOM pixels");
       notch = nf::ParseNotch(v);
@@ -80,6 +97,27 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--dev") {
       config.dev = true;
+    } else if (a == "--song") {
+      match.song = next("a song id");
+    } else if (a == "--difficulty") {
+      match.difficulty = next("easy, normal or hard");
+    } else if (a == "--swap") {
+      match.swap = true;
+    } else if (a == "--autoplay") {
+      match.autoplay = true;
+    } else if (a == "--autoplay-offset") {
+      std::string v = next("milliseconds");
+      char* end = nullptr;
+      double ms = std::strtod(v.c_str(), &end);
+      if (!end || *end || v.empty()) {
+        std::cerr << "notefall: --autoplay-offset needs a number of milliseconds, not '" << v << "'\n";
+        return 2;
+      }
+      match.autoplayOffsetMs = static_cast<float>(ms);
+    } else if (a == "--check-songs") {
+      checkSongs = true;
+    } else if (a == "--check-maps") {
+      checkMaps = true;
     } else if (a == "--help" || a == "-h") {
       PrintUsage();
       return 0;
@@ -102,14 +140,43 @@ int main(int argc, char** argv) {
     if (!engine->Init()) return 1;
   }
   if (notch) nf::Screen::SimulateNotch(notch->top, notch->bottom);
+  if (!stageShots.empty()) {
+    int failed = nf::StageShots::Run(*engine, stageShots);
+    engine->Shutdown();
+    return failed ? 1 : 0;
+  }
+  if (checkSongs || checkMaps) {
+    int failures = 0;
+    if (checkSongs) failures += nf::CheckSongs();
+    if (checkMaps) failures += nf::CheckMaps();
+    std::cout << (failures ? "checks failed: " + std::to_string(failures) : std::string("checks passed")) << "\n";
+    engine->Shutdown();
+    return failures ? 1 : 0;
+  }
   nf::DebugConsole::Install(*engine, config.dev);
-  nf::demo::RegisterDemoScene();
-  nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
+  nf::MatchJob* job = nullptr;
+  if (!match.song.empty()) {
+    nf::GameController::debugKeys = config.dev;
+    match.quitWhenDone = true;
+    std::string error;
+    nf::ConnectMatchAds();
+    job = nf::MatchJob::Begin(match, error);
+    if (!job) {
+      std::cerr << "notefall: " << error << "\n";
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+      return 1;
+    }
+  } else {
+    nf::demo::RegisterDemoScene();
+    nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
+  }
   long long frames = engine->Run();
+  int code = job ? (job->exitCode < 0 ? 1 : job->exitCode) : 0;
   // The scene still stands as the last frame left it.
-  bool shotFailed = !screenshot.empty() && !nf::Renderer::Screenshot(screenshot);
+  if (!screenshot.empty() && !nf::Renderer::Screenshot(screenshot)) code = 1;
   nf::DebugConsole::Shutdown();
   engine->Shutdown();
   nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
-  return shotFailed ? 1 : 0;
+  return code;
 }

@@ -26,6 +26,8 @@ function(notefall_link_game_group)
     set(others ${ARGN})
     list(REMOVE_ITEM others ${lib})
     target_link_libraries(${lib} PUBLIC ${others})
+    # Calls can run several libraries deep around the group; scan it more often.
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   endforeach()
 endfunction()
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "engine/core/Object.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -281,6 +283,24 @@ TEST(TextureTest, PixelsAreReadFromBottomLeftAndBadInputIsRefused) {
   EXPECT_EQ(Texture::LoadFile("/nonexistent/x.png"), nullptr);
   EXPECT_EQ(Texture::LoadFromMemory({1, 2, 3}), nullptr);
   EXPECT_EQ(Texture::Load("../etc/passwd"), nullptr);
+}
+
+TEST_F(EngineTest, ParticlesAreDrawnWhereTheyLive) {
+  MakeCamera(4);
+  SceneObject* o = SceneObject::Create("burst");
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->velocityMin = ps->velocityMax = {0, 0};
+  ps->startColor = {1, 0, 0, 1};
+  ps->colorOverLifetimeStart = ps->colorOverLifetimeEnd = Color::white();
+  ps->startSize = 1;
+  ps->startLifetime = 10;
+  o->AddComponent<ParticleRenderer>();
+  ps->Emit(3);
+  Step();
+  Frame frame;
+  ASSERT_TRUE(frame.ok);
+  ExpectColor(frame.At(225, 400), {1, 0, 0, 1}, "particle at the emitter");
+  ExpectColor(frame.At(20, 20), {0, 0, 0, 1}, "background away from it");
 }
 
 }  // namespace

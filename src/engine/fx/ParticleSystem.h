@@ -2,9 +2,9 @@
 // an optional steady rate, a lifetime, a random start velocity in a range,
 // gravity, and a colour over life that multiplies the start colour.
 //
-// The emitter only simulates; the renderer draws particles() of every
-// active emitter (world positions, or relative to the emitter when
-// worldSpace is off) with `texture`, in the emitter's sorting layer and order.
+// The emitter only simulates; a ParticleRenderer on the same object draws
+// particles() (world positions, or relative to the emitter when worldSpace is
+// off) with `texture`, in the emitter's sorting layer and order.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformHooks.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace nf {
 namespace {
@@ -122,6 +123,9 @@ void FeedInput(const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       In::FocusLost();
+      break;
+    case SDL_TEXTINPUT:
+      TextInput::Internal::Typed(e.text.text);
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/render/Sprite.h"
 
 namespace nf {
@@ -11,8 +12,11 @@ namespace nf {
 /// A sprite in the world: tinted by `color` (alpha included), mirrored about
 /// its pivot by flipX/flipY (and by negative scale), ordered by sorting layer
 /// and order.
-class SpriteRenderer : public WorldDrawable {
+class SpriteRenderer : public WorldDrawable, public IColorTarget {
  public:
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false;

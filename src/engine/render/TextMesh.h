@@ -6,6 +6,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 
 namespace nf {
 
@@ -14,8 +15,11 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 /// The glyphs are rasterised at `fontSize` pixels and shown at
 /// `characterSize` world units per 100 of those pixels, then scaled by the
 /// transform. `anchor` is the point of the block that sits on the position.
-class TextMesh : public WorldDrawable {
+class TextMesh : public WorldDrawable, public IColorTarget {
  public:
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+
   std::string text;
   int fontSize = 32;
   float characterSize = 1;

@@ -1,0 +1,64 @@
+#include "gameplay/DataChecks.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
+#include "gameplay/MapData.h"
+#include "songs/Song.h"
+
+namespace nf {
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+// The clip's name up to its first "_", in lower case.
+std::string ClipPrefix(const std::string& name) { return Lower(name.substr(0, name.find('_'))); }
+}  // namespace
+
+void SongDataUnitTest::Run() {
+  failures = 0;
+  if (songData) {
+    for (const SongPtr& song : songData->listSong) {
+      if (!song) continue;
+      if (song->isIncludeInBuild && !Templates::Exists("maps/" + song->id)) {
+        Log::Error("Thieu map trong build " + song->id);
+        ++failures;
+      }
+      auto text = Resources::LoadText("Level/" + song->GetFileId());
+      if (!text || text->empty()) {
+        Log::Error("Thieu level trong build " + song->id);
+        ++failures;
+      }
+    }
+  }
+  Log::Info("Hoan thanh unit test songData");
+}
+
+void MapDataUnitTest::TestAllMusicFileInMapData() {
+  failures = 0;
+  Log::Info("TestAllMusicFileInMapData");
+  for (MapData* map : listMap) {
+    if (!map) continue;
+    const std::string& name = map->gameObject().name;
+    std::string stage = Lower(name);
+    if (!map->musicInst) {
+      Log::Error("Chua gan file nhac cho map " + name);
+      ++failures;
+    } else if (stage.find(ClipPrefix(map->musicInst->name)) == std::string::npos) {
+      Log::Error("File nhac inst gan vao map bi sai ten " + name);
+      ++failures;
+    }
+    if (map->musicVoice && stage.find(ClipPrefix(map->musicVoice->name)) == std::string::npos) {
+      Log::Error("File nhac voice gan vao map bi sai ten " + name);
+      ++failures;
+    }
+  }
+}
+
+}  // namespace nf

@@ -1,0 +1,59 @@
+#include "gameplay/GameScene.h"
+
+#include "audio/MusicPlayer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/HealthBar.h"
+#include "gameplay/MusicController.h"
+
+namespace nf {
+
+void GameScene::Register() {
+  SceneManager::Register(SCENE_GAME, [] {
+    SceneObject* camObj = SceneObject::Create("Main Camera");
+    camObj->tag = "MainCamera";
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = {0.08f, 0.06f, 0.14f, 1};
+
+    SceneObject* background = SceneObject::Create("background");
+    SceneObject* ui = SceneObject::Create("GameUI");
+    GameUI* gameUI = ui->AddComponent<GameUI>();
+    SceneObject* health = SceneObject::Create("HealthBar", ui);
+    HealthBar* bar = health->AddComponent<HealthBar>();
+
+    SceneObject* music = SceneObject::Create("MusicController");
+    MusicPlayer* player = music->AddComponent<MusicPlayer>();
+    MusicController* clock = music->AddComponent<MusicController>();
+    clock->musicPlayer = player;
+
+    // The controller stands at the origin: its line children's local y are world y.
+    SceneObject* root = SceneObject::Create("GameController");
+    SceneObject* container = SceneObject::Create("boxsContainer", root);
+    SceneObject* top = SceneObject::Create("topTransform", root);
+    top->transform().localPosition = {0, kTopY, 0};
+    SceneObject* bottom = SceneObject::Create("bottom1Transform", root);
+    bottom->transform().localPosition = {0, kMissY, 0};
+    GameController* gc = root->AddComponent<GameController>();
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* lane = SceneObject::Create("defaulBoxPos" + std::to_string(i), root);
+      lane->transform().localPosition = {kLaneX[i], kSpawnY, 0};
+      gc->defaulBoxPos.push_back(&lane->transform());
+    }
+    gc->boxsContainer = container;
+    gc->topTransform = &top->transform();
+    gc->bottom1Transform = &bottom->transform();
+    gc->background = background;
+    gc->mainCamera = cam;
+    gc->musicController = clock;
+    gc->healthBar = bar;
+    gc->gameUI = gameUI;
+    gc->gDefaultTapArea = "notes/default-taparea";
+    gc->touchEffectPrefab = "effects/touch";
+    clock->gameController = gc;
+  });
+}
+
+}  // namespace nf

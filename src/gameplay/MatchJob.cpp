@@ -1,0 +1,176 @@
+#include "gameplay/MatchJob.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "gameplay/Autoplay.h"
+#include "gameplay/DataChecks.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
+#include "gameplay/TestMap.h"
+#include "songs/LevelController.h"
+#include "songs/Song.h"
+
+namespace nf {
+
+namespace {
+// A match that has not begun after this many seconds never will (its audio
+// did not load).
+// Counted in real seconds: the headless clock passes 30 s in well under one,
+// long before a song's audio has been decoded.
+constexpr double kStartTimeout = 30;
+double RealSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+LevelController* EnsureLevelController(std::string& error) {
+  if (LevelController::ins) return LevelController::ins;
+  SongDataPtr data = SongData::LoadResource();
+  if (!data) {
+    error = "the song catalogue (Data/SongData) could not be loaded";
+    return nullptr;
+  }
+  SceneObject* o = SceneObject::Create("LevelController");
+  LevelController* lc = o->AddComponent<LevelController>();
+  lc->songData = data;
+  lc->UpdateListSong();
+  return lc;
+}
+}  // namespace
+
+MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
+  LevelController* lc = EnsureLevelController(error);
+  if (!lc) return nullptr;
+  if (!lc->GetSong(options.song)) {
+    error = "unknown song '" + options.song + "'";
+    return nullptr;
+  }
+  if (options.difficulty == "easy")
+    lc->gameDifficultMode = LevelController::DifficultMode::easy;
+  else if (options.difficulty == "hard")
+    lc->gameDifficultMode = LevelController::DifficultMode::hard;
+  else if (options.difficulty == "normal")
+    lc->gameDifficultMode = LevelController::DifficultMode::normal;
+  else {
+    error = "difficulty must be easy, normal or hard, not '" + options.difficulty + "'";
+    return nullptr;
+  }
+  lc->isSwapCharacter = options.swap;
+  GameScene::Register();
+
+  // Created before the scene so they update before the match controller.
+  SceneObject* holder = SceneObject::Create("MatchJob");
+  Object::DontDestroyOnLoad(holder);
+  MatchJob* job = holder->AddComponent<MatchJob>();
+  job->options = options;
+  Dialog::autoAdvanceAll = true;  // no one taps the dialogue boxes
+  if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
+  holder->AddComponent<LaneKeys>();
+  TestMap* test = holder->AddComponent<TestMap>();
+  test->mapData = options.song;
+  return job;
+}
+
+Json MatchJob::Result(const GameController& gc, const std::string& song, const std::string& difficulty) {
+  Json j;
+  j["song"] = song;
+  j["difficulty"] = difficulty;
+  j["result"] = gc.isWon() ? "win" : "lose";
+  j["score"] = gc.score;
+  j["accuracy"] = gc.GetAccuracy();
+  j["perfect"] = gc.perfectCount;
+  j["good"] = gc.goodCount;
+  j["cool"] = gc.coolCount;
+  j["bad"] = gc.badCount;
+  j["miss"] = gc.missCount;
+  j["notes"] = gc.judgedPlayerNotes();
+  j["revivals"] = gc.revivalsUsed;
+  return j;
+}
+
+void MatchJob::Done(int code, const std::string& line, bool toError) {
+  if (exitCode >= 0) return;
+  exitCode = code;
+  resultLine = line;
+  (toError ? std::cerr : std::cout) << line << std::endl;
+  if (options.quitWhenDone) Engine::Quit();
+}
+
+void MatchJob::Update() {
+  GameController* gc = GameController::THIS;
+  if (!gc || exitCode >= 0) return;
+  if (!gc->loadError.empty()) {
+    Done(1, "notefall: " + gc->loadError, true);
+    return;
+  }
+  if (gc != watched_) {
+    watched_ = gc;
+    waitingSince_ = RealSeconds();
+    // Nobody is there to press the revive button: take every offer, and let
+    // the advert's outcome decide.
+    if (gc->gameUI)
+      gc->gameUI->onReplayOffer.Add([gc = Handle<GameController>(gc)] {
+        if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
+      }, this);
+  }
+  if (gc->isFinished()) {
+    Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
+    return;
+  }
+  if (!gc->isGameStarted && RealSeconds() - waitingSince_ > kStartTimeout)
+    Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
+}
+
+int CheckSongs() {
+  SongDataPtr data = SongData::LoadResource();
+  if (!data) {
+    Log::Error("the song catalogue (Data/SongData) could not be loaded");
+    return 1;
+  }
+  SceneObject* o = SceneObject::Create("SongDataUnitTest");
+  SongDataUnitTest* t = o->AddComponent<SongDataUnitTest>();
+  t->songData = data;
+  t->Run();
+  int failures = t->failures;
+  Object::DestroyImmediate(o);
+  return failures;
+}
+
+int CheckMaps() {
+  SongDataPtr data = SongData::LoadResource();
+  if (!data) {
+    Log::Error("the song catalogue (Data/SongData) could not be loaded");
+    return 1;
+  }
+  SceneObject* root = SceneObject::Create("MapDataUnitTest");
+  MapDataUnitTest* t = root->AddComponent<MapDataUnitTest>();
+  int missing = 0;
+  for (const SongPtr& song : data->listSong) {
+    if (!song || !song->isIncludeInBuild) continue;
+    std::string path = "maps/" + song->id;
+    SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, root, false) : nullptr;
+    MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
+    if (!md) {
+      Log::Error("Map is not found " + path);
+      ++missing;
+      continue;
+    }
+    stage->name = song->id;
+    t->listMap.push_back(md);
+  }
+  t->TestAllMusicFileInMapData();
+  int failures = t->failures + missing;
+  Object::DestroyImmediate(root);
+  return failures;
+}
+
+}  // namespace nf

@@ -1,0 +1,22 @@
+// Developer harness: starts a free-play match of one stage without the menus.
+#pragma once
+#include <string>
+
+#include "foundation/SingletonComponent.h"
+
+namespace nf {
+
+class TestMap : public SingletonComponent<TestMap> {
+ public:
+  /// The stage to play, by its id (the stage template "maps/" + id); its id
+  /// must be a song id of the level controller's list.
+  std::string mapData;
+
+  /// The live harness, or null (never creates one).
+  static TestMap* Current();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace nf

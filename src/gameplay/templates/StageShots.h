@@ -1,0 +1,17 @@
+// Headless pictures of every stage with its singers, a few notes, the
+// judgement text and the health bar, for checking the content by eye.
+#pragma once
+#include <string>
+
+namespace nf {
+
+class Engine;
+
+class StageShots {
+ public:
+  /// Writes DIR/<stage id>.png for every registered stage; the number of
+  /// pictures that failed (0 on success).
+  static int Run(Engine& engine, const std::string& dir);
+};
+
+}  // namespace nf

@@ -1,0 +1,451 @@
+#include "gameplay/templates/StageTemplates.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/SpriteAtlas.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "gameplay/BoxBase.h"
+#include "gameplay/Character.h"
+#include "gameplay/DoTrigger.h"
+#include "gameplay/HealthBar.h"
+#include "gameplay/MapData.h"
+#include "gameplay/StageTriggers.h"
+#include "gameplay/TextScoreBonusEffect.h"
+#include "songs/NoteEvents.h"
+
+namespace nf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Registry {
+  std::vector<std::string> stages, singers, themes;
+};
+Registry& R() {
+  static Registry r;
+  return r;
+}
+
+std::optional<Json> ReadJson(const std::string& path) {
+  auto text = Resources::LoadText(path);
+  if (!text) return std::nullopt;
+  auto parsed = ParseJson(*text);
+  if (!parsed) {
+    Log::Error("Stage data " + path + " is not JSON: " + parsed.error);
+    return std::nullopt;
+  }
+  return parsed.value;
+}
+
+Vec2 ReadVec2(const Json& j, std::string_view key, Vec2 def) {
+  const Json* v = JsonFind(j, key);
+  if (!v || !v->is_array() || v->size() < 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return def;
+  return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+
+// Restarts the animator's current state whenever the object is shown again
+// (pooled effects are shown once per hit).
+class RestartOnEnable : public Component {
+ protected:
+  void OnEnable() override {
+    if (Animator* a = GetComponent<Animator>(); a && a->controller()) a->Play(a->currentState(), 0);
+  }
+};
+
+// --------------------------------------------------------------- singers
+
+struct SingerLook {
+  Json data;
+  std::shared_ptr<AnimatorController> controller;
+};
+
+std::shared_ptr<SingerLook> LoadSinger(const std::string& id) {
+  static std::map<std::string, std::weak_ptr<SingerLook>> cache;
+  if (auto hit = cache[id].lock()) return hit;
+  auto data = ReadJson("chars/" + id);
+  if (!data) return nullptr;
+  auto look = std::make_shared<SingerLook>();
+  look->data = *data;
+  Vec2 pivot = ReadVec2(*data, "pivot", {0.5f, 0});
+  float ppu = static_cast<float>(JsonNumber(*data, "pixelsPerUnit", 100));
+  auto atlas = SpriteAtlas::Load(JsonString(*data, "atlas"), pivot, ppu);
+  if (auto text = Resources::LoadText(JsonString(*data, "controller"))) {
+    std::string error;
+    look->controller = AnimatorController::Parse(*text, &error, atlas);
+    if (!look->controller) Log::Error("Singer " + id + " controller: " + error);
+  }
+  cache[id] = look;
+  return look;
+}
+
+void BuildSinger(SceneObject& root, const std::string& id) {
+  auto look = LoadSinger(id);
+  auto* renderer = root.AddComponent<SpriteRenderer>();
+  auto* animator = root.AddComponent<Animator>();
+  if (look && look->controller) animator->SetController(look->controller);
+  auto* c = root.AddComponent<Character>();
+  c->animator.Reset(animator);
+  if (!look) return;
+  const Json& d = look->data;
+  if (look->controller) {
+    c->idleClip = look->controller->FindClip(JsonString(d, "idleClip", "idle"));
+    for (const auto& n : JsonArray(d, "singLongClip"))
+      c->singLongClip.push_back(n.is_string() ? look->controller->FindClip(n.get<std::string>()) : nullptr);
+    renderer->sprite = c->idleClip && !c->idleClip->frames.empty() ? c->idleClip->frames.front() : nullptr;
+  }
+  c->icon = Sprites::Load(JsonString(d, "icon"));
+  c->iconDie = Sprites::Load(JsonString(d, "iconDie"));
+  c->idleSpeedScale = static_cast<float>(JsonNumber(d, "idleSpeedScale", 1));
+  c->offsetShowCam = static_cast<float>(JsonNumber(d, "offsetShowCam", 1));
+  c->isPlayerSidePrefab = JsonBool(d, "isPlayerSidePrefab");
+  c->characterSelectionScale = static_cast<float>(JsonNumber(d, "characterSelectionScale", 1));
+  if (const Json* m = JsonFind(d, "colorChangeWhenMiss"); m && m->is_array() && m->size() == 4) {
+    float v[4];
+    for (int i = 0; i < 4; ++i) v[i] = (*m)[i].is_number() ? (*m)[i].get<float>() / 255.f : 1.f;
+    c->colorChangeWhenMiss = {v[0], v[1], v[2], v[3]};
+  }
+  Vec2 foot = ReadVec2(d, "foot", {0, 0});
+  SceneObject* footObj = SceneObject::Create("foot", &root);
+  footObj->transform().localPosition = {foot.x, foot.y, 0};
+  c->footTranform.Reset(footObj);
+  if (JsonFind(d, "focus")) {
+    Vec2 focus = ReadVec2(d, "focus", {0, 0});
+    SceneObject* f = SceneObject::Create("focus", &root);
+    f->transform().localPosition = {focus.x, focus.y, 0};
+    c->focusCameraTranform.Reset(f);
+  }
+}
+
+// ----------------------------------------------------------------- notes
+
+struct ThemeLook {
+  Json data;
+  std::shared_ptr<SpriteAtlas> heads, bodies, tails, receptors;
+};
+
+std::shared_ptr<ThemeLook> LoadTheme(const std::string& id) {
+  static std::map<std::string, std::shared_ptr<ThemeLook>> cache;
+  if (auto it = cache.find(id); it != cache.end()) return it->second;
+  auto data = ReadJson("notes/" + id);
+  if (!data) return nullptr;
+  auto t = std::make_shared<ThemeLook>();
+  t->data = *data;
+  std::string atlas = JsonString(*data, "atlas");
+  float ppu = static_cast<float>(JsonNumber(*data, "pixelsPerUnit", 146));
+  // Heads sit centred on the note's point; a body is one unit tall per unit
+  // of scale and grows up from it; a tail hangs from the top of the body.
+  t->heads = SpriteAtlas::Load(atlas, {0.5f, 0.5f}, ppu);
+  t->receptors = t->heads;
+  t->bodies = SpriteAtlas::Load(atlas, {0.5f, 0.f}, 128);
+  t->tails = SpriteAtlas::Load(atlas, {0.5f, 1.f}, 128);
+  cache[id] = t;
+  return t;
+}
+
+BoxBase::SpriteList Frames(const std::shared_ptr<SpriteAtlas>& atlas, const Json& names) {
+  BoxBase::SpriteList out;
+  for (const auto& n : names) out.push_back(atlas && n.is_string() ? atlas->Get(n.get<std::string>()) : nullptr);
+  return out;
+}
+
+SpriteRenderer* Part(SceneObject& parent, const char* name, int order) {
+  SceneObject* o = SceneObject::Create(name, &parent);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sortingOrder = order;
+  return r;
+}
+
+constexpr int kNoteOrder = 50;
+
+void BuildShortNote(SceneObject& root, const std::string& theme) {
+  auto* box = root.AddComponent<BoxBase>();
+  auto t = LoadTheme(theme);
+  box->icon.Reset(Part(root, "icon", kNoteOrder + 2));
+  if (!t) return;
+  // The match scales a short note by the box size; the head is drawn to fit it.
+  box->icon->transform().localScale = {0.62f, 0.62f, 1};
+  box->iconSpriteList = box->iconSpriteListOpponent = Frames(t->heads, JsonArray(JsonFind(t->data, "shortNote") ? t->data["shortNote"] : Json::object(), "head"));
+}
+
+void BuildLongNote(SceneObject& root, const std::string& theme) {
+  auto* box = root.AddComponent<BoxBase>();
+  auto t = LoadTheme(theme);
+  box->icon.Reset(Part(root, "icon", kNoteOrder + 2));
+  SceneObject* line = SceneObject::Create("line", &root);
+  box->lineObj.Reset(line);
+  box->line.Reset(Part(*line, "body", kNoteOrder));
+  box->line->transform().localPosition = {0, 0, 0};
+  SpriteRenderer* end = Part(*line, "end", kNoteOrder);
+  end->transform().localPosition = {0, 1, 0};
+  box->lineEnd.Reset(end);
+  line->SetActive(false);
+  if (!t) return;
+  const Json& spec = JsonFind(t->data, "longNote") ? t->data["longNote"] : Json::object();
+  box->iconSpriteList = box->iconSpriteListOpponent = Frames(t->heads, JsonArray(spec, "head"));
+  box->lineSpriteList = box->lineSpriteListOpponent = Frames(t->bodies, JsonArray(spec, "body"));
+  box->lineEndSpriteList = box->lineEndSpriteListOpponent = Frames(t->tails, JsonArray(spec, "tail"));
+}
+
+void BuildTapArea(SceneObject& root, const std::string& theme) {
+  auto t = LoadTheme(theme);
+  const Json& spec = t && JsonFind(t->data, "tapArea") ? t->data["tapArea"] : Json::object();
+  auto sprites = t ? Frames(t->receptors, JsonArray(spec, "receptors")) : BoxBase::SpriteList{};
+  std::vector<float> laneX = {-2.4f, -0.8f, 0.8f, 2.4f};
+  if (t)
+    if (const Json* x = JsonFind(t->data, "laneX"); x && x->is_array() && x->size() == 4)
+      for (int i = 0; i < 4; ++i) laneX[i] = (*x)[i].is_number() ? (*x)[i].get<float>() : laneX[i];
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* r = SceneObject::Create("receptor" + std::to_string(i), &root);
+    r->transform().localPosition = {laneX[i], 0, 0};
+    auto* sr = r->AddComponent<SpriteRenderer>();
+    sr->sortingOrder = kNoteOrder - 2;
+    if (i < static_cast<int>(sprites.size())) sr->sprite = sprites[i];
+  }
+}
+
+void BuildTheme(SceneObject& root, const std::string& theme) {
+  auto* data = root.AddComponent<NoteThemeData>();
+  data->tapArea = "notes/" + theme + "-taparea";
+  data->shortNote = "notes/" + theme + "-short";
+  data->longNote = "notes/" + theme + "-long";
+}
+
+void BuildWaveNote(SceneObject& root) {
+  auto* box = root.AddComponent<BoxBase>();
+  box->icon.Reset(Part(root, "icon", kNoteOrder + 2));
+  box->icon->transform().localScale = {0.62f, 0.62f, 1};
+  auto s = Sprites::Load("notes/wave-note");
+  if (s) s->pixelsPerUnit = 146;
+  box->iconSpriteList = box->iconSpriteListOpponent = BoxBase::SpriteList(4, s);
+}
+
+// --------------------------------------------------------------- effects
+
+void BuildTouchEffect(SceneObject& root) {
+  auto* r = root.AddComponent<SpriteRenderer>();
+  r->sortingOrder = kNoteOrder + 5;
+  auto* a = root.AddComponent<Animator>();
+  a->SetController(AnimatorController::Load("fx/touch-anim"));
+  root.AddComponent<RestartOnEnable>();
+  auto* fx = root.AddComponent<TouchEffect>();
+  fx->time = 0.5f;
+  for (int i = 0; i < 4; ++i) {
+    auto* t = root.AddComponent<AnimatorPlayTrigger>();
+    t->animator.Reset(a);
+    fx->listTrigger.emplace_back(t);
+  }
+}
+
+void BuildJudgeText(SceneObject& root, TextScoreBonusEffect& fx) {
+  const std::pair<Handle<SceneObject>*, const char*> labels[] = {
+      {&fx.gTextPerfect, "PERFECT"}, {&fx.gTextGood, "GOOD"}, {&fx.gTextCool, "COOL"}, {&fx.gTextBad, "BAD"}};
+  for (auto [h, name] : labels) {
+    SceneObject* o = SceneObject::Create(std::string("text") + name, &root);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprites::Load(std::string("fx/judge-") + name);
+    if (r->sprite) r->sprite->pixelsPerUnit = 200;
+    r->sortingOrder = 80;
+    o->SetActive(false);
+    h->Reset(o);
+  }
+  SceneObject* text = SceneObject::Create("mainText", &root);
+  text->transform().localPosition = {1.4f, 0, 0};
+  auto* t = text->AddComponent<TextMesh>();
+  t->fontSize = 40;
+  t->characterSize = 0.9f;
+  t->anchor = TextAnchor::MiddleLeft;
+  t->sortingOrder = 81;
+  t->color = {1, 1, 1, 0};
+  fx.mainText.Reset(t);
+  fx.colorEffectPerfect = {1.0f, 0.84f, 0.04f, 1};
+  fx.colorEffectGood = {0.02f, 0.84f, 0.63f, 1};
+  fx.colorEffectCool = {0.30f, 0.79f, 0.94f, 1};
+  fx.colorEffectBad = {0.94f, 0.28f, 0.44f, 1};
+}
+
+void BuildHealthBar(SceneObject& root) { root.AddComponent<HealthBar>(); }
+
+// ---------------------------------------------------------------- stages
+
+Character* PlaceSinger(SceneObject& stage, const Json& spec, const char* name) {
+  std::string id = JsonString(spec, "char");
+  if (id.empty() || !Templates::Exists("chars/" + id)) {
+    if (!id.empty()) Log::Warning("Stage singer chars/" + id + " is missing");
+    return nullptr;
+  }
+  SceneObject* o = Templates::Instantiate("chars/" + id, &stage);
+  o->name = name;
+  Character* c = o->GetComponent<Character>();
+  float scale = static_cast<float>(JsonNumber(spec, "scale", 1));
+  // Singers are drawn facing right; the opponent's side faces the player.
+  bool faceLeft = std::string_view(name) == "myPlayer";
+  o->transform().localScale = {faceLeft ? -scale : scale, scale, 1};
+  Vec2 foot = ReadVec2(spec, "foot", {0, 0});
+  c->SetPosition(stage.transform().TransformPoint({foot.x, foot.y, 0}));
+  c->tag = JsonString(spec, "tag");
+  if (SpriteRenderer* r = o->GetComponent<SpriteRenderer>()) r->sortingOrder = JsonInt(spec, "sortingOrder");
+  return c;
+}
+
+std::shared_ptr<NoteMappingData> ReadMapping(const Json& j) {
+  if (!j.is_object()) return nullptr;
+  auto m = std::make_shared<NoteMappingData>();
+  for (const auto& e : JsonArray(j, "list"))
+    m->list.push_back({JsonInt(e, "id"), JsonInt(e, "mappingId"), JsonString(e, "tag"), JsonString(e, "mappingTag"),
+                       JsonInt(e, "noteType")});
+  for (const auto& e : JsonArray(j, "listNotePrefab"))
+    m->listNotePrefab.push_back({JsonInt(e, "id"), JsonString(e, "tag"), JsonString(e, "prefab"),
+                                 JsonString(e, "prefabLong"), JsonBool(e, "isShortNoteOnly"), JsonInt(e, "noteType")});
+  return m;
+}
+
+std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
+  std::string path = JsonString(d, key);
+  return path.empty() ? nullptr : AudioClip::LoadResource(path);
+}
+
+void BuildStage(SceneObject& root, const std::string& id) {
+  auto* map = root.AddComponent<MapData>();
+  auto data = ReadJson("maps/" + id);
+  if (!data) return;
+  const Json& d = *data;
+
+  if (const Json* bg = JsonFind(d, "background"); bg && bg->is_object()) {
+    SceneObject* o = SceneObject::Create("background", &root);
+    Vec2 p = ReadVec2(*bg, "position", {0, 0});
+    o->transform().localPosition = {p.x, p.y, 0};
+    float s = static_cast<float>(JsonNumber(*bg, "scale", 1));
+    o->transform().localScale = {s, s, 1};
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprites::Load(JsonString(*bg, "sprite"));
+    r->sortingOrder = JsonInt(*bg, "sortingOrder", -100);
+  }
+  if (const Json* s = JsonFind(d, "myPlayer")) map->myPlayer = PlaceSinger(root, *s, "myPlayer");
+  if (const Json* s = JsonFind(d, "opPlayer")) map->opPlayer = PlaceSinger(root, *s, "opPlayer");
+  if (const Json* s = JsonFind(d, "partnerPlayer"); s && s->is_object())
+    map->partnerPlayer = PlaceSinger(root, *s, "partnerPlayer");
+  for (const auto& s : JsonArray(d, "myPlayers"))
+    if (Character* c = PlaceSinger(root, s, "myPlayers")) map->myPlayers.emplace_back(c);
+  for (const auto& s : JsonArray(d, "opPlayers"))
+    if (Character* c = PlaceSinger(root, s, "opPlayers")) map->opPlayers.emplace_back(c);
+
+  SceneObject* judge = SceneObject::Create("textScoreBonusEffect", &root);
+  judge->transform().localPosition = {-0.6f, 2.9f, 0};
+  auto* fx = judge->AddComponent<TextScoreBonusEffect>();
+  BuildJudgeText(*judge, *fx);
+  map->textScoreBonusEffect = fx;
+
+  map->tapArea = JsonString(d, "tapArea");
+  map->shortNote = JsonString(d, "shortNote");
+  map->longNote = JsonString(d, "longNote");
+  map->tapEffect = JsonString(d, "tapEffect");
+  map->backgroundMusicStart = Clip(d, "backgroundMusicStart");
+  map->backgroundMusicEnd = Clip(d, "backgroundMusicEnd");
+  map->musicInst = Clip(d, "musicInst");
+  map->musicVoice = Clip(d, "musicVoice");
+  for (const auto& n : JsonArray(d, "noteDatas")) {
+    if (!n.is_string()) continue;
+    auto text = Resources::LoadText(n.get<std::string>());
+    map->noteDatas.push_back(text ? *text : "");
+  }
+  if (const Json* m = JsonFind(d, "noteMappingData")) map->noteMappingData = ReadMapping(*m);
+  std::string chart = JsonString(d, "eventChart");
+  if (!chart.empty()) {
+    SceneObject* ev = SceneObject::Create("noteEvents", &root);
+    auto* handler = ev->AddComponent<EventHandler>();
+    (void)handler;
+    auto* holder = ev->AddComponent<DataEventHandler>();
+    if (auto text = Resources::LoadText(chart)) holder->asset = *text;
+    for (const auto& e : JsonArray(d, "noteEvents")) {
+      auto item = std::make_shared<NoteEventItem>();
+      item->eventType = JsonInt(e, "eventType");
+      item->noteID = JsonInt(e, "noteID");
+      item->noteTag = JsonString(e, "noteTag");
+      item->mustHitSection = JsonBool(e, "mustHitSection");
+      item->ignoreGenerateNote = JsonBool(e, "ignoreGenerateNote");
+      item->delayTime = static_cast<float>(JsonNumber(e, "delayTime"));
+      holder->listNoteEvents.push_back(item);
+    }
+  }
+  map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
+  map->maxHealth = JsonInt(d, "maxHealth");
+  map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);
+  map->isAllowSwapPosition = JsonBool(d, "isAllowSwapPosition", true);
+  map->healthBarCustom = JsonString(d, "healthBarCustom");
+}
+
+std::vector<std::string> JsonFilesIn(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  fs::path dir = fs::path(Paths::assetsDir()) / folder;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; }
+const std::vector<std::string>& StageTemplates::singerIds() { return R().singers; }
+const std::vector<std::string>& StageTemplates::themeIds() { return R().themes; }
+
+void StageTemplates::EnsureRegistered() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterAll(true);
+}
+
+void StageTemplates::RegisterAll() { RegisterAll(false); }
+
+void StageTemplates::RegisterAll(bool keepExisting) {
+  Registry& r = R();
+  r = {};
+  auto reg = [keepExisting](const std::string& path, TemplateBuilder b) {
+    if (keepExisting && Templates::Exists(path)) return;
+    Templates::Register(path, std::move(b));
+  };
+  for (const auto& name : JsonFilesIn("chars")) {
+    if (EndsWith(name, "-anim")) continue;
+    r.singers.push_back(name);
+    reg("chars/" + name, [name](SceneObject& root) { BuildSinger(root, name); });
+  }
+  for (const auto& name : JsonFilesIn("maps")) {
+    // Only stage descriptions: charts and event charts live beside them.
+    auto text = Resources::LoadText("maps/" + name);
+    auto j = text ? ParseJson(*text) : JsonResult{};
+    if (!j || !j.value->is_object() || !JsonFind(*j.value, "myPlayer")) continue;
+    r.stages.push_back(name);
+    reg("maps/" + name, [name](SceneObject& root) { BuildStage(root, name); });
+  }
+  for (const auto& name : JsonFilesIn("notes")) {
+    r.themes.push_back(name);
+    reg("notes/" + name, [name](SceneObject& root) { BuildTheme(root, name); });
+    reg("notes/" + name + "-taparea", [name](SceneObject& root) { BuildTapArea(root, name); });
+    reg("notes/" + name + "-short", [name](SceneObject& root) { BuildShortNote(root, name); });
+    reg("notes/" + name + "-long", [name](SceneObject& root) { BuildLongNote(root, name); });
+  }
+  reg("notes/wave-note", [](SceneObject& root) { BuildWaveNote(root); });
+  reg("effects/touch", [](SceneObject& root) { BuildTouchEffect(root); });
+  reg("ui/healthbar", [](SceneObject& root) { BuildHealthBar(root); });
+}
+
+}  // namespace nf

@@ -1,0 +1,35 @@
+// The objects the match builds a stage from, registered as templates that
+// read the packaged content data:
+//   "chars/<id>"            a singer (sprite, animator, Character)
+//   "maps/<song id>"        a stage (background, singers, judgement text, music
+//                           and chart texts when it carries them, note mapping)
+//   "notes/<theme>"         a note theme (NoteThemeData naming the three below)
+//   "notes/<theme>-taparea" four lane receptors
+//   "notes/<theme>-short", "notes/<theme>-long"   note boxes
+//   "notes/wave-note"       the mapped note of stages with tags
+//   "effects/touch"         the hit effect
+//   "ui/healthbar"          the default health bar
+#pragma once
+#include <string>
+#include <vector>
+
+namespace nf {
+
+class StageTemplates {
+ public:
+  /// Registers every template above for the content found in the assets
+  /// folder. Safe to call again (re-registers).
+  static void RegisterAll();
+  /// Registers them once, leaving any path already registered alone (tests
+  /// register their own small stages first).
+  static void EnsureRegistered();
+  /// Ids found by the last RegisterAll.
+  static const std::vector<std::string>& stageIds();
+  static const std::vector<std::string>& singerIds();
+  static const std::vector<std::string>& themeIds();
+
+ private:
+  static void RegisterAll(bool keepExisting);
+};
+
+}  // namespace nf

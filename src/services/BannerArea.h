@@ -1,0 +1,48 @@
+// Keeps a strip at the bottom of a screen as tall as the advert banner, so
+// that menus are not covered by it. The advert manager writes the banner's
+// height-to-width ratio; every area resizes itself when it changes.
+#pragma once
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace nf {
+
+/// A screen rectangle whose lower edge follows the banner strip.
+class BannerStripFollower : public Component {
+ public:
+  /// Lower-left offset of the rectangle in canvas units.
+  Vec2 offsetMin;
+};
+
+class BannerArea : public Component {
+ public:
+  /// Banner height divided by banner width in pixels; 0 while it is hidden.
+  static inline float heightDevideWidth = 0;
+  /// The last area made, or null.
+  static BannerArea* ins;
+
+  float lastRatio = -1;
+  std::vector<Handle<BannerStripFollower>> listReposition;
+
+  // The area's own rectangle in canvas units, and the width of the canvas
+  // that encloses it (set by the screen that holds it).
+  float canvasWidth = 1080;
+  Vec2 sizeDelta;
+  Vec2 anchoredPosition;
+
+  /// Canvas units the strip is tall for a canvas width and a banner ratio.
+  static float StripHeight(float canvasWidth, float ratio) { return canvasWidth * ratio + 10; }
+
+  void Show() { gameObject().SetActive(true); }
+  void Hide() { gameObject().SetActive(false); }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+};
+
+}  // namespace nf

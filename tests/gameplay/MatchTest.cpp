@@ -1,0 +1,350 @@
+// Whole matches on a tiny stage and chart, driven by scripted touches.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "foundation/GameConst.h"
+#include "gameplay/Autoplay.h"
+#include "gameplay/BoxBase.h"
+#include "gameplay/Character.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/HealthBar.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MatchJob.h"
+#include "gameplay/MusicController.h"
+#include "songs/LevelController.h"
+#include "support/TestEngine.h"
+
+namespace nf {
+namespace {
+
+// A chart of `count` notes, one every `gap` seconds from `first`, cycling the
+// lanes; `opponentEvery` > 0 gives every n-th note to the opponent.
+std::string Chart(int count, float first, float gap, int opponentEvery = 0, float length = 0) {
+  std::string groups;
+  for (int i = 0; i < count; ++i) {
+    bool player = opponentEvery <= 0 || (i + 1) % opponentEvery != 0;
+    std::string t = std::to_string(first + gap * static_cast<float>(i));
+    std::string lane = std::to_string(i % 4);
+    if (!groups.empty()) groups += ",";
+    groups += R"([{"num":1,"note_id":)" + lane + R"(,"mustHitSection":)" + (player ? "true" : "false") +
+              R"(,"length":)" + std::to_string(length) + R"(,"size_y":1.6,"start_time":)" + t +
+              R"(,"notes":[{"note_id":)" + lane + R"(,"start_time":)" + t + R"(,"vol":1,"length":0}]}])";
+  }
+  return R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(count) +
+         R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[)" + groups + "]}]}";
+}
+
+// Touches for the next frame, injected before the match controller updates
+// (the object is made before the game scene).
+class Fingers : public Component {
+ public:
+  struct Event {
+    int finger;
+    Vec2 at;
+    TouchPhase phase;
+  };
+  std::vector<Event> queued;
+
+ protected:
+  void Update() override {
+    for (const Event& e : queued) Input::Internal::Inject(e.finger, e.at, e.phase);
+    queued.clear();
+  }
+};
+
+class MatchTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    GameConst::ResetToDefaults();
+    GameController::notDie = false;
+    SceneObject* o = SceneObject::Create("LevelController");
+    lc = o->AddComponent<LevelController>();
+    lc->songData = SongData::FromJson(R"({"listSong":[
+      {"id":"warmup","songName":"Warm","hasVocal":false,"week":0},
+      {"id":"testsong","songName":"Test","hasVocal":false,"week":0}]})");
+    lc->UpdateListSong();
+    Templates::Register("maps/testsong", [this](SceneObject& root) {
+      MapData* md = root.AddComponent<MapData>();
+      md->noteDatas = {chart, chart, chart};
+      md->musicInst = AudioClip::Create("testsong_Inst", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
+      md->myPlayer = SceneObject::Create("me", &root)->AddComponent<Character>();
+      md->opPlayer = SceneObject::Create("op", &root)->AddComponent<Character>();
+      md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
+      md->enemyDamage = enemyDamage;
+    });
+    GameScene::Register();
+    SceneObject* f = SceneObject::Create("Fingers");
+    Object::DontDestroyOnLoad(f);
+    fingers = f->AddComponent<Fingers>();
+  }
+  void Touch(int finger, Vec2 at, TouchPhase phase) {
+    fingers->queued.push_back({finger, at, phase});
+    Step();
+  }
+  void TearDown() override {
+    Templates::ClearRegistry();
+    test::EngineTest::TearDown();
+  }
+
+  // Loads the game scene and steps until the match controller has its stage.
+  GameController& Load(bool withAutoplay = false, float offsetMs = 0) {
+    if (withAutoplay) {
+      SceneObject* o = SceneObject::Create("Autoplay");
+      Object::DontDestroyOnLoad(o);
+      o->AddComponent<Autoplay>()->offsetMs = offsetMs;
+    }
+    lc->StartGame(LevelController::GameMode::FreePlay, "testsong", false);
+    SceneManager::LoadScene(GameScene::SCENE_GAME);
+    Step(2);
+    EXPECT_NE(GameController::THIS, nullptr);
+    return *GameController::THIS;
+  }
+  // Steps until the match has ended (or the frame budget runs out).
+  void PlayToEnd(GameController& gc, int maxFrames = 60 * 60) {
+    for (int i = 0; i < maxFrames && !gc.isFinished(); ++i) Step();
+  }
+  void StepUntilPlaying(GameController& gc, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && !gc.isPlaying(); ++i) Step();
+  }
+  Vec2 LaneScreen(GameController& gc, int lane) {
+    Vec3 w{gc.defaulBoxPos[static_cast<size_t>(lane)]->position().x, gc.TapLineY(), 0};
+    return gc.mainCamera->WorldToScreenPoint(w).xy();
+  }
+
+  LevelController* lc = nullptr;
+  Fingers* fingers = nullptr;
+  std::string chart = Chart(8, 1.0f, 0.5f);
+  float songSeconds = 6;
+  float enemyDamage = 0;
+};
+
+TEST_F(MatchTest, AutoplayWinsWithEveryNotePerfect) {
+  GameController& gc = Load(true);
+  PlayToEnd(gc);
+  ASSERT_TRUE(gc.isFinished());
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 8);
+  EXPECT_EQ(gc.missCount + gc.goodCount + gc.coolCount + gc.badCount, 0);
+  EXPECT_FLOAT_EQ(gc.GetAccuracy(), 100.f);
+  // Normal difficulty: a perfect with streak s scores (s + 2) + 1 + 1.
+  int expected = 0;
+  for (int s = 1; s <= 8; ++s) expected += s + 4;
+  EXPECT_EQ(gc.score, expected);
+  EXPECT_EQ(gc.judgedPlayerNotes(), 8);
+}
+
+TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
+  struct Case {
+    float offsetMs;
+    JudgeType want;
+  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    GameController& gc = Load(true, c.offsetMs);
+    PlayToEnd(gc);
+    int counts[4] = {gc.perfectCount, gc.goodCount, gc.coolCount, gc.badCount};
+    EXPECT_EQ(counts[static_cast<int>(c.want)], 8) << "offset " << c.offsetMs << " perfect " << gc.perfectCount
+                                                    << " good " << gc.goodCount << " cool " << gc.coolCount << " bad "
+                                                    << gc.badCount << " miss " << gc.missCount;
+  }
+}
+
+TEST_F(MatchTest, NobodyTouchingLosesWhenHealthRunsOut) {
+  chart = Chart(20, 1.0f, 0.25f);
+  GameConst::MaxRevivals = 0;  // no revival offer: the loss ends the match
+  GameController& gc = Load();
+  PlayToEnd(gc);
+  ASSERT_TRUE(gc.isFinished());
+  EXPECT_FALSE(gc.isWon());
+  EXPECT_EQ(gc.gameState, GameState::GAME_OVER);
+  EXPECT_EQ(gc.healthBar->currentHealth, 0);
+  // 15 health, 2 per miss: the eighth miss empties the bar.
+  EXPECT_EQ(gc.missCount, 8);
+  EXPECT_EQ(gc.score, 0);
+}
+
+TEST_F(MatchTest, NotDieKeepsHealthButCountsMisses) {
+  GameController::notDie = true;
+  GameController& gc = Load();
+  PlayToEnd(gc);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.missCount, 8);
+  EXPECT_EQ(gc.healthBar->currentHealth, 15);
+  GameController::notDie = false;
+}
+
+TEST_F(MatchTest, CountDownThenNotesThenMusic) {
+  GameController& gc = Load();
+  // Wait for the audio load and the start gate.
+  for (int i = 0; i < 30 && !gc.isGameStarted; ++i) Step();
+  ASSERT_TRUE(gc.isGameStarted);
+  float delay = std::fabs(3.f - gc.timeMoving);
+  int frames = 0;
+  while (!gc.isPlaying() && frames < 600) {
+    Step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames / 60.f, delay, 3 / 60.f);
+  EXPECT_EQ(gc.musicController->GetCurrentTimePlay(), 0.f);
+  Step(static_cast<int>(gc.timeMoving * 60) + 3);
+  EXPECT_GT(gc.musicController->GetCurrentTimePlay(), 0.f);
+  EXPECT_EQ(gc.gameUI->countDowns, 1);
+}
+
+TEST_F(MatchTest, StartGateWaitsForBothTheOpeningAndTheAudio) {
+  GameController& gc = Load();
+  for (int i = 0; i < 30 && !gc.isGameStarted; ++i) Step();
+  // Replay the gate by hand in both orders on a fresh start.
+  for (bool animationFirst : {true, false}) {
+    gc.isGameStarted = false;
+    gc.gameUI->countDowns = 0;
+    Step(400);  // let the running count-down finish
+    gc.gameUI->countDowns = 0;
+    gc.gameState = GameState::PREPARING;
+    gc.isGameStarted = false;
+    gc.isAnimationDone = false;
+    gc.musicController->SetCanStartGame(false);
+    if (animationFirst) {
+      gc.isAnimationDone = true;
+      gc.startGame(1);
+      EXPECT_FALSE(gc.isGameStarted);
+      gc.musicController->SetCanStartGame(true);
+      gc.startGame(1);
+    } else {
+      gc.musicController->SetCanStartGame(true);
+      gc.startGame(1);
+      EXPECT_FALSE(gc.isGameStarted);
+      gc.isAnimationDone = true;
+      gc.startGame(1);
+    }
+    EXPECT_TRUE(gc.isGameStarted);
+    gc.startGame(1);  // a late second report starts nothing more
+    Step(2);
+    EXPECT_EQ(gc.gameUI->countDowns, 1) << (animationFirst ? "animation first" : "audio first");
+  }
+}
+
+TEST_F(MatchTest, PauseDuringCountDownAndResume) {
+  GameController& gc = Load();
+  for (int i = 0; i < 30 && !gc.isGameStarted; ++i) Step();
+  Step(10);
+  gc.PauseGame();
+  EXPECT_EQ(gc.gameState, GameState::PAUSE);
+  Step(400);
+  EXPECT_EQ(gc.gameState, GameState::PAUSE);
+  EXPECT_EQ(gc.musicController->GetCurrentTimePlay(), 0.f);
+  gc.ResumeGame();
+  EXPECT_EQ(gc.gameState, GameState::PREPARING);
+  StepUntilPlaying(gc);
+  EXPECT_TRUE(gc.isPlaying());
+  // Mid-song pause keeps the music where it stopped and resumes after 3 s.
+  Step(120);
+  gc.PauseGame();
+  float at = gc.musicController->GetCurrentTimePlay();
+  Step(60);
+  EXPECT_FLOAT_EQ(gc.musicController->GetCurrentTimePlay(), at);
+  gc.ResumeGame();
+  Step(170);
+  EXPECT_FALSE(gc.isPlaying());
+  Step(20);
+  EXPECT_TRUE(gc.isPlaying());
+}
+
+TEST_F(MatchTest, WrongTapInEmptyLaneCostsHealthAndStreak) {
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  int health = gc.healthBar->currentHealth;
+  Touch(5, LaneScreen(gc, 3), TouchPhase::Began);
+  Touch(5, LaneScreen(gc, 3), TouchPhase::Ended);
+  EXPECT_EQ(gc.missCount, 1);
+  EXPECT_EQ(gc.healthBar->currentHealth, health - 2);
+  EXPECT_EQ(gc.mapData->myPlayer->misses, 1);
+  // A press above the middle of the screen is no tap at all.
+  Vec2 high = gc.mainCamera->WorldToScreenPoint({gc.defaulBoxPos[3]->position().x, 1.0f, 0}).xy();
+  Touch(6, high, TouchPhase::Began);
+  EXPECT_EQ(gc.missCount, 1);
+}
+
+TEST_F(MatchTest, OpponentNotesSingThemselvesAndScoreNothing) {
+  chart = Chart(8, 1.0f, 0.5f, 2);  // every second note is the opponent's
+  enemyDamage = 1;
+  GameController& gc = Load(true);
+  PlayToEnd(gc);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 4);
+  EXPECT_EQ(gc.missCount, 0);
+  EXPECT_EQ(gc.mapData->opPlayer->sings, 4);
+  EXPECT_EQ(gc.mapData->myPlayer->sings, 4);
+  // 15 + 4 hits - 4 opponent notes x 2.
+  EXPECT_EQ(gc.healthBar->currentHealth, 11);
+}
+
+TEST_F(MatchTest, HeldLongNoteScoresByLengthAndHeals) {
+  chart = Chart(2, 1.0f, 1.5f, 0, 0.5f);  // 0.5 s x 8 units/s = 4 units: long notes
+  GameController& gc = Load(true);
+  PlayToEnd(gc);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 2);
+  EXPECT_EQ(gc.mapData->myPlayer->holdStarts, 2);
+  EXPECT_EQ(gc.mapData->myPlayer->holdEnds, 2);
+  // ceil(4 / 1.6) + bonus (3, then 4) + normal difficulty 1.
+  EXPECT_EQ(gc.score, (3 + 3 + 1) + (3 + 4 + 1));
+  // 15 + 1 per hit + calculateLength(4) - 1 = 1 per hold.
+  EXPECT_EQ(gc.healthBar->currentHealth, 19);
+}
+
+TEST(MatchRules, AccuracyAndPerfectShare) {
+  struct Case {
+    int perfect, good, cool, bad, miss;
+    float accuracy;
+  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}};
+  for (const Case& c : cases) {
+    SceneObject* o = SceneObject::Create("gc");
+    GameController* gc = o->AddComponent<GameController>();
+    gc->perfectCount = c.perfect;
+    gc->goodCount = c.good;
+    gc->coolCount = c.cool;
+    gc->badCount = c.bad;
+    gc->missCount = c.miss;
+    EXPECT_FLOAT_EQ(gc->GetAccuracy(), c.accuracy);
+    EXPECT_EQ(gc->GetPerfectPercent(), 0.f);
+    Object::DestroyImmediate(o);
+  }
+}
+
+TEST(MatchRules, TouchBonusHoldStepsAndSpeed) {
+  SceneObject* o = SceneObject::Create("gc");
+  GameController* gc = o->AddComponent<GameController>();
+  gc->perfectStreak = 5;
+  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::PERFECT), 7);
+  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::GOOD), 2);
+  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::COOL), 1);
+  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::BAD), 0);
+  struct Len {
+    float x;
+    int steps;
+  } lens[] = {{1.6f, 1}, {3.3f, 2}, {4.8f, 2}, {10.f, 3}, {0.f, 1}};
+  for (const Len& l : lens) EXPECT_EQ(BoxBase::calculateLength(l.x), l.steps) << l.x;
+  gc->distanceMoving = 8;
+  gc->ChangeSpeed(8);
+  EXPECT_FLOAT_EQ(gc->timeMoving, 1);
+  EXPECT_FLOAT_EQ(gc->GetSpeedRate(), 1);
+  gc->ChangeSpeed(0);  // refused: no travel time from a zero speed
+  EXPECT_GT(gc->boxSpeed, 0);
+  EXPECT_TRUE(std::isfinite(gc->timeMoving));
+  EXPECT_FALSE(gc->changeGameSpeed(1));
+  EXPECT_FALSE(gc->changeGameSpeed(0));
+  Object::DestroyImmediate(o);
+}
+
+}  // namespace
+}  // namespace nf
