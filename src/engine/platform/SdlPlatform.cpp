@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformHooks.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
@@ -160,12 +161,14 @@ class SdlPlatform final : public Platform {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
+      if (PlatformHooks::RunEventHook(e) && e.type != SDL_QUIT) continue;
       FeedInput(e);
     }
   }
 
   void Present() override {
     Renderer::Internal::DrawFrame();
+    PlatformHooks::RunPresentHook();
     SDL_RenderPresent(renderer_);
   }
 
