@@ -5,6 +5,7 @@
 
 #include "audio/AudioManager2.h"
 #include "audio/MusicPlayer.h"
+#include "audio/RhythmData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -37,6 +38,9 @@ std::string SongIndexName() {
 
 void GameController::Awake() {
   THIS = this;
+  // A generated song beats at its analysed tempo.
+  if (!MusicController::customTempo)
+    MusicController::customTempo = [](const BeatSift::RhythmData& d) { return d.FirstBeatTempo(); };
   Time::SetTargetFrameRate(60);
 }
 
@@ -125,7 +129,10 @@ void GameController::Update() {
       AdvanceNoteClock(dt);
       spawnUntilTime = spawnClock < timeMoving || !musicController ? spawnClock
                                                                    : musicController->GetCurrentTimePlay() + timeMoving;
-      SpawnChartNotes();
+      if (LevelController::ins && LevelController::ins->customSongData)
+        SpawnCustomNotes();
+      else
+        SpawnChartNotes();
       if (musicController && musicController->CheckEndSong()) EndSong();
     }
     if (focusTimer > focusChangeInterval && mapData)

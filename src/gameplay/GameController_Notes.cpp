@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager2.h"
 #include "audio/MusicPlayer.h"
+#include "audio/RhythmData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -98,6 +99,49 @@ void GameController::SpawnChartNotes() {
   }
 }
 
+void GameController::SpawnCustomNotes() {
+  LevelController* lc = LevelController::ins;
+  if (!lc || !lc->customSongData || !musicController || !musicController->CanGenerateNextNote()) return;
+  customOnsets.clear();
+  customBeats.clear();
+  const BeatSift::RhythmData& rhythm = *lc->customSongData;
+  rhythm.GetFeatures(customOnsets, customSpawnedUntil, spawnUntilTime);
+  rhythm.GetFeatures(customBeats, 0, spawnUntilTime);
+  customSpawnedUntil = spawnUntilTime;
+  // No switch interval (a remote setting of 0) keeps one side all song.
+  int every = GameConst::SideSwitchBeats;
+  int side = every > 0 ? static_cast<int>(customBeats.size() / static_cast<size_t>(every)) % 2 : 0;
+  bool swap = lc->isSwapCharacter;
+  int r = 0;
+  for (const BeatSift::Onset& onset : customOnsets) {
+    float scaled = GameConst::DefaultBoxSize;
+    // An unreadable strength counts as the weakest seen.
+    float strength = std::isfinite(onset.strength) ? onset.strength : minOnsetStrength;
+    if (strength < minOnsetStrength) minOnsetStrength = strength;
+    float range = std::max(maxOnsetStrength, strength) - minOnsetStrength;
+    float divisor = 1;
+    if (range < 4) {
+      maxOnsetStrength = minOnsetStrength + 1;
+    } else {
+      divisor = range;
+      if (strength > maxOnsetStrength) maxOnsetStrength = strength;
+    }
+    double scaledLevel = std::trunc(static_cast<double>(strength) * 100.0 / divisor);
+    int level = std::isfinite(scaledLevel) ? static_cast<int>(std::min(std::fabs(scaledLevel), 1e9)) : 0;
+    bool isPlayer = !(((side != 0) != swap) != isDataSwap);
+    bool show = true;
+    if (isPlayer) {
+      lastPlayerNoteEnd = onset.timestamp;
+    } else {
+      show = onset.timestamp - lastPlayerNoteEnd > GameConst::MinOpponentNoteGap && isDisplayOpNote &&
+             (songID != "tutorial" || GameConst::TutorialOpponentNotes == 1);
+    }
+    int noteId = side == 0 ? level % 4 : level % 8;
+    SpawnNote(onset.timestamp, 1, onset.length, 0, scaled, isPlayer, noteId, r, show, "");
+    ++r;
+  }
+}
+
 void GameController::SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer,
                                int noteId, int rowIndex, bool show, const std::string& tag) {
   SceneObject* o = GetBoxObject(num, scaledLength, noteId, tag, isPlayer);
@@ -183,6 +227,10 @@ void GameController::ResetBoxes() {
   spawnedNoteCount = 0;
   lastRowBox = nullptr;
   lastSpawnedBox = nullptr;
+  // A replay starts the generated path and the opponent-note rule afresh.
+  lastPlayerNoteEnd = -10;
+  customSpawnedUntil = 0;
+  minOnsetStrength = maxOnsetStrength = 0;
   if (boxsContainer) boxsContainer->transform().localPosition = {0, 0, 0};
   heldBoxes.clear();
 }

@@ -1,8 +1,11 @@
 // Whole matches on a tiny stage and chart, driven by scripted touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 
+#include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -323,6 +326,76 @@ TEST_F(MatchTest, HeldLongNoteScoresByLengthAndHeals) {
   EXPECT_EQ(gc.score, (3 + 3 + 1) + (3 + 4 + 1));
   // 15 + 1 per hit + calculateLength(4) - 1 = 1 per hold.
   EXPECT_EQ(gc.healthBar->currentHealth, 19);
+}
+
+// A generated song: beats every 0.5 s, an onset a quarter beat after each.
+std::shared_ptr<BeatSift::RhythmData> Rhythm(float seconds, float nanEvery = 0) {
+  auto d = std::make_shared<BeatSift::RhythmData>();
+  std::vector<BeatSift::Beat> beats;
+  std::vector<BeatSift::Onset> onsets;
+  int i = 0;
+  for (float t = 0; t < seconds; t += 0.5f, ++i) {
+    beats.push_back({t, 0.5f, 120});
+    float strength = static_cast<float>((i * 7) % 10);
+    if (nanEvery > 0 && i % static_cast<int>(nanEvery) == 0) strength = std::nanf("");
+    onsets.push_back({t + 0.125f, 0.05f, strength});
+  }
+  d->AddTrack(std::move(beats));
+  d->AddTrack(std::move(onsets));
+  return d;
+}
+
+TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
+  songSeconds = 20;
+  GameConst::MinOpponentNoteGap = -100;  // every opponent note shown, to read its look
+  struct Case {
+    bool swap;
+    int switchBeats;
+    float nanEvery;
+  } cases[] = {{false, 16, 0}, {true, 16, 0}, {false, 0, 3}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    songSeconds = 20;
+    GameConst::SideSwitchBeats = c.switchBeats;
+    lc->customSongData = Rhythm(songSeconds, c.nanEvery);
+    lc->isSwapCharacter = c.swap;
+    if (c.swap) lc->GetSong("testsong")->UnlockSwapCharacter();
+    GameController::notDie = true;
+    GameController& gc = Load();
+    EXPECT_EQ(gc.musicController->bpm, 120);
+    // Every note box seen on the field, by id: its side and its note id.
+    std::map<int, std::pair<bool, int>> seen;
+    for (int i = 0; i < 60 * 40 && !gc.isFinished(); ++i) {
+      Step();
+      for (const auto& h : gc.boxSquarePool.usedObjects)
+        if (SceneObject* o = h.get())
+          if (BoxBase* b = o->GetComponent<BoxBase>(); b && b->gameObject().activeSelf())
+            seen.emplace(b->boxID, std::make_pair(b->isOpponent, b->animIndex));
+    }
+    ASSERT_TRUE(gc.isFinished());
+    ASSERT_GE(seen.size(), 30u);
+    // Notes spawn about timeMoving (1 s) ahead; side changes after 16 beats
+    // (8 s) have been reached: the first ~14 onsets lie on one side, the
+    // next ones on the other.
+    bool firstSide = seen.begin()->second.first;
+    EXPECT_EQ(firstSide, c.swap) << "the player sings first unless the sides are swapped";
+    int flips = 0;
+    bool last = firstSide;
+    for (const auto& [id, look] : seen) {
+      if (look.first != last) ++flips;
+      last = look.first;
+      EXPECT_GE(look.second, 0);
+      EXPECT_LT(look.second, look.first != c.swap ? 8 : 4) << "note id range by side";
+    }
+    if (c.switchBeats == 0)
+      EXPECT_EQ(flips, 0);
+    else
+      EXPECT_EQ(flips, 2) << "player, opponent, player over 20 s";
+    lc->customSongData.reset();
+    lc->isSwapCharacter = false;
+    GameController::notDie = false;
+  }
 }
 
 TEST(MatchRules, AccuracyAndPerfectShare) {
