@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SpriteAtlas.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace nf::demo {
 namespace {
@@ -83,9 +88,9 @@ std::shared_ptr<AnimatorController> SingerController() {
                                    nullptr, atlas);
 }
 
-// Screen-space panel drawn after the world, like a menu button.
-struct ButtonPanel {
-  std::shared_ptr<Texture> face = Texture::Generate(300, 84, [](int x, int y) {
+// The menu button's face: a rounded pink plate with a white rim.
+std::shared_ptr<Sprite> ButtonFace() {
+  auto tex = Texture::Generate(300, 84, [](int x, int y) {
     float edge = RoundedBox(x, y, 300, 84, 26);
     float inner = RoundedBox(x - 4, y - 4, 292, 76, 22);
     float shade = 0.75f + 0.25f * (y / 84.0f);
@@ -93,15 +98,56 @@ struct ButtonPanel {
     c.a = edge;
     return c;
   });
-  void Draw(RenderContext& ctx) const {
-    float w = 300, h = 84, x = (ctx.width() - w) / 2, y = ctx.height() * 0.12f;
-    ctx.DrawTexture(*face, {0, 0, 300, 84}, {x + 4, y - 6, w, h}, {0, 0, 0, 0.35f});  // drop shadow
-    ctx.DrawTexture(*face, {0, 0, 300, 84}, {x, y, w, h});
-    TextSettings s;
-    s.size = 34;
-    Font::Default()->Draw(ctx, "Chơi ngay", s, {x + w / 2, y + h / 2 + 2}, {0.5f, 0.5f});
+  return Sprites::FromTexture(tex);
+}
+
+// The interface layer: a play button and a caption on a canvas over the stage.
+void BuildInterface() {
+  SceneObject* canvasObj = SceneObject::Create("Canvas");
+  canvasObj->AddComponent<Canvas>();
+  auto* scaler = canvasObj->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {640, 1137.7778f};
+  SceneObject* safe = CreateUiObject("SafeArea", canvasObj);
+  RectOf(*safe).Stretch();
+  safe->AddComponent<SafeAreaPanel>();
+
+  auto face = ButtonFace();
+  SceneObject* shadow = CreateUiObject("shadow", safe);
+  SceneObject* play = CreateUiObject("play", safe);
+  for (SceneObject* o : {shadow, play}) {
+    RectTransform& rt = RectOf(*o);
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.12f};
+    rt.pivot = {0.5f, 0};
+    rt.sizeDelta = {420, 118};
+    auto* img = o->AddComponent<Image>();
+    img->sprite = face;
   }
-};
+  RectOf(*shadow).anchoredPosition = {6, -8};
+  shadow->GetComponent<Image>()->color = {0, 0, 0, 0.35f};
+  shadow->GetComponent<Image>()->raycastTarget = false;
+  auto* button = play->AddComponent<Button>();
+  button->onClick.AddListener([] { Log::Info("Demo: play pressed"); });
+  SceneObject* label = CreateUiObject("label", play);
+  RectOf(*label).Stretch();
+  auto* text = label->AddComponent<Text>();
+  text->text = "Chơi ngay";
+  text->fontSize = 48;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+
+  SceneObject* caption = CreateUiObject("caption", safe);
+  RectTransform& crt = RectOf(*caption);
+  crt.anchorMin = {0, 0.12f};
+  crt.anchorMax = {1, 0.12f};
+  crt.pivot = {0.5f, 1};
+  crt.anchoredPosition = {0, -12};
+  crt.sizeDelta = {-40, 60};
+  auto* hint = caption->AddComponent<Text>();
+  hint->text = "Chạm để bắt đầu · <color=#FFD36B>Tuần 1</color>";
+  hint->fontSize = 30;
+  hint->alignment = TextAnchor::UpperCenter;
+  hint->color = {0.9f, 0.9f, 1, 1};
+}
 
 void Build() {
   SceneObject* camObj = SceneObject::Create("Main Camera");
@@ -172,14 +218,7 @@ void Build() {
   sc->color = {0.85f, 0.85f, 0.95f, 1};
   sc->sortingOrder = 5;
 
-  auto panel = std::make_shared<ButtonPanel>();
-  int pass = Renderer::AddOverlayPass([panel](RenderContext& ctx) { panel->Draw(ctx); });
-  // The pass leaves with the scene.
-  struct PassOwner : Component {
-    int id = 0;
-    void OnDestroy() override { Renderer::RemoveOverlayPass(id); }
-  };
-  SceneObject::Create("button")->AddComponent<PassOwner>()->id = pass;
+  BuildInterface();
 }
 
 }  // namespace

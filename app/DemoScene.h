@@ -1,5 +1,5 @@
 // A small scene that exercises drawing: generated sprites, an animated
-// sprite, Vietnamese text and a button-looking panel. `notefall --demo`.
+// sprite, Vietnamese text and an interface button. `notefall --demo`.
 #pragma once
 
 namespace nf::demo {

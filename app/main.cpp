@@ -4,14 +4,21 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "services/AdsManager.h"
+#include "services/MatchAdsBridge.h"
+#include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/debug/DebugConsole.h"
+#include "engine/debug/DevOptions.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MatchJob.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 #include "DemoScene.h"
 #include "gameplay/templates/StageShots.h"
@@ -23,7 +30,8 @@ void PrintUsage() {
                "  --headless        run without a window or sound device, on a fixed clock\n"
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
-               "  --dev             developer mode (debug keys and console)\n"
+               "  --dev             developer mode (debug keys; F1 opens the console)\n"
+               "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --song ID         play that song's match directly\n"
                "  --difficulty D    easy, normal (default) or hard\n"
                "  --swap            sing the opponent's part\n"
@@ -35,6 +43,14 @@ void PrintUsage() {
                "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
                "  --help            this text\n";
+}
+
+// The managers that live for the whole run. The configuration comes first:
+// its first load is raised as it wakes, and the advert manager reads the
+// values it set. The level controller is made by the match job.
+void StartPersistentManagers() {
+  if (!nf::RemoteConfig::ins) nf::SceneObject::Create("RemoteConfig")->AddComponent<nf::RemoteConfig>();
+  nf::AdsManager::Create();
 }
 
 bool HasDisplay() {
@@ -53,6 +69,7 @@ int main(int argc, char** argv) {
   bool demo = false;
   std::string screenshot;
   std::string stageShots;
+  std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -81,6 +98,13 @@ int main(int argc, char** argv) {
       screenshot = next("a file name");
     } else if (a == "--stage-shots") {
       stageShots = next("a folder");
+    } else if (a == "--notch") {
+      std::string v = next("TOP,BOTTOM pixels");
+      notch = nf::ParseNotch(v);
+      if (!notch) {
+        std::cerr << "notefall: --notch needs TOP,BOTTOM pixels (e.g. 88,34), not '" << v << "'\n";
+        return 2;
+      }
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--song") {
@@ -125,6 +149,7 @@ int main(int argc, char** argv) {
     engine = std::make_unique<nf::Engine>(config);
     if (!engine->Init()) return 1;
   }
+  if (notch) nf::Screen::SimulateNotch(notch->top, notch->bottom);
   if (!stageShots.empty()) {
     int failed = nf::StageShots::Run(*engine, stageShots);
     engine->Shutdown();
@@ -138,14 +163,18 @@ int main(int argc, char** argv) {
     engine->Shutdown();
     return failures ? 1 : 0;
   }
+  nf::DebugConsole::Install(*engine, config.dev);
+  StartPersistentManagers();
   nf::MatchJob* job = nullptr;
   if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
     match.quitWhenDone = true;
     std::string error;
+    nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
     if (!job) {
       std::cerr << "notefall: " << error << "\n";
+      nf::DebugConsole::Shutdown();
       engine->Shutdown();
       return 1;
     }
@@ -157,6 +186,7 @@ int main(int argc, char** argv) {
   int code = job ? (job->exitCode < 0 ? 1 : job->exitCode) : 0;
   // The scene still stands as the last frame left it.
   if (!screenshot.empty() && !nf::Renderer::Screenshot(screenshot)) code = 1;
+  nf::DebugConsole::Shutdown();
   engine->Shutdown();
   nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
   return code;

@@ -4,11 +4,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "gameplay/MusicController.h"
 #include "songs/LevelData.h"
+
+// Counts heap allocations so the cursor benchmark can show it makes none.
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// The replacements pair malloc with free on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace nf {
 namespace {
@@ -73,8 +93,11 @@ void BM_CursorPerFrame(benchmark::State& state) {
   clock.levelData.ReadText(Chart10k());
   clock.resetData();
   float t = 0;
+  long long allocations = 0;
   for (auto _ : state) {
+    long long before = gAllocations.load(std::memory_order_relaxed);
     const ChartGroup* g = clock.getNextNotes(false, t);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
     benchmark::DoNotOptimize(g);
     t += 1.f / 60.f;
     if (t > 2400) {
@@ -84,6 +107,8 @@ void BM_CursorPerFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CursorPerFrame);
 

@@ -1,7 +1,8 @@
 # Helpers that keep every folder's CMakeLists short: sources are globbed so that
 # adding a file needs no edit here.
 
-set(NOTEFALL_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O3.
+set(NOTEFALL_WARNINGS -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 # notefall_library(<name> DEPS <targets...>)
 # One static library from every .cpp below the calling folder.

@@ -27,10 +27,16 @@ void Character::SetColor(Color c) {
 }
 
 void Character::Sing(int pose) {
+  lastPose = pose;
+  ++sings;
+  SingPose(pose);
+  SetColor(normalColor_);
+}
+
+void Character::SingPose(int pose) {
   std::string name = "Sing" + std::to_string(Mirror(pose));
   if (Has(name)) animator->SetTrigger(name);
-  else if (pose >= 4) Sing(pose & 3);
-  SetColor(normalColor_);
+  else if (pose >= 4) SingPose(pose & 3);
 }
 
 void Character::ResetHoldTriggers() {
@@ -43,21 +49,35 @@ void Character::ResetHoldTriggers() {
 }
 
 void Character::SingLongStart(int pose) {
+  lastPose = pose;
+  ++holdStarts;
   ResetHoldTriggers();
-  std::string name = "SingLongStart" + std::to_string(Mirror(pose));
-  if (Has(name)) animator->SetTrigger(name);
-  else if (pose >= 4) SingLongStart(pose & 3);
+  HoldStartPose(pose);
   SetColor(normalColor_);
 }
 
+void Character::HoldStartPose(int pose) {
+  std::string name = "SingLongStart" + std::to_string(Mirror(pose));
+  if (Has(name)) animator->SetTrigger(name);
+  else if (pose >= 4) HoldStartPose(pose & 3);
+}
+
 void Character::SingLongEnd(int pose) {
+  lastPose = pose;
+  ++holdEnds;
   ResetHoldTriggers();
+  HoldEndPose(pose);
+}
+
+void Character::HoldEndPose(int pose) {
   std::string name = "SingLongEnd" + std::to_string(Mirror(pose));
   if (Has(name)) animator->SetTrigger(name);
-  else if (pose >= 4) SingLongEnd(pose & 3);
+  else if (pose >= 4) HoldEndPose(pose & 3);
 }
 
 void Character::MissNote(int pose) {
+  lastPose = pose;
+  ++misses;
   std::string name = "MissNote" + std::to_string(Mirror(pose));
   if (Has(name)) animator->SetTrigger(name);
   SetColor(colorChangeWhenMiss);

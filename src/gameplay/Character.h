@@ -77,11 +77,18 @@ class Character : public Component, public ISinger, public IBeatListener {
   /// Left and right exchanged when the singer stands on the other side.
   int Mirror(int pose) const;
 
+  // What the match asked of this singer, as passed in (read by match tests).
+  int lastPose = -1;
+  int sings = 0, holdStarts = 0, holdEnds = 0, misses = 0;
+
  protected:
   void Awake() override;
 
  private:
   bool Has(const std::string& name) const;
+  void SingPose(int pose);
+  void HoldStartPose(int pose);
+  void HoldEndPose(int pose);
   void ResetHoldTriggers();
   void SetColor(Color c);
   void ApplyBeatSpeeds(float bpm);

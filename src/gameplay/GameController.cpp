@@ -19,6 +19,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
 #include "ui/OnTapSprite.h"
@@ -53,6 +54,7 @@ void GameController::Start() {
     Log::Error("GameController: no song to play");
     return;
   }
+  musicHandle_ = Handle<MusicController>(musicController);
   initGame(song.get());
   if (gameUI) gameUI->UpdateScoreInfo();
   if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
@@ -63,11 +65,15 @@ void GameController::initGame(Song* song) {
   songID = song->id;
   isDataSwap = song->isDataSwap;
   StartCoroutine(LoadMapData(song));
+  if (LevelController* lc = LevelController::ins;
+      lc && lc->currentSongId == 0 && lc->gameMode == LevelController::GameMode::StoryMode)
+    gameObject().AddComponent<TutorialController>();
 }
 
 void GameController::OnDestroy() {
   Tweens::Kill(this);
-  if (musicController) musicController->Dispose();
+  // The clock may have gone first when the whole scene is torn down.
+  if (MusicController* m = musicHandle_.get()) m->Dispose();
   if (THIS == this) THIS = nullptr;
 }
 
@@ -132,10 +138,8 @@ void GameController::Update() {
         SpawnChartNotes();
       if (musicController && musicController->CheckEndSong()) EndSong();
     }
-    if (focusTimer > focusChangeInterval && mapData) {
-      focusedCharacter = focusedCharacter == mapData->myPlayer ? mapData->opPlayer : mapData->myPlayer;
-      focusTimer = 0;
-    }
+    if (focusTimer > focusChangeInterval && mapData)
+      FocusCharacter(focusedCharacter == mapData->myPlayer ? mapData->opPlayer : mapData->myPlayer);
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
   } else if (gameState != GameState::PAUSE_TUTORIAL) {
     return;
@@ -256,70 +260,6 @@ void GameController::RemoveTick(MapData* stage) {
 }
 
 SpawnPool& GameController::GetPoolGameObject(const std::string& tag) { return specialBoxPoolHash[tag]; }
-
-// --- song end and game over ------------------------------------------------------------
-
-void GameController::EndSong() {
-  Log::Info("Song end. Start bonus time");
-  gameState = GameState::PRE_GAME_OVER;
-  if (musicController) musicController->PauseMusic();
-  // Song complete (the end sequence belongs to the stage; none runs here).
-  if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
-  isAnimationDone = true;
-  if (LevelController::ins) {
-    LevelController::ins->AddScore(score);
-    LevelController::ins->ResetBoostEffect();
-  }
-  Analytics::ProgressionEvent("Complete", SongIndexName(), score);
-  if (gameUI) gameUI->ShowResultScreen();
-  Finish(true);
-}
-
-void GameController::PreGameOver() {
-  if ((LevelController::ins && LevelController::ins->currentSongId == 0) || gameState == GameState::GAME_OVER) return;
-  Log::Info("PreGameOver");
-  gameState = GameState::GAME_OVER;
-  boxNumPool.ReturnAll();
-  if (musicController) musicController->PauseMusic();
-  Analytics::ProgressionEvent("Fail", SongIndexName(), score);
-  Haptics::Play(HapticType::Failure);
-  // Revival decision (the lose sequence belongs to the stage; none runs here).
-  isAnimationDone = true;
-  bool offered = LevelController::ins && LevelController::ins->numRevival < GameConst::MaxRevivals && gameUI &&
-                 gameUI->ShowReplayScreen();
-  if (!offered) gameOver();
-}
-
-void GameController::gameOver() {
-  Log::Info("GameOver");
-  gameState = GameState::GAME_OVER;
-  if (gameUI) gameUI->ShowGameOverScreen();
-  if (LevelController::ins) {
-    LevelController::ins->AddScore(score);
-    LevelController::ins->ResetBoostEffect();
-    LevelController::ins->ResetCustomSong();
-  }
-  Finish(false);
-}
-
-void GameController::Finish(bool won) {
-  if (finished_) return;
-  finished_ = true;
-  won_ = won;
-  onMatchFinished.Invoke(won);
-}
-
-void GameController::_Replay() {
-  resetSpeed();
-  ResetBoxes();
-  score = 0;
-  playerNotesPassedCount = 0;
-  isRevival = false;
-  perfectStreak = 0;
-  isFocusLocked = false;
-  missCount = perfectCount = goodCount = coolCount = badCount = 0;
-  safePositionY = 1000;
-}
 
 // --- score, accuracy and speed ------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/core/Async.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "ui/ObjectPool.h"
 
@@ -158,6 +159,51 @@ class GameController : public Component {
   void PreGameOver();
   void gameOver();
   void _Replay();
+
+  // ===== Match end, revival, level changes, camera focus and cut-scenes
+  // (bodies in GameController_End.cpp, GameController_Focus.cpp and
+  // GameController_Anim.cpp).
+  void Revival();
+  void NextLevel();
+  void PreviousLevel();
+  void ReplayLevel();
+  void GoToHome();
+  void ReloadScene();
+  void StartLoadNextLevel();
+  void AllowActiveScene();
+  void NextLevelCorFinish();
+  void replay();
+  void loadOldGame() {}
+  /// The won song's close: music off, result screen, next scene loaded ahead.
+  void SongComplete();
+  /// After the lose sequence: a revival offer while revivals remain, else game over.
+  void RevivalDecision();
+  /// Revivals taken in this match.
+  int revivalsUsed = 0;
+  /// The score was handed to the level control (once per match).
+  bool scoreSubmitted() const { return scoreSubmitted_; }
+  /// Scene names the level changes load (the menus own the real ones).
+  static inline std::string SCENE_HOME = "Home";
+  static inline std::string SCENE_LEVEL_SELECT = "LevelSelect";
+  std::shared_ptr<AsyncOperation> nextSceneLoad;
+
+  // camera focus
+  void FocusCharacter(Character* c);
+  void LockFocusCharacter();
+  void UnlockFocusCharacter();
+  void FocusOnCrossingNote(BoxBase& box);
+  float lastFocusChangeTime = -1000;
+  bool isFocusOnOpponent = true;
+
+  // cut-scenes
+  Task RunAnimation(SceneObject* o);
+  Task PlayStartAnimation();
+  Task PlayEndAnimation();
+  Task PlayLoseAnimation();
+  void SkipAnimation();
+  void OnStartAnimationDone();
+  std::function<void()> skipAnimationAction;
+  // ===== end of the match-end block
   /// True once the match has ended (won or lost) and the result is known.
   bool isFinished() const { return finished_; }
   bool isWon() const { return won_; }
@@ -234,6 +280,13 @@ class GameController : public Component {
   bool WrongTapTest(float x, float y, const std::vector<Handle<SceneObject>>& pressed);
   bool PassedNoteUnder(float x);
   void Finish(bool won);
+  void SubmitScore();
+  bool BeginLevelChange();
+  Task ReloadTask();
+  Task GoHomeTask();
+  Handle<MusicController> musicHandle_;
+  bool scoreSubmitted_ = false;
+  bool levelChangeStarted_ = false;
   template <class F>
   void ForEachBox(SpawnPool& pool, F&& f);
 

@@ -148,8 +148,7 @@ Task GameController::LoadMapData(Song* song) {
     md->allModLoader->SetCurrentMap();
   }
 
-  // Opening: this match has no stage sequences of its own yet, so the opening
-  // counts as done at once.
+  // Nothing runs yet; the opening sequence (if any) starts once the audio load does.
   isAnimationDone = true;
 
   if (musicController) {
@@ -163,7 +162,7 @@ Task GameController::LoadMapData(Song* song) {
     float bpm = static_cast<float>(musicController->bpm);
     // A chart without a tempo has no beats to alternate the focus on.
     if (bpm > 0) focusChangeInterval = static_cast<float>(GameConst::FocusChangeBeats) * 60.f / bpm;
-    Log::Info(" time change focus num " + std::to_string(focusChangeInterval) + " + bpm " +
+    Log::Info(" time change focus num " + std::to_string(GameConst::FocusChangeBeats) + " + bpm " +
               std::to_string(musicController->bpm) + " ");
   }
   _Replay();
@@ -286,8 +285,15 @@ Task GameController::LoadMapData(Song* song) {
     lc->mapPreloadId.clear();
   }
 
+  // The opening sequence and the audio load run side by side; whichever ends
+  // last starts the match.
   if (musicController) musicController->LoadMusic(song);
-  if (!isGameStarted) startGame(1);
+  if (md->listStartAnimation.empty()) {
+    OnStartAnimationDone();
+  } else {
+    isAnimationDone = false;
+    animationTask = StartCoroutine(PlayStartAnimation());
+  }
 }
 
 }  // namespace nf

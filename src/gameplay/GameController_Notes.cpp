@@ -255,6 +255,7 @@ bool GameController::isTriggerExitBottom1(BoxBase& box) const {
 }
 bool GameController::isTriggerPerfect(BoxBase& box) {
   if (TapLineY() >= box.worldY()) {
+    FocusOnCrossingNote(box);
     box.isTriggerPerfect = true;
     return true;
   }

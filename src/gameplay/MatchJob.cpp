@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/DataChecks.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameUI.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
@@ -21,11 +23,11 @@ namespace nf {
 
 namespace {
 // A match that has not begun after this many seconds never will (its audio
-// did not load). Wall-clock seconds: a headless run races through frames
-// while the music decodes on a worker, so game time says nothing here.
+// did not load).
+// Counted in real seconds: the headless clock passes 30 s in well under one,
+// long before a song's audio has been decoded.
 constexpr double kStartTimeout = 30;
-
-double WallSeconds() {
+double RealSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -70,6 +72,7 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   Object::DontDestroyOnLoad(holder);
   MatchJob* job = holder->AddComponent<MatchJob>();
   job->options = options;
+  Dialog::autoAdvanceAll = true;  // no one taps the dialogue boxes
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   TestMap* test = holder->AddComponent<TestMap>();
@@ -90,6 +93,7 @@ Json MatchJob::Result(const GameController& gc, const std::string& song, const s
   j["bad"] = gc.badCount;
   j["miss"] = gc.missCount;
   j["notes"] = gc.judgedPlayerNotes();
+  j["revivals"] = gc.revivalsUsed;
   return j;
 }
 
@@ -110,13 +114,19 @@ void MatchJob::Update() {
   }
   if (gc != watched_) {
     watched_ = gc;
-    waitingSince_ = WallSeconds();
+    waitingSince_ = RealSeconds();
+    // Nobody is there to press the revive button: take every offer, and let
+    // the advert's outcome decide.
+    if (gc->gameUI)
+      gc->gameUI->onReplayOffer.Add([gc = Handle<GameController>(gc)] {
+        if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
+      }, this);
   }
   if (gc->isFinished()) {
     Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
     return;
   }
-  if (!gc->isGameStarted && WallSeconds() - waitingSince_ > kStartTimeout)
+  if (!gc->isGameStarted && RealSeconds() - waitingSince_ > kStartTimeout)
     Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
 }
 

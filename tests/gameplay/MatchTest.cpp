@@ -187,6 +187,7 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
 
 TEST_F(MatchTest, NobodyTouchingLosesWhenHealthRunsOut) {
   chart = Chart(20, 1.0f, 0.25f);
+  GameConst::MaxRevivals = 0;  // no revival offer: the loss ends the match
   GameController& gc = Load();
   PlayToEnd(gc);
   ASSERT_TRUE(gc.isFinished());

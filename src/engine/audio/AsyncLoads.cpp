@@ -28,7 +28,7 @@ void AsyncLoads::FinishReady() {
     }
   }
   for (Job& job : ready) {
-    job.worker.join();
+    if (job.worker.joinable()) job.worker.join();
     ClipRequest& req = *job.request;
     if (job.result->error.empty()) {
       req.clip = AudioClip::Create(ClipNameOf(req.path), std::move(job.result->pcm));
@@ -39,8 +39,14 @@ void AsyncLoads::FinishReady() {
   }
 }
 
+void AsyncLoads::WaitAll() {
+  for (Job& job : jobs_)
+    if (job.worker.joinable()) job.worker.join();
+}
+
 void AsyncLoads::Cancel() {
-  for (Job& job : jobs_) job.worker.join();
+  for (Job& job : jobs_)
+    if (job.worker.joinable()) job.worker.join();
   jobs_.clear();
 }
 

@@ -16,6 +16,8 @@ class AsyncLoads {
   void Start(const std::shared_ptr<ClipRequest>& request);
   /// Main thread: completes every finished load (raising `completed`).
   void FinishReady();
+  /// Blocks until every started decode has finished (results kept for FinishReady).
+  void WaitAll();
   /// Waits for the workers and drops their results without callbacks.
   void Cancel();
   size_t pending() const { return jobs_.size(); }

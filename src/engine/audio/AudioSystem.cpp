@@ -16,6 +16,7 @@ namespace {
 struct SystemState {
   std::unique_ptr<audio::AudioOutput> output;
   std::vector<AudioSource*> sources;
+  bool onClock = true;  // null output: time is the engine's fixed clock, not the device's
 };
 
 SystemState& S() {
@@ -38,6 +39,7 @@ void AudioSystem::Internal::Init(bool openDevice) {
     s.output = audio::CreateSdlOutput(error);
     if (!s.output) Log::Warning("No sound device, playing silently: " + error);
   }
+  s.onClock = !s.output;
   if (!s.output) s.output = audio::CreateNullOutput();
 }
 
@@ -52,6 +54,10 @@ void AudioSystem::Internal::Update() {
   audio::Mixer::Get().BeginGameFrame();
   for (AudioSource* src : s.sources) src->Sync();
   if (s.output) s.output->Update(Time::unscaledDeltaTime());
+  // On the fixed clock a frame takes no real time, so a decode would finish
+  // after a number of frames that depends on the machine. Waiting for it keeps
+  // headless runs repeatable: a load always completes on the next frame.
+  if (s.onClock) audio::AsyncLoads::Get().WaitAll();
   audio::AsyncLoads::Get().FinishReady();
 }
 

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformHooks.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace nf {
 namespace {
@@ -122,6 +124,9 @@ void FeedInput(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND:
       In::FocusLost();
       break;
+    case SDL_TEXTINPUT:
+      TextInput::Internal::Typed(e.text.text);
+      break;
     default:
       break;
   }
@@ -156,12 +161,14 @@ class SdlPlatform final : public Platform {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
+      if (PlatformHooks::RunEventHook(e) && e.type != SDL_QUIT) continue;
       FeedInput(e);
     }
   }
 
   void Present() override {
     Renderer::Internal::DrawFrame();
+    PlatformHooks::RunPresentHook();
     SDL_RenderPresent(renderer_);
   }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -33,6 +34,7 @@ struct State {
   int nextOverlayId = 0;
   int lastVisible = 0;
   std::uint64_t nextSequence = 0;
+  bool directBlits = true;
 };
 
 // Never destroyed: textures and drawables may outlive static teardown order.
@@ -42,6 +44,14 @@ State& S() {
 }
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The pixel rectangle SDL clips to for a clip in screen coordinates.
+SDL_Rect ClipPixels(const Rect& r, int height) {
+  int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.width));
+  int top = static_cast<int>(std::floor(height - (r.y + r.height))), bottom = static_cast<int>(std::ceil(height - r.y));
+  // An empty rect would switch clipping off in SDL; clip to a point off-screen instead.
+  return (x1 > x0 && bottom > top) ? SDL_Rect{x0, top, x1 - x0, bottom - top} : SDL_Rect{-2, -2, 1, 1};
+}
 
 void Compact(State& s) {
   if (s.deadDrawables == 0) return;
@@ -54,6 +64,8 @@ void DrawWorldAndOverlays(SDL_Renderer* r) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   RenderContext ctx(r, w, h);
+  // The headless target is a surface we own: plain copies go straight to it.
+  if (s.directBlits && s.offscreen && r == s.renderer && !SDL_GetRenderTarget(r)) ctx.UseDirectTarget(s.offscreen);
   Camera* camera = Camera::main();
   ctx.Clear(camera ? camera->backgroundColor : Color{0.07f, 0.06f, 0.11f, 1});
   int visible = 0;
@@ -78,6 +90,7 @@ void DrawWorldAndOverlays(SDL_Renderer* r) {
     bool stillThere = std::any_of(s.overlays.begin(), s.overlays.end(), [&](const Overlay& x) { return x.id == o.id; });
     if (stillThere) o.pass(ctx);
   }
+  ctx.Flush();
 }
 
 }  // namespace
@@ -90,6 +103,43 @@ RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height)
 void RenderContext::Clear(Color c) {
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(renderer_);
+  queued_ = true;
+}
+
+void RenderContext::Flush() {
+  if (queued_) SDL_RenderFlush(renderer_);
+  queued_ = false;
+}
+
+bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, Color tint, float angle, bool flipX,
+                               bool flipY) {
+  if (!direct_ || angle != 0 || flipX || flipY) return false;
+  if (ToByte(tint.r) != 255 || ToByte(tint.g) != 255 || ToByte(tint.b) != 255 || ToByte(tint.a) != 255) return false;
+  SDL_Surface* pixels = texture.Surface();
+  if (!pixels) return false;
+  // The rectangles exactly as SDL's software renderer would take them.
+  SDL_Rect src{static_cast<int>(std::lround(source.x)),
+               static_cast<int>(std::lround(texture.height() - (source.y + source.height))),
+               static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+  float top = height_ - (dest.y + dest.height);
+  int dx = static_cast<int>(dest.x), dy = static_cast<int>(top);
+  int dw = static_cast<int>(dest.width), dh = static_cast<int>(dest.height);
+  SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : ClipPixels(clips_.back(), height_);
+  if (src.w != dw || src.h != dh) {
+    // SDL stretches, then blends the stretched picture; we keep the stretch.
+    // Copies cut by an edge stay with SDL (it shifts the stretch there).
+    int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+    int x1 = std::min(clip.x + clip.w, width_), y1 = std::min(clip.y + clip.h, height_);
+    bool inside = dx >= x0 && dy >= y0 && dx + dw <= x1 && dy + dh <= y1;
+    bool srcInside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture.width() && src.y + src.h <= texture.height();
+    if (texture.filterMode != FilterMode::Bilinear || !inside || !srcInside || dw <= 0 || dh <= 0) return false;
+    SDL_Surface* stretched = texture.Stretched(src.x, src.y, src.w, src.h, dw, dh);
+    if (!stretched) return false;
+    Flush();
+    return SoftBlit::BlendCopy(stretched, SDL_Rect{0, 0, dw, dh}, direct_, dx, dy, clip);
+  }
+  Flush();  // what SDL still holds lies underneath
+  return SoftBlit::BlendCopy(pixels, src, direct_, dx, dy, clip);
 }
 
 void RenderContext::FillRect(Rect r, Color c) {
@@ -98,12 +148,17 @@ void RenderContext::FillRect(Rect r, Color c) {
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_FRect fr{r.x, height_ - (r.y + r.height), r.width, r.height};
   SDL_RenderFillRectF(renderer_, &fr);
+  queued_ = true;
   ++drawCalls_;
 }
 
 void RenderContext::DrawTexture(const Texture& texture, Rect source, Rect dest, Color tint, float angle, Vec2 pivot,
                                 bool flipX, bool flipY) {
   if (tint.a <= 0 || dest.width <= 0 || dest.height <= 0) return;
+  if (DirectCopy(texture, source, dest, tint, angle, flipX, flipY)) {
+    ++drawCalls_;
+    return;
+  }
   SDL_Texture* t = texture.Native();
   if (!t) return;
   SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
@@ -119,6 +174,7 @@ void RenderContext::DrawTexture(const Texture& texture, Rect source, Rect dest, 
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
   }
+  queued_ = true;
   ++drawCalls_;
 }
 
@@ -148,6 +204,7 @@ void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex>
     }
   SDL_RenderGeometry(renderer_, t, out.data(), static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));
+  queued_ = true;
   ++drawCalls_;
 }
 
@@ -172,11 +229,7 @@ void RenderContext::ApplyClip() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const Rect& r = clips_.back();
-  int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.width));
-  int top = static_cast<int>(std::floor(height_ - (r.y + r.height))), bottom = static_cast<int>(std::ceil(height_ - r.y));
-  // An empty rect would switch clipping off in SDL; clip to a point off-screen instead.
-  SDL_Rect sr = (x1 > x0 && bottom > top) ? SDL_Rect{x0, top, x1 - x0, bottom - top} : SDL_Rect{-2, -2, 1, 1};
+  SDL_Rect sr = ClipPixels(clips_.back(), height_);
   SDL_RenderSetClipRect(renderer_, &sr);
 }
 
@@ -211,6 +264,17 @@ bool Renderer::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height)
     return false;
   }
   SDL_GetRendererOutputSize(r, &width, &height);
+  if (S().offscreen && !SDL_GetRenderTarget(r)) {
+    // Headless: the hidden picture is only ever drawn for captures, so draw
+    // into it and read it back.
+    DrawWorldAndOverlays(r);
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+      Log::Error(std::string("Screenshot: reading pixels failed: ") + SDL_GetError());
+      return false;
+    }
+    return true;
+  }
   SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) {
     Log::Error(std::string("Screenshot: no offscreen target: ") + SDL_GetError());
@@ -297,6 +361,7 @@ void Renderer::Internal::DrawFrame() {
 }
 
 SDL_Renderer* Renderer::Internal::renderer() { return S().renderer; }
+void Renderer::Internal::SetDirectBlits(bool on) { S().directBlits = on; }
 std::uint64_t Renderer::Internal::generation() { return S().generation; }
 
 void Renderer::Internal::Register(WorldDrawable* d) { S().drawables.push_back(d); }

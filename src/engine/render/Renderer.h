@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace nf {
@@ -61,12 +62,21 @@ class RenderContext {
   int drawCalls() const { return drawCalls_; }
   SDL_Renderer* native() const { return renderer_; }
 
+  /// Engine-only: `target` is the software renderer's own surface; plain
+  /// copies then bypass SDL's one-pixel-at-a-time blending (same bytes).
+  void UseDirectTarget(SDL_Surface* target) { direct_ = target; }
+  /// Runs SDL's queued drawing so the target holds everything drawn so far.
+  void Flush();
+
  private:
   void ApplyClip();
+  bool DirectCopy(const Texture& texture, Rect source, Rect dest, Color tint, float angle, bool flipX, bool flipY);
   SDL_Renderer* renderer_;
   int width_, height_;
   std::vector<Rect> clips_;
   int drawCalls_ = 0;
+  SDL_Surface* direct_ = nullptr;
+  bool queued_ = false;  // SDL holds drawing not yet on the target
 };
 
 // ---------------------------------------------------------------------------
@@ -128,6 +138,8 @@ struct Renderer::Internal {
   static std::uint64_t generation();
   static void Register(WorldDrawable* d);
   static void Unregister(WorldDrawable* d);
+  /// Our own blits on the headless target (on by default; tests compare with SDL's).
+  static void SetDirectBlits(bool on);
 };
 
 }  // namespace nf

@@ -39,6 +39,27 @@ void InitImageOnce() {
 Texture::~Texture() {
   if (native_ && nativeGeneration_ == Renderer::Internal::generation()) SDL_DestroyTexture(native_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (stretched_) SDL_FreeSurface(stretched_);
+}
+
+SDL_Surface* Texture::Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h) const {
+  if (!surface_ || w <= 0 || h <= 0 || fromW <= 0 || fromH <= 0) return nullptr;
+  if (stretched_ && stretched_->w == w && stretched_->h == h && stretchedKey_[0] == fromX && stretchedKey_[1] == fromY &&
+      stretchedKey_[2] == fromW && stretchedKey_[3] == fromH)
+    return stretched_;
+  if (stretched_) SDL_FreeSurface(stretched_);
+  stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  SDL_Rect from{fromX, fromY, fromW, fromH};
+  if (!stretched_ || SDL_SoftStretchLinear(surface_, &from, stretched_, nullptr) != 0) {
+    if (stretched_) SDL_FreeSurface(stretched_);
+    stretched_ = nullptr;
+    return nullptr;
+  }
+  stretchedKey_[0] = fromX;
+  stretchedKey_[1] = fromY;
+  stretchedKey_[2] = fromW;
+  stretchedKey_[3] = fromH;
+  return stretched_;
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {

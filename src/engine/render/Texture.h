@@ -47,6 +47,12 @@ class Texture {
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
   /// The GPU copy for the current renderer, made on first use; null without one.
   SDL_Texture* Native() const;
+  /// The pixels in memory (ARGB8888, rows top-down); our own blits read them.
+  SDL_Surface* Surface() const { return surface_; }
+  /// The pixels of `from` (top-down rect) stretched to w x h the way SDL's
+  /// software renderer stretches with bilinear filtering; the last one is
+  /// kept, so a label drawn at one size each frame is stretched once.
+  SDL_Surface* Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h) const;
 
  private:
   Texture() = default;
@@ -55,6 +61,8 @@ class Texture {
   mutable SDL_Texture* native_ = nullptr;
   mutable std::uint64_t nativeGeneration_ = 0;
   mutable FilterMode nativeFilter_ = FilterMode::Bilinear;
+  mutable SDL_Surface* stretched_ = nullptr;
+  mutable int stretchedKey_[4] = {};
 };
 
 }  // namespace nf

@@ -1,0 +1,80 @@
+// The stage pans so that the singing side is in view: the stage's parent
+// moves sideways (and up or down for a singer that asks), the camera stays.
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "foundation/GameConst.h"
+#include "gameplay/BoxBase.h"
+#include "gameplay/Character.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
+#include "audio/MusicPlayer.h"
+
+namespace nf {
+
+void GameController::FocusCharacter(Character* c) {
+  focusedCharacter = c;
+  focusTimer = 0;
+  if (!background) return;
+  Transform& bg = background->transform();
+  Tweens::Kill(background);
+  if (!c || isFocusLocked || !mapData) {
+    Vec3 p = bg.position();
+    Tweens::Move(bg, {0, p.y, p.z}, 0.5f)->SetTarget(background);
+    return;
+  }
+  Character* me = mapData->myPlayer;
+  Character* op = mapData->opPlayer;
+  bool onRight = (c == me && op && c->GetCenterPosition().x > op->GetCenterPosition().x) ||
+                 (c == op && me && c->GetCenterPosition().x > me->GetCenterPosition().x);
+  float fx = onRight ? c->GetLeftPosition().x : c->GetRightPosition().x;
+  float h = 0;
+  if (SceneObject* f = c->focusCameraTranform.get()) {
+    Vec3 fp = f->transform().position();
+    fx = fp.x;
+    h = fp.y;
+  }
+  Vec3 b = bg.position();
+  Tweens::Move(bg, {b.x - fx, h == 0 ? 0.f : b.y - h, 0}, 0.5f)->SetTarget(background);
+}
+
+void GameController::LockFocusCharacter() {
+  isFocusLocked = true;
+  FocusCharacter(nullptr);
+}
+
+void GameController::UnlockFocusCharacter() { isFocusLocked = false; }
+
+void GameController::FocusOnCrossingNote(BoxBase& b) {
+  if (b.isTriggerPerfect) return;
+  // Neighbours are pooled: a link counts only while it still points back.
+  BoxBase* prev = b.previousBox.get();
+  if (prev && prev->nextBox.get() != &b) prev = nullptr;
+  BoxBase* next = b.nextBox.get();
+  if (next && next->previousBox.get() != &b) next = nullptr;
+
+  if (!b.isTouched && prev && !prev->isTouched && musicController && musicController->musicPlayer)
+    musicController->musicPlayer->SetVolume(true, 0);  // two unhit notes in a row silence the vocals
+
+  float now = static_cast<float>(Time::timeSinceLevelLoad());
+  auto singerOf = [this](const BoxBase& box, bool opponentSide) -> Character* {
+    if (!mapData) return nullptr;
+    return opponentSide ? mapData->GetOpPlayer(box.noteTag) : mapData->GetMyPlayer(box.noteTag);
+  };
+  bool early = !b.previousBox.get() ||
+               (next && next->isOpponent != b.isOpponent && now - lastFocusChangeTime > GameConst::FocusChangeMinTime &&
+                next->transform().localPosition.y - b.transform().localPosition.y > GameConst::FocusChangeMinDistance);
+  if (early) {
+    const BoxBase& target = next ? *next : b;
+    isFocusOnOpponent = target.isOpponent;
+    FocusCharacter(singerOf(b, target.isOpponent));
+    lastFocusChangeTime = now;
+  } else if (isFocusOnOpponent != b.isOpponent && now - lastFocusChangeTime > GameConst::FocusChangeMinTime) {
+    FocusCharacter(singerOf(b, b.isOpponent));
+    lastFocusChangeTime = now;
+    isFocusOnOpponent = b.isOpponent;
+  }
+  b.isTriggerPerfect = true;
+}
+
+}  // namespace nf

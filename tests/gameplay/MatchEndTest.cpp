@@ -1,0 +1,139 @@
+// Win, loss, revival and the level changes that follow.
+#include "MatchEndFixture.h"
+
+#include "engine/store/Prefs.h"
+#include "foundation/GameStatic.h"
+#include "gameplay/MatchJob.h"
+
+namespace nf::test {
+namespace {
+
+TEST_F(MatchEndTest, WinShowsResultAndSavesTheBestScoreOnce) {
+  GameController& gc = Load(true);
+  int results = 0;
+  gc.gameUI->onResult.Add([&] { ++results; }, this);
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(results, 1);
+  ASSERT_GT(gc.score, 0);
+  EXPECT_EQ(lc->currentScore, gc.score);
+  EXPECT_EQ(GameStatic::getHighScore("testsong"), gc.score);
+  // Next pressed twice from the result screen: the score is not added again.
+  gc.NextLevel();
+  gc.NextLevel();
+  EXPECT_EQ(lc->currentScore, gc.score);
+  EXPECT_NE(gc.nextSceneLoad, nullptr);  // the next match was loaded ahead
+}
+
+TEST_F(MatchEndTest, EveryMatchStartCountsOneSongPlay) {
+  int before = Prefs::GetInt("number_time_play_song", 0);
+  Load();
+  Step(5);
+  EXPECT_EQ(Prefs::GetInt("number_time_play_song", 0), before + 1);
+}
+
+// Nobody touches: health runs out. The advert's outcome decides what follows.
+TEST_F(MatchEndTest, RevivalOfferOutcomes) {
+  struct Case {
+    AdOutcome outcome;
+    bool revived;
+  } cases[] = {{AdOutcome::Earn, true}, {AdOutcome::Skip, false}, {AdOutcome::Fail, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    offers = rewardedAsked = 0;
+    outcome = c.outcome;
+    chart = EndChart(30, 1.0f, 0.25f);
+    songSeconds = 12;
+    GameController& gc = Load();
+    ASSERT_TRUE(StepUntil([&] { return offers == 1; })) << static_cast<int>(c.outcome);
+    EXPECT_EQ(gc.gameState, GameState::GAME_OVER);
+    EXPECT_FALSE(gc.isFinished());  // an offer is not the end yet
+    gc.gameUI->ShowAdsRewardToRevival();
+    EXPECT_EQ(rewardedAsked, 1);
+    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0);
+    EXPECT_EQ(lc->numRevival, c.revived ? 1 : 0);
+    EXPECT_EQ(gc.isFinished(), !c.revived);
+    if (c.revived) {
+      EXPECT_EQ(gc.healthBar->currentHealth, gc.healthBar->maxHealth);
+      EXPECT_FALSE(gc.scoreSubmitted());  // the score is handed over at the end only
+    } else {
+      EXPECT_FALSE(gc.isWon());
+      EXPECT_EQ(gc.gameState, GameState::GAME_OVER);
+    }
+  }
+}
+
+TEST_F(MatchEndTest, RevivalResumesTheMusicWithTheNotes) {
+  chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 12;
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return offers == 1; }));
+  float musicAtLoss = gc.musicController->GetCurrentTimePlay();
+  float containerAtLoss = gc.boxsContainer->transform().localPosition.y;
+  gc.gameUI->ShowAdsRewardToRevival();
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 600));
+  // From the first frame of play on, notes and music advance together.
+  Step(30);
+  float musicMoved = gc.musicController->GetCurrentTimePlay() - musicAtLoss;
+  float notesMoved = (containerAtLoss - gc.boxsContainer->transform().localPosition.y) / gc.boxSpeed;
+  EXPECT_GT(musicMoved, 0.3f);
+  EXPECT_NEAR(musicMoved, notesMoved, 3 / 60.f);
+}
+
+TEST_F(MatchEndTest, TheThirdLossIsGameOverAndTheScoreIsHandedOverOnce) {
+  chart = EndChart(120, 1.0f, 0.15f);
+  songSeconds = 30;
+  GameController& gc = Load();
+  for (int loss = 1; loss <= GameConst::MaxRevivals; ++loss) {
+    ASSERT_TRUE(StepUntil([&] { return offers == loss; })) << "loss " << loss;
+    gc.gameUI->ShowAdsRewardToRevival();
+  }
+  int over = 0;
+  gc.gameUI->onGameOver.Add([&] { ++over; }, this);
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  EXPECT_EQ(offers, GameConst::MaxRevivals);  // no third offer
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(gc.revivalsUsed, GameConst::MaxRevivals);
+  EXPECT_EQ(lc->currentScore, gc.score);
+  EXPECT_EQ(MatchJob::Result(gc, "testsong", "normal")["revivals"], GameConst::MaxRevivals);
+  // A late advert report or a repeated button cannot end the match twice.
+  gc.gameOver();
+  gc.Revival();
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(gc.revivalsUsed, GameConst::MaxRevivals);
+}
+
+TEST_F(MatchEndTest, TheTutorialSongCannotBeLostInStoryMode) {
+  chart = EndChart(30, 1.0f, 0.25f);
+  Templates::Register("maps/warmup", [this](SceneObject& root) {
+    MapData* md = root.AddComponent<MapData>();
+    md->noteDatas = {chart, chart, chart};
+    md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
+    md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
+  });
+  GameController& gc = Load(false, "warmup", LevelController::GameMode::StoryMode);
+  ASSERT_EQ(lc->currentSongId, 0);
+  gc.healthBar->Decrease(1000);
+  EXPECT_NE(gc.gameState, GameState::GAME_OVER);
+  EXPECT_EQ(offers, 0);
+}
+
+TEST_F(MatchEndTest, ReplayButtonPressedTwiceReplaysOnce) {
+  chart = EndChart(30, 1.0f, 0.25f);
+  outcome = AdOutcome::Fail;
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return offers == 1; }));
+  gc.gameUI->ShowAdsRewardToRevival();
+  ASSERT_TRUE(gc.isFinished());
+  gc.gameUI->OnBtnReplayClick();
+  gc.gameUI->OnBtnReplayClick();
+  int scenes = 0;
+  SceneManager::sceneLoaded().Add([&](const std::string&) { ++scenes; }, this);
+  Step(120);
+  EXPECT_EQ(scenes, 1);
+  SceneManager::sceneLoaded().RemoveAll(this);
+}
+
+}  // namespace
+}  // namespace nf::test
