@@ -26,6 +26,7 @@
 #include "gameplay/StageTriggers.h"
 #include "songs/LevelController.h"
 #include "songs/NoteEvents.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 
@@ -332,10 +333,19 @@ void GameController::MissPressButton(int lane) {
 
 // --- receptors and effects ------------------------------------------------------------
 
+namespace {
+// The lane receptor's frame animation, when its look has one.
+ImageAnimate* ReceptorFrames(SceneObject* r) { return r ? r->GetComponentInChildren<ImageAnimate>() : nullptr; }
+}  // namespace
+
 void GameController::PlayTouchAnim(int lane) {
   if (lane < 0 || static_cast<size_t>(lane) >= listTouchEffect.size()) return;
   SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get();
   if (!r) return;
+  if (ImageAnimate* frames = ReceptorFrames(r)) {
+    frames->isLoop = false;
+    frames->Play();
+  }
   Tweens::Kill(r);
   Handle<SceneObject> h(r);
   Tweens::LocalMoveY(r->transform(), kReceptorDownY, 0.1f)->OnComplete([h] {
@@ -346,6 +356,10 @@ void GameController::PlayTouchAnim(int lane) {
 void GameController::StartLoopTouchAnim(int lane) {
   if (lane < 0 || static_cast<size_t>(lane) >= listTouchEffect.size()) return;
   if (SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get()) {
+    if (ImageAnimate* frames = ReceptorFrames(r)) {
+      frames->isLoop = true;
+      frames->Play();
+    }
     Tweens::Kill(r);
     Tweens::LocalMoveY(r->transform(), kReceptorDownY, 0.1f);
   }
@@ -354,6 +368,7 @@ void GameController::StartLoopTouchAnim(int lane) {
 void GameController::StopLoopTouchAnime(int lane) {
   if (lane >= 0 && static_cast<size_t>(lane) < listTouchEffect.size()) {
     if (SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get()) {
+      if (ImageAnimate* frames = ReceptorFrames(r)) frames->Stop();
       Tweens::Kill(r);
       Tweens::LocalMoveY(r->transform(), 0, 0.1f);
     }

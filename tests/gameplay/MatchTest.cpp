@@ -22,6 +22,7 @@
 #include "gameplay/MatchJob.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
+#include "ui/TimeCountDown.h"
 #include "songs/LevelController.h"
 #include "support/TestEngine.h"
 
@@ -351,6 +352,26 @@ TEST_F(MatchTest, TouchEffectGoesBackToItsPoolAfterItsOwnTime) {
     PlayToEnd(gc);
     EXPECT_EQ(gc.touchEffectPool.usedObjects.size() + gc.touchEffectPool.freeObjects.size(), 1u);
   }
+}
+
+TEST_F(MatchTest, ReceptorsPlayTheirFramesOnHitsAndHolds) {
+  chart = Chart(2, 1.0f, 1.5f, 0, 0.5f);  // two long notes, lanes 0 and 1
+  Templates::Register("notes/default-taparea", [](SceneObject& root) {
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* r = SceneObject::Create("Receptor" + std::to_string(i), &root);
+      r->AddComponent<ImageAnimate>()->autoPlay = false;
+    }
+  });
+  GameController& gc = Load(true);
+  ImageAnimate* lane0 = gc.listTouchEffect[0]->GetComponent<ImageAnimate>();
+  bool loopedWhileHeld = false;
+  for (int i = 0; i < 60 * 20 && !gc.isFinished(); ++i) {
+    Step();
+    if (lane0->isPlaying && lane0->isLoop) loopedWhileHeld = true;
+  }
+  EXPECT_TRUE(loopedWhileHeld);
+  EXPECT_FALSE(lane0->isPlaying) << "stopped when the hold ended";
+  EXPECT_EQ(gc.perfectCount, 2);
 }
 
 // A generated song: beats every 0.5 s, an onset a quarter beat after each.
