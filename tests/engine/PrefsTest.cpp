@@ -170,8 +170,10 @@ std::string DamagedDatabase(const std::string& path) {
   Prefs::Close();
   std::string bytes = *Files::ReadText(path);
   // Keep the header page, scribble over the rest.
-  for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
-  return bytes;
+  if (bytes.size() <= 4096) return bytes;
+  std::string tail(bytes.size() - 4096, '\0');
+  for (size_t i = 0; i < tail.size(); ++i) tail[i] = static_cast<char>((i + 4096) * 7);
+  return bytes.substr(0, 4096) + tail;
 }
 
 TEST_F(PrefsTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
