@@ -55,7 +55,10 @@ Task GameController::RunAnimation(SceneObject* o) {
     if (obj) obj->SetActive(false);
   } else if (Dialog* d = o->GetComponent<Dialog>()) {
     d->Load("maps/" + songID + "Dialogue", nullptr);
-    co_await WaitWhile([obj] { return obj && obj->activeSelf(); });
+    // A named predicate: a capturing temporary inside co_await is destroyed
+    // twice by our compiler, which drops the handle's count below zero.
+    std::function<bool()> open = [obj] { return obj && obj->activeSelf(); };
+    co_await WaitWhile(open);
   } else {
     Log::Error("Co animation null hoac khong hop le");
   }
