@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "services/AdsManager.h"
 #include "services/MatchAdsBridge.h"
+#include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
@@ -41,6 +43,14 @@ void PrintUsage() {
                "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
                "  --help            this text\n";
+}
+
+// The managers that live for the whole run. The configuration comes first:
+// its first load is raised as it wakes, and the advert manager reads the
+// values it set. The level controller is made by the match job.
+void StartPersistentManagers() {
+  if (!nf::RemoteConfig::ins) nf::SceneObject::Create("RemoteConfig")->AddComponent<nf::RemoteConfig>();
+  nf::AdsManager::Create();
 }
 
 bool HasDisplay() {
@@ -154,6 +164,7 @@ int main(int argc, char** argv) {
     return failures ? 1 : 0;
   }
   nf::DebugConsole::Install(*engine, config.dev);
+  StartPersistentManagers();
   nf::MatchJob* job = nullptr;
   if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;

@@ -5,6 +5,7 @@
 
 #include "audio/AudioManager2.h"
 #include "audio/MusicPlayer.h"
+#include "audio/RhythmData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,7 @@
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
+#include "ui/OnTapSprite.h"
 
 namespace nf {
 
@@ -37,6 +39,11 @@ std::string SongIndexName() {
 
 void GameController::Awake() {
   THIS = this;
+  // Tappable sprites low on the field shut the note lanes while held.
+  OnTapSprite::matchNoteTouches = [] { return THIS ? &THIS->canTouchedNote : nullptr; };
+  // A generated song beats at its analysed tempo.
+  if (!MusicController::customTempo)
+    MusicController::customTempo = [](const BeatSift::RhythmData& d) { return d.FirstBeatTempo(); };
   Time::SetTargetFrameRate(60);
 }
 
@@ -100,7 +107,11 @@ Task GameController::StartPlay(float delay, bool resume) {
   if (gameUI) gameUI->EndAnimation();
   gameState = GameState::PLAYING;
   if (resume) {
-    if (musicController) musicController->PlayMusic();
+    // Paused before the music ever began: the notes on the field still need
+    // the rest of their lead before the music may start.
+    if (musicController && !(musicController->GetCurrentTimePlay() > 0) && spawnClock < timeMoving)
+      co_await WaitForSeconds(timeMoving - spawnClock);
+    if (gameState != GameState::PAUSE && musicController) musicController->PlayMusic();
     co_return;
   }
   currentTimeMusic = static_cast<float>(timeWaitBeforStart);
@@ -112,16 +123,19 @@ Task GameController::StartPlay(float delay, bool resume) {
 
 void GameController::Update() {
   if (debugKeys) DebugKeys();
+  if (gameState != GameState::PLAYING) noteClockSynced_ = false;
   if (gameState == GameState::PLAYING) {
     float dt = Time::deltaTime();
     currentTimeMusic += dt;
     focusTimer += dt;
     if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
-      spawnClock += dt;
+      AdvanceNoteClock(dt);
       spawnUntilTime = spawnClock < timeMoving || !musicController ? spawnClock
                                                                    : musicController->GetCurrentTimePlay() + timeMoving;
-      SpawnChartNotes();
-      if (boxsContainer) boxsContainer->transform().localPosition.y -= boxSpeed * dt;
+      if (LevelController::ins && LevelController::ins->customSongData)
+        SpawnCustomNotes();
+      else
+        SpawnChartNotes();
       if (musicController && musicController->CheckEndSong()) EndSong();
     }
     if (focusTimer > focusChangeInterval && mapData)
@@ -130,7 +144,36 @@ void GameController::Update() {
   } else if (gameState != GameState::PAUSE_TUTORIAL) {
     return;
   }
+  // Sprite presses first: one that lands on a tappable sprite is no note tap.
+  OnTapSprite::HandlePresses();
   if (canTouchedNote) HandleTouch();
+}
+
+// The note clock (spawnClock) and the container move together: the container
+// is always at -boxSpeed x the clock's advance, and notes are placed against
+// the clock. Before the music plays the clock runs on frame time alone; once
+// the music position moves, the clock is held on music + timeMoving. The
+// position the match reads lags the start of playback (it counts what the
+// output has consumed), so notes placed ahead of the music would otherwise
+// arrive that lag early, and a long frame or a clock drift would shift every
+// later note. The first fresh position after a start, resume or seek sets
+// the clock; later ones pull it gently so uneven position steps do not shake
+// the notes, and a jump beyond kNoteClockSnap sets it again.
+void GameController::AdvanceNoteClock(float dt) {
+  float step = dt;
+  if (musicController) {
+    float music = musicController->GetCurrentTimePlay();
+    bool fresh = music != lastMusicRead_;
+    lastMusicRead_ = music;
+    if (fresh && music > 0) {
+      float err = music + timeMoving - (spawnClock + dt);
+      bool snap = !noteClockSynced_ || std::fabs(err) > kNoteClockSnap;
+      step += snap ? err : err * kNoteClockPull;
+      noteClockSynced_ = true;
+    }
+  }
+  spawnClock += step;
+  if (boxsContainer) boxsContainer->transform().localPosition.y -= boxSpeed * step;
 }
 
 void GameController::DebugKeys() {

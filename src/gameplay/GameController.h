@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/RhythmData.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -127,6 +128,13 @@ class GameController : public Component {
   float spawnClock = 0;
   Handle<BoxBase> lastSpawnedBox;
   int perfectStreak = 0;
+  // Generated songs: onsets taken up to this time, the frame's features and
+  // the running range of onset strengths.
+  float customSpawnedUntil = 0;
+  std::vector<BeatSift::Onset> customOnsets;
+  std::vector<BeatSift::Beat> customBeats;
+  float minOnsetStrength = 0;
+  float maxOnsetStrength = 0;
 
   // --- start-up and states
   void initGame(Song* song);
@@ -206,6 +214,8 @@ class GameController : public Component {
 
   // --- spawning
   void SpawnChartNotes();
+  /// Notes of a generated song from its rhythm analysis (LevelController::customSongData).
+  void SpawnCustomNotes();
   void SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer, int noteId, int rowIndex,
                  bool show, const std::string& tag);
   SceneObject* GetBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer);
@@ -264,6 +274,7 @@ class GameController : public Component {
   Task CountDown(bool resume);
   Task StartPlay(float delay, bool resume);
   void DebugKeys();
+  void AdvanceNoteClock(float dt);
   void PressBox(BoxBase& box, float y);
   void ReleaseBox(BoxBase& box);
   bool WrongTapTest(float x, float y, const std::vector<Handle<SceneObject>>& pressed);
@@ -283,6 +294,11 @@ class GameController : public Component {
   bool finished_ = false;
   bool won_ = false;
   bool countDownRunning_ = false;
+  // Note clock discipline (see AdvanceNoteClock).
+  static constexpr float kNoteClockSnap = 0.1f;
+  static constexpr float kNoteClockPull = 0.05f;
+  float lastMusicRead_ = -1;
+  bool noteClockSynced_ = false;
   TaskHandle startPlayTask_;
 };
 

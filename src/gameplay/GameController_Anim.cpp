@@ -55,7 +55,8 @@ Task GameController::RunAnimation(SceneObject* o) {
     if (obj) obj->SetActive(false);
   } else if (Dialog* d = o->GetComponent<Dialog>()) {
     d->Load("maps/" + songID + "Dialogue", nullptr);
-    co_await WaitWhile([obj] { return obj && obj->activeSelf(); });
+    auto showing = [obj] { return obj && obj->activeSelf(); };  // named: see WaitUntil
+    co_await WaitWhile(showing);
   } else {
     Log::Error("Co animation null hoac khong hop le");
   }

@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager2.h"
 #include "audio/MusicPlayer.h"
+#include "audio/RhythmData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -22,8 +23,10 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/StageTriggers.h"
 #include "songs/LevelController.h"
 #include "songs/NoteEvents.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 
@@ -98,6 +101,49 @@ void GameController::SpawnChartNotes() {
   }
 }
 
+void GameController::SpawnCustomNotes() {
+  LevelController* lc = LevelController::ins;
+  if (!lc || !lc->customSongData || !musicController || !musicController->CanGenerateNextNote()) return;
+  customOnsets.clear();
+  customBeats.clear();
+  const BeatSift::RhythmData& rhythm = *lc->customSongData;
+  rhythm.GetFeatures(customOnsets, customSpawnedUntil, spawnUntilTime);
+  rhythm.GetFeatures(customBeats, 0, spawnUntilTime);
+  customSpawnedUntil = spawnUntilTime;
+  // No switch interval (a remote setting of 0) keeps one side all song.
+  int every = GameConst::SideSwitchBeats;
+  int side = every > 0 ? static_cast<int>(customBeats.size() / static_cast<size_t>(every)) % 2 : 0;
+  bool swap = lc->isSwapCharacter;
+  int r = 0;
+  for (const BeatSift::Onset& onset : customOnsets) {
+    float scaled = GameConst::DefaultBoxSize;
+    // An unreadable strength counts as the weakest seen.
+    float strength = std::isfinite(onset.strength) ? onset.strength : minOnsetStrength;
+    if (strength < minOnsetStrength) minOnsetStrength = strength;
+    float range = std::max(maxOnsetStrength, strength) - minOnsetStrength;
+    float divisor = 1;
+    if (range < 4) {
+      maxOnsetStrength = minOnsetStrength + 1;
+    } else {
+      divisor = range;
+      if (strength > maxOnsetStrength) maxOnsetStrength = strength;
+    }
+    double scaledLevel = std::trunc(static_cast<double>(strength) * 100.0 / divisor);
+    int level = std::isfinite(scaledLevel) ? static_cast<int>(std::min(std::fabs(scaledLevel), 1e9)) : 0;
+    bool isPlayer = !(((side != 0) != swap) != isDataSwap);
+    bool show = true;
+    if (isPlayer) {
+      lastPlayerNoteEnd = onset.timestamp;
+    } else {
+      show = onset.timestamp - lastPlayerNoteEnd > GameConst::MinOpponentNoteGap && isDisplayOpNote &&
+             (songID != "tutorial" || GameConst::TutorialOpponentNotes == 1);
+    }
+    int noteId = side == 0 ? level % 4 : level % 8;
+    SpawnNote(onset.timestamp, 1, onset.length, 0, scaled, isPlayer, noteId, r, show, "");
+    ++r;
+  }
+}
+
 void GameController::SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer,
                                int noteId, int rowIndex, bool show, const std::string& tag) {
   SceneObject* o = GetBoxObject(num, scaledLength, noteId, tag, isPlayer);
@@ -108,9 +154,13 @@ void GameController::SpawnNote(float time, int num, float length, float speed, f
     if (p && p->isShortNoteOnly) scaledLength = 0.5f;
   }
   if (length == 0 && musicController) length = static_cast<float>(musicController->levelData.minLength);
+  // Placed against the note clock and the container as they stand, so the
+  // note reaches the tap line when the clock reaches its time + timeMoving
+  // (the music at its time, with the lead), whatever speed changes came before.
   float anchorY = defaulBoxPos.empty() ? 0.f : defaulBoxPos[0]->localPosition.y;
-  float y = anchorY + boxSpeed * (spawnClock - spawnUntilTime + GameConst::MusicDelay + GameConst::NoteTimeOffset +
-                                  static_cast<float>(timeNoteDelay) / 1000.f + time);
+  float containerY = boxsContainer ? boxsContainer->transform().localPosition.y : 0.f;
+  float lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + static_cast<float>(timeNoteDelay) / 1000.f;
+  float y = anchorY - containerY + boxSpeed * (lead + time - spawnClock);
   int lane = std::clamp(noteId % 4, 0, 3);
   Vec3 anchor = static_cast<size_t>(lane) < defaulBoxPos.size() ? defaulBoxPos[static_cast<size_t>(lane)]->localPosition
                                                                 : Vec3{};
@@ -172,11 +222,17 @@ void GameController::ResetBoxes() {
   for (auto& [tag, pool] : specialBoxPoolHash) pool.DestroyAll();
   currentTimeMusic = 0;
   spawnClock = 0;
+  noteClockSynced_ = false;
+  lastMusicRead_ = -1;
   notesInScreenCount = 0;
   notesPassedCount = 0;
   spawnedNoteCount = 0;
   lastRowBox = nullptr;
   lastSpawnedBox = nullptr;
+  // A replay starts the generated path and the opponent-note rule afresh.
+  lastPlayerNoteEnd = -10;
+  customSpawnedUntil = 0;
+  minOnsetStrength = maxOnsetStrength = 0;
   if (boxsContainer) boxsContainer->transform().localPosition = {0, 0, 0};
   heldBoxes.clear();
 }
@@ -277,10 +333,19 @@ void GameController::MissPressButton(int lane) {
 
 // --- receptors and effects ------------------------------------------------------------
 
+namespace {
+// The lane receptor's frame animation, when its look has one.
+ImageAnimate* ReceptorFrames(SceneObject* r) { return r ? r->GetComponentInChildren<ImageAnimate>() : nullptr; }
+}  // namespace
+
 void GameController::PlayTouchAnim(int lane) {
   if (lane < 0 || static_cast<size_t>(lane) >= listTouchEffect.size()) return;
   SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get();
   if (!r) return;
+  if (ImageAnimate* frames = ReceptorFrames(r)) {
+    frames->isLoop = false;
+    frames->Play();
+  }
   Tweens::Kill(r);
   Handle<SceneObject> h(r);
   Tweens::LocalMoveY(r->transform(), kReceptorDownY, 0.1f)->OnComplete([h] {
@@ -291,6 +356,10 @@ void GameController::PlayTouchAnim(int lane) {
 void GameController::StartLoopTouchAnim(int lane) {
   if (lane < 0 || static_cast<size_t>(lane) >= listTouchEffect.size()) return;
   if (SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get()) {
+    if (ImageAnimate* frames = ReceptorFrames(r)) {
+      frames->isLoop = true;
+      frames->Play();
+    }
     Tweens::Kill(r);
     Tweens::LocalMoveY(r->transform(), kReceptorDownY, 0.1f);
   }
@@ -299,6 +368,7 @@ void GameController::StartLoopTouchAnim(int lane) {
 void GameController::StopLoopTouchAnime(int lane) {
   if (lane >= 0 && static_cast<size_t>(lane) < listTouchEffect.size()) {
     if (SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get()) {
+      if (ImageAnimate* frames = ReceptorFrames(r)) frames->Stop();
       Tweens::Kill(r);
       Tweens::LocalMoveY(r->transform(), 0, 0.1f);
     }
@@ -307,7 +377,6 @@ void GameController::StopLoopTouchAnime(int lane) {
 }
 
 void GameController::addTouchEffect(Vec3 position, int animIndex) {
-  (void)animIndex;
   SceneObject* o = touchEffectPool.Get();
   if (!o) {
     std::string prefab = mapData && !mapData->tapEffect.empty() ? mapData->tapEffect : touchEffectPrefab;
@@ -316,10 +385,21 @@ void GameController::addTouchEffect(Vec3 position, int animIndex) {
     touchEffectPool.Add(o);
   }
   o->transform().localPosition = position;
+  // Back to the pool after the effect's own time; a look without the effect
+  // component still goes back (after the component's default), so hits never
+  // pile up new objects.
+  TouchEffect* fx = o->GetComponent<TouchEffect>();
+  float keep = 1;
+  if (fx) {
+    fx->Play(animIndex);
+    keep = std::isfinite(fx->time) ? std::max(0.f, fx->time) : 0.f;
+  }
   Handle<SceneObject> h(o);
-  SpawnPool* pool = &touchEffectPool;
-  Tweens::DelayedCall(0.5f, [h, pool] {
-    if (SceneObject* e = h.get()) pool->Return(e, false);
+  // The controller may be gone by then (scene change): the pool with it.
+  Handle<GameController> self(this);
+  Tweens::DelayedCall(keep, [h, self] {
+    SceneObject* e = h.get();
+    if (GameController* gc = self.get(); e && gc) gc->touchEffectPool.Return(e);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "audio/MusicPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "gameplay/AnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
@@ -11,6 +12,7 @@
 namespace nf {
 
 void GameScene::Register() {
+  MatchAnimationToolHost::Install();  // stage animations reach the match through it
   SceneManager::Register(SCENE_GAME, [] {
     SceneObject* camObj = SceneObject::Create("Main Camera");
     camObj->tag = "MainCamera";

@@ -1,5 +1,8 @@
 #include "services/BannerArea.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
 namespace nf {
 
 BannerArea* BannerArea::ins = nullptr;
@@ -15,11 +18,14 @@ void BannerArea::OnDestroy() {
 
 void BannerArea::Update() {
   if (lastRatio == heightDevideWidth) return;
+  RectTransform& rt = RectOf(gameObject());
+  Canvas* canvas = rt.rootCanvas();
+  if (!canvas) return;  // not on screen yet: resize once it is
   lastRatio = heightDevideWidth;
-  float h = StripHeight(canvasWidth, lastRatio);
-  sizeDelta = {sizeDelta.x, h - anchoredPosition.y};
-  for (auto& follower : listReposition)
-    if (follower) follower->offsetMin = {follower->offsetMin.x, h};
+  float h = StripHeight(canvas->size().x, lastRatio);
+  rt.sizeDelta = {rt.sizeDelta.x, h - rt.anchoredPosition.y};
+  for (auto& r : listReposition)
+    if (r) r->SetOffsetMin({r->offsetMin().x, h});
 }
 
 }  // namespace nf

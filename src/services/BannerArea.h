@@ -1,21 +1,16 @@
 // Keeps a strip at the bottom of a screen as tall as the advert banner, so
 // that menus are not covered by it. The advert manager writes the banner's
-// height-to-width ratio; every area resizes itself when it changes.
+// height-to-width ratio; every area resizes itself when it changes. The area
+// is an interface element under a canvas; its own rectangle is the strip.
 #pragma once
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace nf {
 
-/// A screen rectangle whose lower edge follows the banner strip.
-class BannerStripFollower : public Component {
- public:
-  /// Lower-left offset of the rectangle in canvas units.
-  Vec2 offsetMin;
-};
+class RectTransform;
 
 class BannerArea : public Component {
  public:
@@ -25,13 +20,8 @@ class BannerArea : public Component {
   static BannerArea* ins;
 
   float lastRatio = -1;
-  std::vector<Handle<BannerStripFollower>> listReposition;
-
-  // The area's own rectangle in canvas units, and the width of the canvas
-  // that encloses it (set by the screen that holds it).
-  float canvasWidth = 1080;
-  Vec2 sizeDelta;
-  Vec2 anchoredPosition;
+  /// Interface rectangles whose lower edge follows the strip.
+  std::vector<Handle<RectTransform>> listReposition;
 
   /// Canvas units the strip is tall for a canvas width and a banner ratio.
   static float StripHeight(float canvasWidth, float ratio) { return canvasWidth * ratio + 10; }

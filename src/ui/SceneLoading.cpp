@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace nf {
 namespace {
@@ -18,11 +19,46 @@ int NextPercent(int percent, const std::array<int, 18>& steps) {
   return std::min(99, percent + steps[static_cast<size_t>(Random::Range(0, static_cast<int>(steps.size())))]);
 }
 
+// Above every screen's own canvases; the overlay above the scene cover.
+constexpr int kSceneLoadingOrder = 900;
+constexpr int kAlphaLoadingOrder = 950;
+
+void MakeCanvas(SceneObject& root, int order) {
+  root.AddComponent<Canvas>()->sortingOrder = order;
+  auto* scaler = root.AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+}
+
+Image* FullScreenImage(SceneObject& o, Color color) {
+  RectOf(o).Stretch();
+  auto* image = o.AddComponent<Image>();
+  image->color = color;
+  return image;  // takes touches: nothing under a loading screen is pressed
+}
+
+Text* PercentText(SceneObject& parent) {
+  SceneObject* o = CreateUiObject("loadingText", &parent);
+  RectTransform& rt = RectOf(*o);
+  rt.anchorMin = {0, 0.08f};
+  rt.anchorMax = {1, 0.08f};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = {-80, 90};
+  auto* text = o->AddComponent<Text>();
+  text->fontSize = 56;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  return text;
+}
+
 // The built-in layouts: a background and a content panel holding the text.
 void BuildSceneLoadingCanvas(SceneObject& root) {
-  SceneObject* bg = SceneObject::Create("bg", &root);
-  SceneObject* content = SceneObject::Create("content", &root);
-  auto* label = SceneObject::Create("loadingText", content)->AddComponent<LoadingLabel>();
+  MakeCanvas(root, kSceneLoadingOrder);
+  SceneObject* bg = CreateUiObject("bg", &root);
+  FullScreenImage(*bg, {0.06f, 0.05f, 0.12f, 1});
+  SceneObject* content = CreateUiObject("content", &root);
+  RectOf(*content).Stretch();
+  Text* label = PercentText(*content);
   auto* screen = root.AddComponent<SceneLoading>();
   screen->bg = bg;
   screen->content = content;
@@ -32,10 +68,13 @@ void BuildSceneLoadingCanvas(SceneObject& root) {
 }
 
 void BuildAlphaLoadingCanvas(SceneObject& root) {
-  auto* backdrop = SceneObject::Create("bg", &root)->AddComponent<LoadingBackdrop>();
-  auto* label = SceneObject::Create("loadingText", &root)->AddComponent<LoadingLabel>();
+  MakeCanvas(root, kAlphaLoadingOrder);
+  SceneObject* bg = CreateUiObject("bg", &root);
+  FullScreenImage(*bg, {0, 0, 0, 0.7f});
+  auto* group = bg->AddComponent<CanvasGroup>();
+  Text* label = PercentText(*bg);
   auto* overlay = root.AddComponent<AlphaLoading>();
-  overlay->bg = backdrop;
+  overlay->bg = group;
   overlay->loadingText = label;
 }
 

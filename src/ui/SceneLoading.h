@@ -4,13 +4,14 @@
 // screen (adverts, downloads, map loads) and destroys itself after fading out.
 // Both show a percentage that climbs by itself and stops at 99 until the end.
 //
-// Visuals are kept behind LoadingLabel (the text the screen writes) and
-// LoadingBackdrop (the overlay's opacity); the drawn widgets read them.
+// Both are canvases drawn above the game's interface; their full-screen
+// backgrounds take the touches meant for what lies under them.
 //
 // Unlike a plain port, a StartLoading cancels a hide or destroy still pending
 // from an earlier EndLoading, so a screen shown again stays shown.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,26 +19,17 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace nf {
 
 /// The text element of a loading screen.
-class LoadingLabel : public Component {
- public:
-  std::string text;
-};
-
-/// The overlay background; `alpha` 0 is fully transparent.
-class LoadingBackdrop : public Component {
- public:
-  float alpha = 1;
-};
-
-/// The picture element that changes on each showing; `sprite` is a packaged picture path.
-class LoadingPicture : public Component {
- public:
-  std::string sprite;
-};
+using LoadingLabel = Text;
+/// The overlay's fading group (its background and text); `alpha` 0 is fully transparent.
+using LoadingBackdrop = CanvasGroup;
+/// The picture element that changes on each showing.
+using LoadingPicture = Image;
 
 /// Thirteen zeros, then 1 to 5: about 0.83 percent a frame on average.
 inline constexpr std::array<int, 18> kLoadingPercentSteps{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
@@ -52,7 +44,7 @@ class SceneLoading : public Component {
   Event<> onHide;
   float animTime = 0.2f;
   Handle<LoadingPicture> loadingImage;
-  std::vector<std::string> loadingSprites;
+  std::vector<std::shared_ptr<Sprite>> loadingSprites;
   int percent = 0;
   std::string percentSuffix = "%";
   std::array<int, 18> percentSteps = kLoadingPercentSteps;

@@ -1,8 +1,11 @@
 // Whole matches on a tiny stage and chart, driven by scripted touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 
+#include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -18,6 +21,8 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MatchJob.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/StageTriggers.h"
+#include "ui/TimeCountDown.h"
 #include "songs/LevelController.h"
 #include "support/TestEngine.h"
 
@@ -40,6 +45,29 @@ std::string Chart(int count, float first, float gap, int opponentEvery = 0, floa
   return R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(count) +
          R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[)" + groups + "]}]}";
 }
+
+// A singer that counts what the match asked of it.
+class CountingSinger : public Character {
+ public:
+  int sings = 0, holdStarts = 0, holdEnds = 0, misses = 0;
+  void Sing(int pose) override {
+    ++sings;
+    Character::Sing(pose);
+  }
+  void SingLongStart(int pose) override {
+    ++holdStarts;
+    Character::SingLongStart(pose);
+  }
+  void SingLongEnd(int pose) override {
+    ++holdEnds;
+    Character::SingLongEnd(pose);
+  }
+  void MissNote(int pose) override {
+    ++misses;
+    Character::MissNote(pose);
+  }
+};
+CountingSinger& Counted(Character* c) { return *static_cast<CountingSinger*>(c); }
 
 // Touches for the next frame, injected before the match controller updates
 // (the object is made before the game scene).
@@ -75,8 +103,8 @@ class MatchTest : public test::EngineTest {
       MapData* md = root.AddComponent<MapData>();
       md->noteDatas = {chart, chart, chart};
       md->musicInst = AudioClip::Create("testsong_Inst", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
-      md->myPlayer = SceneObject::Create("me", &root)->AddComponent<Character>();
-      md->opPlayer = SceneObject::Create("op", &root)->AddComponent<Character>();
+      md->myPlayer = SceneObject::Create("me", &root)->AddComponent<CountingSinger>();
+      md->opPlayer = SceneObject::Create("op", &root)->AddComponent<CountingSinger>();
       md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
       md->enemyDamage = enemyDamage;
     });
@@ -145,7 +173,7 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
   struct Case {
     float offsetMs;
     JudgeType want;
-  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}};
+  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}, {103, JudgeType::COOL}, {-103, JudgeType::COOL}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -267,7 +295,7 @@ TEST_F(MatchTest, WrongTapInEmptyLaneCostsHealthAndStreak) {
   Touch(5, LaneScreen(gc, 3), TouchPhase::Ended);
   EXPECT_EQ(gc.missCount, 1);
   EXPECT_EQ(gc.healthBar->currentHealth, health - 2);
-  EXPECT_EQ(gc.mapData->myPlayer->misses, 1);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 1);
   // A press above the middle of the screen is no tap at all.
   Vec2 high = gc.mainCamera->WorldToScreenPoint({gc.defaulBoxPos[3]->position().x, 1.0f, 0}).xy();
   Touch(6, high, TouchPhase::Began);
@@ -282,8 +310,8 @@ TEST_F(MatchTest, OpponentNotesSingThemselvesAndScoreNothing) {
   EXPECT_TRUE(gc.isWon());
   EXPECT_EQ(gc.perfectCount, 4);
   EXPECT_EQ(gc.missCount, 0);
-  EXPECT_EQ(gc.mapData->opPlayer->sings, 4);
-  EXPECT_EQ(gc.mapData->myPlayer->sings, 4);
+  EXPECT_EQ(Counted(gc.mapData->opPlayer).sings, 4);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).sings, 4);
   // 15 + 4 hits - 4 opponent notes x 2.
   EXPECT_EQ(gc.healthBar->currentHealth, 11);
 }
@@ -294,12 +322,126 @@ TEST_F(MatchTest, HeldLongNoteScoresByLengthAndHeals) {
   PlayToEnd(gc);
   EXPECT_TRUE(gc.isWon());
   EXPECT_EQ(gc.perfectCount, 2);
-  EXPECT_EQ(gc.mapData->myPlayer->holdStarts, 2);
-  EXPECT_EQ(gc.mapData->myPlayer->holdEnds, 2);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdStarts, 2);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdEnds, 2);
   // ceil(4 / 1.6) + bonus (3, then 4) + normal difficulty 1.
   EXPECT_EQ(gc.score, (3 + 3 + 1) + (3 + 4 + 1));
   // 15 + 1 per hit + calculateLength(4) - 1 = 1 per hold.
   EXPECT_EQ(gc.healthBar->currentHealth, 19);
+}
+
+TEST_F(MatchTest, TouchEffectGoesBackToItsPoolAfterItsOwnTime) {
+  for (float keep : {0.2f, 0.45f}) {
+    TearDown();
+    SetUp();
+    Templates::Register("effects/touch", [keep](SceneObject& root) { root.AddComponent<TouchEffect>()->time = keep; });
+    GameController& gc = Load(true);
+    // Frames each effect object spends in use, from the first perfect on.
+    int inUseFrames = 0;
+    bool started = false;
+    for (int i = 0; i < 60 * 20 && !gc.isFinished(); ++i) {
+      Step();
+      bool used = !gc.touchEffectPool.usedObjects.empty();
+      if (used) started = true;
+      if (started && used) ++inUseFrames;
+      if (started && !used) break;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_NEAR(inUseFrames / 60.f, keep, 1.5f / 60) << keep;
+    // Reused, not rebuilt: one object serves every hit 0.5 s apart.
+    PlayToEnd(gc);
+    EXPECT_EQ(gc.touchEffectPool.usedObjects.size() + gc.touchEffectPool.freeObjects.size(), 1u);
+  }
+}
+
+TEST_F(MatchTest, ReceptorsPlayTheirFramesOnHitsAndHolds) {
+  chart = Chart(2, 1.0f, 1.5f, 0, 0.5f);  // two long notes, lanes 0 and 1
+  Templates::Register("notes/default-taparea", [](SceneObject& root) {
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* r = SceneObject::Create("Receptor" + std::to_string(i), &root);
+      r->AddComponent<ImageAnimate>()->autoPlay = false;
+    }
+  });
+  GameController& gc = Load(true);
+  ImageAnimate* lane0 = gc.listTouchEffect[0]->GetComponent<ImageAnimate>();
+  bool loopedWhileHeld = false;
+  for (int i = 0; i < 60 * 20 && !gc.isFinished(); ++i) {
+    Step();
+    if (lane0->isPlaying && lane0->isLoop) loopedWhileHeld = true;
+  }
+  EXPECT_TRUE(loopedWhileHeld);
+  EXPECT_FALSE(lane0->isPlaying) << "stopped when the hold ended";
+  EXPECT_EQ(gc.perfectCount, 2);
+}
+
+// A generated song: beats every 0.5 s, an onset a quarter beat after each.
+std::shared_ptr<BeatSift::RhythmData> Rhythm(float seconds, float nanEvery = 0) {
+  auto d = std::make_shared<BeatSift::RhythmData>();
+  std::vector<BeatSift::Beat> beats;
+  std::vector<BeatSift::Onset> onsets;
+  int i = 0;
+  for (float t = 0; t < seconds; t += 0.5f, ++i) {
+    beats.push_back({t, 0.5f, 120});
+    float strength = static_cast<float>((i * 7) % 10);
+    if (nanEvery > 0 && i % static_cast<int>(nanEvery) == 0) strength = std::nanf("");
+    onsets.push_back({t + 0.125f, 0.05f, strength});
+  }
+  d->AddTrack(std::move(beats));
+  d->AddTrack(std::move(onsets));
+  return d;
+}
+
+TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
+  songSeconds = 20;
+  GameConst::MinOpponentNoteGap = -100;  // every opponent note shown, to read its look
+  struct Case {
+    bool swap;
+    int switchBeats;
+    float nanEvery;
+  } cases[] = {{false, 16, 0}, {true, 16, 0}, {false, 0, 3}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    songSeconds = 20;
+    GameConst::SideSwitchBeats = c.switchBeats;
+    lc->customSongData = Rhythm(songSeconds, c.nanEvery);
+    lc->isSwapCharacter = c.swap;
+    if (c.swap) lc->GetSong("testsong")->UnlockSwapCharacter();
+    GameController::notDie = true;
+    GameController& gc = Load();
+    EXPECT_EQ(gc.musicController->bpm, 120);
+    // Every note box seen on the field, by id: its side and its note id.
+    std::map<int, std::pair<bool, int>> seen;
+    for (int i = 0; i < 60 * 40 && !gc.isFinished(); ++i) {
+      Step();
+      for (const auto& h : gc.boxSquarePool.usedObjects)
+        if (SceneObject* o = h.get())
+          if (BoxBase* b = o->GetComponent<BoxBase>(); b && b->gameObject().activeSelf())
+            seen.emplace(b->boxID, std::make_pair(b->isOpponent, b->animIndex));
+    }
+    ASSERT_TRUE(gc.isFinished());
+    ASSERT_GE(seen.size(), 30u);
+    // Notes spawn about timeMoving (1 s) ahead; side changes after 16 beats
+    // (8 s) have been reached: the first ~14 onsets lie on one side, the
+    // next ones on the other.
+    bool firstSide = seen.begin()->second.first;
+    EXPECT_EQ(firstSide, c.swap) << "the player sings first unless the sides are swapped";
+    int flips = 0;
+    bool last = firstSide;
+    for (const auto& [id, look] : seen) {
+      if (look.first != last) ++flips;
+      last = look.first;
+      EXPECT_GE(look.second, 0);
+      EXPECT_LT(look.second, look.first != c.swap ? 8 : 4) << "note id range by side";
+    }
+    if (c.switchBeats == 0)
+      EXPECT_EQ(flips, 0);
+    else
+      EXPECT_EQ(flips, 2) << "player, opponent, player over 20 s";
+    lc->customSongData.reset();
+    lc->isSwapCharacter = false;
+    GameController::notDie = false;
+  }
 }
 
 TEST(MatchRules, AccuracyAndPerfectShare) {

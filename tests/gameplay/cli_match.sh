@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one headless match and checks its JSON result line.
-# cli_match.sh <notefall> win-perfect|win-good|lose [more options]
+# cli_match.sh <notefall> win-perfect|win-good|win-cool|lose [more options]
 set -uo pipefail
 exe=$1; expect=$2; shift 2
 song=tutorial
@@ -24,5 +24,6 @@ import json, os, sys
 r = json.loads(sys.argv[1]); e = os.environ["EXPECT"]
 ok = {"win-perfect": r["result"] == "win" and r["notes"] > 0 and r["perfect"] == r["notes"],
       "win-good": r["result"] == "win" and r["notes"] > 0 and r["good"] == r["notes"],
+      "win-cool": r["result"] == "win" and r["notes"] > 0 and r["cool"] == r["notes"],
       "lose": r["result"] == "lose"}[e]
 sys.exit(0 if ok else 1)' "$line"

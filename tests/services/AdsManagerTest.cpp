@@ -3,7 +3,10 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "services/AdsManager.h"
 #include "services/PlayCounter.h"
 #include "services/AdsTestSupport.h"
@@ -401,22 +404,40 @@ class BannerAreaTest : public AdsTest, public ::testing::WithParamInterface<Stri
 
 TEST_P(BannerAreaTest, StripFollowsTheRatio) {
   const auto& c = GetParam();
-  auto* area = SceneObject::Create("BannerArea")->AddComponent<BannerArea>();
-  auto* follower = SceneObject::Create("Menu")->AddComponent<BannerStripFollower>();
-  follower->offsetMin = {7, 0};
-  area->canvasWidth = 1080;
-  area->anchoredPosition = {0, c.anchoredY};
+  // A canvas 1080 units wide, whatever the test screen's size.
+  SceneObject* root = SceneObject::Create("Canvas");
+  root->AddComponent<Canvas>()->scaleFactor = static_cast<float>(Screen::width()) / 1080.f;
+  ASSERT_FLOAT_EQ(root->GetComponent<Canvas>()->size().x, 1080);
+  auto* area = CreateUiObject("BannerArea", root)->AddComponent<BannerArea>();
+  RectTransform* follower = &RectOf(*CreateUiObject("Menu", root));
+  follower->Stretch();
+  follower->SetOffsetMin({7, 0});
+  RectTransform& areaRect = RectOf(area->gameObject());
+  areaRect.anchoredPosition = {0, c.anchoredY};
   area->listReposition.push_back(follower);
   BannerArea::heightDevideWidth = c.ratio;
   Step(1);
   EXPECT_EQ(BannerArea::ins, area);
-  EXPECT_FLOAT_EQ(area->sizeDelta.y, c.height - c.anchoredY);
-  EXPECT_FLOAT_EQ(follower->offsetMin.y, c.height);
-  EXPECT_FLOAT_EQ(follower->offsetMin.x, 7);
+  EXPECT_FLOAT_EQ(areaRect.sizeDelta.y, c.height - c.anchoredY);
+  EXPECT_FLOAT_EQ(follower->offsetMin().y, c.height);
+  EXPECT_FLOAT_EQ(follower->offsetMin().x, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, BannerAreaTest,
                          ::testing::Values(StripCase{0.1f, 0, 118}, StripCase{0, 0, 10}, StripCase{0.1f, 8, 118}));
+
+// An area made before its canvas still takes the ratio once it is on one.
+TEST_F(AdsTest, BannerAreaOutsideACanvasWaitsForOne) {
+  SceneObject* o = CreateUiObject("BannerArea", nullptr);
+  auto* area = o->AddComponent<BannerArea>();
+  BannerArea::heightDevideWidth = 0.1f;
+  Step(1);
+  SceneObject* root = SceneObject::Create("Canvas");
+  root->AddComponent<Canvas>()->scaleFactor = static_cast<float>(Screen::width()) / 1080.f;
+  o->transform().SetParent(&root->transform());
+  Step(1);
+  EXPECT_FLOAT_EQ(RectOf(area->gameObject()).sizeDelta.y, 118);
+}
 
 // --- set-up -----------------------------------------------------------------
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestEngine.h"
 #include "ui/SceneLoading.h"
 
@@ -78,16 +81,17 @@ TEST_F(SceneLoadingTest, EndWithoutStartStillHides) {
 
 TEST_F(SceneLoadingTest, PicksAPictureOnlyWhenItHasSomewhereToPutIt) {
   SceneLoading* s = SceneLoading::Instance();
-  s->loadingSprites = {"loading/a", "loading/b"};
+  auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
+  s->loadingSprites = {a, b};
   s->StartLoading();  // no picture element: nothing happens
   auto* pic = SceneObject::Create("pic", &s->gameObject())->AddComponent<LoadingPicture>();
   s->loadingImage = pic;
   s->StartLoading();
-  EXPECT_TRUE(pic->sprite == "loading/a" || pic->sprite == "loading/b");
+  EXPECT_TRUE(pic->sprite == a || pic->sprite == b);
   s->loadingSprites.clear();
-  pic->sprite = "";
+  pic->sprite = nullptr;
   s->StartLoading();
-  EXPECT_EQ(pic->sprite, "");
+  EXPECT_EQ(pic->sprite, nullptr);
 }
 
 // The screen covers a background scene load whose activation is held, and
@@ -160,6 +164,41 @@ TEST_F(SceneLoadingTest, SecondOverlayMadeInASceneRemovesItself) {
   Step(2);
   EXPECT_EQ(AlphaLoading::Current(), a);
   EXPECT_EQ(Component::FindObjectsOfType<AlphaLoading>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nf
+
+namespace nf {
+namespace {
+
+// A loading screen lies over every other canvas and takes the touches meant
+// for the screen under it, only while it shows.
+TEST_F(SceneLoadingTest, ShownScreensTakeTheTouchesOfTheScreenUnder) {
+  SceneObject* menu = SceneObject::Create("menu");
+  menu->AddComponent<Canvas>()->sortingOrder = 100;
+  SceneObject* button = CreateUiObject("button", menu);
+  RectOf(*button).Stretch();
+  Image* under = button->AddComponent<Image>();
+  const Vec2 centre{Screen::width() / 2.f, Screen::height() / 2.f};
+  auto top = [&] {
+    auto hits = Canvas::RaycastAll(centre);
+    return hits.empty() ? nullptr : hits.front();
+  };
+  SceneLoading* s = SceneLoading::Instance();
+  EXPECT_EQ(top(), under);
+  s->StartLoading();
+  ASSERT_NE(top(), under);
+  EXPECT_EQ(&top()->gameObject(), s->bg.get());
+  s->EndLoading();
+  Step(20);
+  EXPECT_EQ(top(), under);
+
+  AlphaLoading* a = AlphaLoading::Instance();
+  a->StartLoading(0.2f);
+  EXPECT_EQ(&top()->gameObject(), &a->bg->gameObject());
+  // the text fades with the background
+  EXPECT_TRUE(a->loadingText->gameObject().transform().IsChildOf(&a->bg->gameObject().transform()));
 }
 
 }  // namespace

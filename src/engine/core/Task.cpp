@@ -50,13 +50,13 @@ WaitAwaiter WaitForSecondsRealtime(double seconds) {
 }
 WaitAwaiter WaitForFixedUpdate() { return Make(WaitSpec::Kind::FixedStep); }
 WaitAwaiter WaitForEndOfFrame() { return Make(WaitSpec::Kind::EndOfFrame); }
-WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+WaitAwaiter WaitUntilFn(std::function<bool()> predicate) {
   WaitAwaiter a = Make(WaitSpec::Kind::Until);
   a.spec.predicate = std::move(predicate);
   return a;
 }
-WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-  return WaitUntil([p = std::move(predicate)] { return !p(); });
+WaitAwaiter WaitWhileFn(std::function<bool()> predicate) {
+  return WaitUntilFn([p = std::move(predicate)] { return !p(); });
 }
 WaitAwaiter WaitForTask(std::shared_ptr<TaskEntry> task) {
   WaitAwaiter a = Make(WaitSpec::Kind::Handle);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -106,8 +107,28 @@ WaitAwaiter WaitForFixedUpdate();
 /// Resumes at the end of this frame, after drawing.
 WaitAwaiter WaitForEndOfFrame();
 /// Resumes once the predicate holds (tested once a frame).
-WaitAwaiter WaitUntil(std::function<bool()> predicate);
-WaitAwaiter WaitWhile(std::function<bool()> predicate);
+WaitAwaiter WaitUntilFn(std::function<bool()> predicate);
+WaitAwaiter WaitWhileFn(std::function<bool()> predicate);
+
+// GCC 12 destroys a temporary lambda that owns its captures twice when it is
+// built inside a co_await expression (heap corruption). Such a predicate must
+// be named first (`auto ready = [h] {...}; co_await WaitUntil(ready);`) or
+// capture by reference; this check turns the mistake into a compile error.
+template <class F>
+constexpr void CheckAwaitedPredicate() {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "name a predicate that owns its captures before co_await-ing on it");
+}
+template <class F>
+WaitAwaiter WaitUntil(F&& predicate) {
+  CheckAwaitedPredicate<F>();
+  return WaitUntilFn(std::function<bool()>(std::forward<F>(predicate)));
+}
+template <class F>
+WaitAwaiter WaitWhile(F&& predicate) {
+  CheckAwaitedPredicate<F>();
+  return WaitWhileFn(std::function<bool()>(std::forward<F>(predicate)));
+}
 /// Resumes once another task has finished or been stopped.
 WaitAwaiter WaitForTask(std::shared_ptr<TaskEntry> task);
 /// Resumes once an async operation (scene load, resource load) is done.

@@ -8,9 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/render/Font.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
 
@@ -62,67 +59,6 @@ SimAdSettings SimAdSettings::Read(const std::string& envPrefix, const std::strin
 }
 
 // ---------------------------------------------------------------------------
-// AdPanel
-
-Rect AdPanel::CloseButtonRect() {
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  float side = std::max(48.f, 0.12f * std::min(w, h));
-  return {w - side * 1.25f, h - side * 1.25f, side, side};
-}
-
-void AdPanel::OnEnable() {
-  pass_ = Renderer::AddOverlayPass(
-      [this](RenderContext& ctx) {
-        auto font = Font::Default();
-        float w = static_cast<float>(ctx.width()), h = static_cast<float>(ctx.height());
-        TextSettings text;
-        text.align = TextAlign::Center;
-        if (bottomBanner) {
-          ctx.FillRect({0, 0, w, bannerHeight}, Color{0.93f, 0.93f, 0.88f, 1});
-          text.size = std::max(12, static_cast<int>(bannerHeight * 0.4f));
-          text.color = Color{0.2f, 0.2f, 0.2f, 1};
-          font->Draw(ctx, title, text, {w / 2, bannerHeight / 2}, {0.5f, 0.5f});
-          return;
-        }
-        ctx.FillRect({0, 0, w, h}, Color{0.05f, 0.06f, 0.1f, 0.96f});
-        ctx.FillRect({w * 0.1f, h * 0.35f, w * 0.8f, h * 0.3f}, Color{0.16f, 0.34f, 0.6f, 1});
-        text.size = std::max(14, static_cast<int>(w * 0.06f));
-        text.wrapWidth = w * 0.75f;
-        font->Draw(ctx, title, text, {w / 2, h * 0.56f}, {0.5f, 0.5f});
-        text.size = std::max(12, static_cast<int>(w * 0.04f));
-        double left = std::max(0.0, endsAt - Time::realtimeSinceStartup());
-        font->Draw(ctx, detail + "  " + std::to_string(static_cast<int>(std::ceil(left))) + " s", text,
-                   {w / 2, h * 0.44f}, {0.5f, 0.5f});
-        Rect close = CloseButtonRect();
-        ctx.FillRect(close, Color{0.85f, 0.85f, 0.85f, 1});
-        TextSettings x;
-        x.size = static_cast<int>(close.height * 0.6f);
-        x.color = Color{0.1f, 0.1f, 0.1f, 1};
-        font->Draw(ctx, "X", x, {close.x + close.width / 2, close.y + close.height / 2}, {0.5f, 0.5f});
-      },
-      1000);
-}
-
-void AdPanel::OnDisable() {
-  if (pass_ >= 0) Renderer::RemoveOverlayPass(pass_);
-  pass_ = -1;
-}
-
-void AdPanel::Update() {
-  if (bottomBanner || !onClose) return;
-  Rect close = CloseButtonRect();
-  bool pressed = Input::GetMouseButtonDown(0) && close.Contains(Input::mousePosition());
-  for (int i = 0; i < Input::touchCount() && !pressed; ++i) {
-    Touch t = Input::GetTouch(i);
-    pressed = t.phase == TouchPhase::Began && close.Contains(t.position);
-  }
-  if (pressed) {
-    auto close = onClose;  // the handler may destroy this panel
-    close();
-  }
-}
-
-// ---------------------------------------------------------------------------
 // SimulatedAdNetwork
 
 SimulatedAdNetwork::SimulatedAdNetwork(std::string shortName, std::array<std::string, 4> placements,
@@ -167,14 +103,8 @@ void SimulatedAdNetwork::Show(AdKind kind, AdShowEvents events) {
   double endsAt = Time::realtimeSinceStartup() + settings.showSeconds;
   onScreen_ = OnScreen{kind, outcome, endsAt, std::move(events)};
 
-  SceneObject* o = SceneObject::Create("SimulatedAdvert");
-  Object::DontDestroyOnLoad(o);
-  AdPanel* panel = o->AddComponent<AdPanel>();
-  panel->title = std::string("Advert: ") + AdKindName(kind);
-  panel->detail = name_ + (testMode_ ? " (test)" : "");
-  panel->endsAt = endsAt;
-  panel->onClose = [this] { PressClose(); };
-  panel_ = panel;
+  panel_ = AdPanel::ShowFullScreen(std::string("Advert: ") + AdKindName(kind), name_ + (testMode_ ? " (test)" : ""),
+                                   endsAt, [this] { PressClose(); });
   Log::Info(std::string("Simulated ") + name_ + " " + AdKindName(kind) + " shows (" + SimAdOutcomeName(outcome) + ")");
 }
 
@@ -212,15 +142,10 @@ Vec2 SimulatedAdNetwork::bannerSize() const {
 void SimulatedAdNetwork::UpdateBannerPanel() {
   bool show = bannerVisible_ && ready_[static_cast<size_t>(AdKind::Banner)];
   if (show && !bannerPanel_) {
-    SceneObject* o = SceneObject::Create("SimulatedBanner");
-    Object::DontDestroyOnLoad(o);
-    AdPanel* panel = o->AddComponent<AdPanel>();
-    panel->bottomBanner = true;
-    panel->title = "Advert banner: " + name_;
-    bannerPanel_ = panel;
+    bannerPanel_ = AdPanel::ShowBanner("Advert banner: " + name_, bannerSize().y);
   }
   if (bannerPanel_) {
-    bannerPanel_->bannerHeight = bannerSize().y;
+    bannerPanel_->SetBannerHeight(bannerSize().y);
     bannerPanel_->gameObject().SetActive(show);
   }
 }

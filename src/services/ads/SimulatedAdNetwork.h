@@ -21,6 +21,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "services/ads/AdPanel.h"
 #include "services/ads/IAdNetwork.h"
 
 namespace nf {
@@ -49,30 +50,6 @@ struct SimAdSettings {
   /// those by the environment variables <envPrefix>INTERSTITIAL, _REWARDED,
   /// _REWARDED_INTERSTITIAL, _BANNER, _SECONDS.
   static SimAdSettings Read(const std::string& envPrefix, const std::string& prefsPrefix, SimAdSettings defaults);
-};
-
-/// The on-screen panel of a simulated advert (full screen, or a bottom strip
-/// for the banner). Drawn in an overlay pass above the game's interface.
-class AdPanel : public Component {
- public:
-  std::string title;
-  std::string detail;
-  bool bottomBanner = false;
-  float bannerHeight = 0;
-  /// Real time at which a full-screen panel ends; shown as seconds left.
-  double endsAt = 0;
-  std::function<void()> onClose;
-
-  /// The close button's rectangle in screen pixels (full-screen panels).
-  static Rect CloseButtonRect();
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
-
- private:
-  int pass_ = -1;
 };
 
 class SimulatedAdNetwork final : public IAdNetwork {

@@ -1,0 +1,141 @@
+// Every template the packaged catalogue names can be made: each song's stage
+// and what the stage names, every singer, every note theme and the week items.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "gameplay/Character.h"
+#include "gameplay/MapData.h"
+#include "gameplay/templates/StageTemplates.h"
+#include "songs/NoteEvents.h"
+#include "songs/SongData.h"
+#include "support/TestEngine.h"
+
+namespace nf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CatalogueTemplatesTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    catalogue = SongData::LoadResource();
+    if (!catalogue || catalogue->listSong.empty()) GTEST_SKIP() << "no packaged catalogue";
+    StageTemplates::RegisterAll();
+  }
+
+  /// Makes the template and checks it carries a T; the object is removed again.
+  template <class T>
+  void ExpectMakes(const std::string& path) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(Templates::Exists(path)) << "not registered";
+    SceneObject* o = Templates::Instantiate(path);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(o->GetComponentInChildren<T>(true), nullptr) << "made without its component";
+    Object::DestroyImmediate(o);
+  }
+
+  Json Stage(const std::string& id) {
+    auto text = Resources::LoadText("maps/" + id);
+    auto parsed = text ? ParseJson(*text) : JsonResult{};
+    return parsed ? *parsed.value : Json::object();
+  }
+
+  /// Names of the packaged JSON files in an assets folder.
+  static std::vector<std::string> JsonFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(Paths::assetsDir()) / folder, ec))
+      if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    return out;
+  }
+
+  SongDataPtr catalogue;
+};
+
+TEST_F(CatalogueTemplatesTest, EverySongsStageAndWhatItNamesInstantiate) {
+  for (const auto& song : catalogue->listSong) {
+    SCOPED_TRACE(song->id);
+    const std::string path = "maps/" + song->id;
+    ASSERT_TRUE(Templates::Exists(path)) << "no stage";
+    SceneObject* o = Templates::Instantiate(path);
+    ASSERT_NE(o, nullptr);
+    MapData* map = o->GetComponentInChildren<MapData>(true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->myPlayer.get(), nullptr);
+    EXPECT_NE(map->opPlayer.get(), nullptr);
+    // The stage's own note and effect templates replace the defaults in the match.
+    std::vector<std::string> named;
+    for (const std::string* p : {&map->tapArea, &map->shortNote, &map->longNote, &map->tapEffect, &map->healthBarCustom})
+      if (!p->empty()) named.push_back(*p);
+    if (map->noteMappingData)
+      for (const auto& prefab : map->noteMappingData->listNotePrefab)
+        for (const std::string* p : {&prefab.prefab, &prefab.prefabLong})
+          if (!p->empty()) named.push_back(*p);
+    Object::DestroyImmediate(o);
+    for (const auto& p : named) {
+      SCOPED_TRACE(p);
+      ASSERT_TRUE(Templates::Exists(p));
+      SceneObject* made = Templates::Instantiate(p);
+      EXPECT_NE(made, nullptr);
+      if (made) Object::DestroyImmediate(made);
+    }
+  }
+}
+
+TEST_F(CatalogueTemplatesTest, EverySingerInstantiates) {
+  std::set<std::string> singers{"default-pl", "default-op", "default-pt"};
+  for (const auto& song : catalogue->listSong) {
+    Json st = Stage(song->id);
+    for (const char* side : {"myPlayer", "opPlayer", "partnerPlayer"})
+      if (const Json* s = JsonFind(st, side)) singers.insert(JsonString(*s, "char"));
+    for (const char* list : {"myPlayers", "opPlayers"})
+      for (const auto& s : JsonArray(st, list)) singers.insert(JsonString(s, "char"));
+  }
+  for (const auto& name : JsonFiles("chars"))
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, "-anim") != 0) singers.insert(name);
+  singers.erase("");
+  for (const auto& id : singers) ExpectMakes<Character>("chars/" + id);
+}
+
+TEST_F(CatalogueTemplatesTest, EveryNoteThemeAndItsPartsInstantiate) {
+  std::set<std::string> themes{"default"};
+  for (const auto& name : JsonFiles("notes")) themes.insert(name);
+  for (const auto& theme : themes) {
+    ExpectMakes<NoteThemeData>("notes/" + theme);
+    for (const char* part : {"-taparea", "-short", "-long"}) {
+      SCOPED_TRACE(theme + part);
+      SceneObject* o = Templates::Instantiate("notes/" + theme + part);
+      ASSERT_NE(o, nullptr);
+      Object::DestroyImmediate(o);
+    }
+  }
+}
+
+TEST_F(CatalogueTemplatesTest, EveryWeekItemInstantiates) {
+  std::set<std::string> weeks{"Default"};
+  for (const auto& song : catalogue->listSong)
+    if (!song->weekId.empty()) weeks.insert(song->weekId);
+  std::string missing;
+  for (const auto& w : weeks)
+    if (!Templates::Exists("weekselect/" + w)) missing += " weekselect/" + w;
+  // Week items come with the week screen; until it registers them, say which are missing.
+  if (!missing.empty()) GTEST_SKIP() << "week item templates not registered:" << missing;
+  for (const auto& w : weeks) {
+    SCOPED_TRACE(w);
+    SceneObject* o = Templates::Instantiate("weekselect/" + w);
+    ASSERT_NE(o, nullptr);
+    Object::DestroyImmediate(o);
+  }
+}
+
+}  // namespace
+}  // namespace nf
