@@ -1,6 +1,6 @@
 #include "gameplay/BoostItem.h"
 
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 #include "engine/services/Analytics.h"
 #include "foundation/GameConst.h"
 #include "gameplay/GameUI.h"

@@ -8,14 +8,14 @@
 
 namespace nf {
 
-class TextMesh;
+class Text;
 
 class BoostItem : public Component {
  public:
   enum class BoostType : int { Health = 0, SpeedDown = 1, SpeedUp = 2 };
 
   SceneObject* gInUse = nullptr;
-  TextMesh* txtInfo = nullptr;
+  Text* txtInfo = nullptr;
   BoostType boostType = BoostType::Health;
 
   /// "Health", "SpeedDown", "SpeedUp"; "" for a value outside the three.

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 
@@ -132,6 +132,7 @@ void Dialog::Skip() {
 
 void Dialog::ShowLine(const std::string& tag, const std::string& text) {
   speakerTag = tag;
+  Log::Info("Dialogue " + tag + ": " + text);
   bool player = tag == "pl";
   if (isUseCustomCharacter) {
     for (SceneObject* p : listCustomPlayer) {

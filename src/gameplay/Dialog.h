@@ -19,7 +19,7 @@
 namespace nf {
 
 class AudioClip;
-class TextMesh;
+class Text;
 
 class Dialog : public Component {
  public:
@@ -27,7 +27,7 @@ class Dialog : public Component {
   SceneObject* myPlayer = nullptr;
   bool isUseCustomCharacter = false;
   std::vector<SceneObject*> listCustomPlayer;
-  TextMesh* dialogText = nullptr;
+  Text* dialogText = nullptr;
   std::string dialogTextId;
   /// Used when the resource is not found.
   std::optional<std::string> dialogTextAsset;

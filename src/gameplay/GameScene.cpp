@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/AnimationToolHost.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameScreensUI.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MusicController.h"
@@ -25,6 +26,8 @@ void GameScene::Register() {
     GameUI* gameUI = ui->AddComponent<GameUI>();
     SceneObject* health = SceneObject::Create("HealthBar", ui);
     HealthBar* bar = health->AddComponent<HealthBar>();
+    GameScreensUI::Build(*gameUI, health);
+    GameScreensUI::RegisterTemplates();
 
     SceneObject* music = SceneObject::Create("MusicController");
     MusicPlayer* player = music->AddComponent<MusicPlayer>();

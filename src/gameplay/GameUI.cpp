@@ -5,7 +5,7 @@
 
 #include "audio/AudioManager2.h"
 #include "engine/anim/Animator.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"

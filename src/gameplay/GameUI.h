@@ -12,7 +12,7 @@
 
 namespace nf {
 
-class TextMesh;
+class Text;
 
 class GameUI : public Component {
  public:
@@ -21,7 +21,7 @@ class GameUI : public Component {
   std::vector<SceneObject*> listCountDown;
   SceneObject* gReplayScreen = nullptr;
   SceneObject* gReplayAutoScreen = nullptr;
-  TextMesh* textInfo = nullptr;
+  Text* textInfo = nullptr;
   SceneObject* gButtonSkip = nullptr;
   SceneObject* gButtonSkipTutorial = nullptr;
   std::vector<SceneObject*> listStartGame;

@@ -1,7 +1,7 @@
 #include "gameplay/ReplayGame.h"
 
 #include "audio/AudioManager2.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MatchAds.h"
 #include "ui/SceneLoading.h"

@@ -6,11 +6,11 @@
 
 namespace nf {
 
-class TextMesh;
+class Text;
 
 class ReplayGame : public Component {
  public:
-  TextMesh* txtCountDown = nullptr;
+  Text* txtCountDown = nullptr;
   static constexpr int kSeconds = 3;
 
   void OnCountDownEnd(bool ignored = false);

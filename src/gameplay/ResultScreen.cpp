@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/AudioManager2.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
 #include "engine/services/ReviewPrompt.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameStatic.h"

@@ -9,11 +9,11 @@
 
 namespace nf {
 
-class TextMesh;
+class Text;
 
 class ZELGameResult : public Component {
  public:
-  TextMesh* txtResult = nullptr;
+  Text* txtResult = nullptr;
   /// The result banner's object and the banner it shows ("result-" + singer).
   SceneObject* banner = nullptr;
   std::string bannerId;

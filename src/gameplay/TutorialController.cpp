@@ -1,5 +1,6 @@
 #include "gameplay/TutorialController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -7,6 +8,7 @@
 #include "gameplay/BoxBase.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameScreensUI.h"
 
 namespace nf {
 
@@ -31,13 +33,7 @@ void TutorialController::RegisterTemplates() {
     });
   if (!Templates::Exists(kDialog))
     Templates::Register(kDialog, [](SceneObject& root) {
-      SceneObject* text = SceneObject::Create("text", &root);
-      text->transform().localPosition = {0, 2, 0};
-      TextMesh* t = text->AddComponent<TextMesh>();
-      t->sortingOrder = 301;
-      Dialog* d = root.AddComponent<Dialog>();
-      d->dialogText = t;
-      d->dialogTextId = kDialog;
+      GameScreensUI::BuildDialogBox(root, kDialog);
     });
 }
 
@@ -66,6 +62,7 @@ void TutorialController::ShowHint(const char* path, float x) {
   // One hint at a time: an older one would stay on screen for good.
   if (SceneObject* old = hintObject.get()) Object::Destroy(old);
   GameController* gc = GameController::THIS;
+  Log::Info(std::string("Tutorial lesson: ") + path);
   SceneObject* hint = Templates::Instantiate(path);
   if (hint) hint->transform().SetPosition({x, gc ? gc->TapLineY() : 0.f, 0});
   hintObject = Handle<SceneObject>(hint);

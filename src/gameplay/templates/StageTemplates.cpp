@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/DoTrigger.h"
@@ -380,6 +381,18 @@ void BuildStage(SceneObject& root, const std::string& id) {
       holder->listNoteEvents.push_back(item);
     }
   }
+  // Sequence entries that are dialogues get a dialogue box; the match loads
+  // the song's dialogue into it when the entry's turn comes.
+  const std::pair<const char*, std::vector<Ref<SceneObject>>*> sequences[] = {
+      {"listStartAnimation", &map->listStartAnimation},
+      {"listEndAnimation", &map->listEndAnimation},
+      {"listLoseAnimation", &map->listLoseAnimation}};
+  for (auto [key, list] : sequences)
+    for (const auto& e : JsonArray(d, key))
+      if (e.is_object() && JsonFind(e, "dialog")) {
+        GameScreensUI::RegisterTemplates();
+        if (SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, &root, false)) list->emplace_back(box);
+      }
   map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
   map->maxHealth = JsonInt(d, "maxHealth");
   map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);

@@ -1,0 +1,359 @@
+#include "gameplay/GameScreensUI.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "gameplay/BoostItem.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameOverController.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/ReplayGame.h"
+#include "gameplay/ResultScreen.h"
+#include "songs/LevelController.h"
+#include "songs/Song.h"
+
+namespace nf {
+
+namespace {
+constexpr Color kDim{0.02f, 0.01f, 0.06f, 0.72f};
+constexpr Color kCard{0.13f, 0.10f, 0.24f, 0.96f};
+constexpr Color kCardEdge{0.55f, 0.42f, 0.95f, 1};
+constexpr Color kGreen{0.18f, 0.70f, 0.36f, 1};
+constexpr Color kBlue{0.22f, 0.45f, 0.86f, 1};
+constexpr Color kGrey{0.36f, 0.34f, 0.44f, 1};
+constexpr Color kRed{0.80f, 0.22f, 0.28f, 1};
+constexpr Color kGold{0.98f, 0.84f, 0.30f, 1};
+
+GameController* Match() { return GameController::THIS; }
+
+SceneObject* Canvased(SceneObject* parent, const std::string& name, int order) {
+  SceneObject* o = CreateUiObject(name, parent);
+  Canvas* canvas = o->AddComponent<Canvas>();
+  canvas->sortingOrder = order;
+  CanvasScaler* scaler = o->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
+  scaler->matchWidthOrHeight = 0.5f;
+  RectOf(*o).Stretch();
+  return o;
+}
+
+// A full-screen layer that dims the match and takes every touch, so a screen
+// shown over the notes never lets a press through to what lies under it.
+SceneObject* Overlay(SceneObject* parent, const std::string& name, Color color = kDim) {
+  SceneObject* o = CreateUiObject(name, parent);
+  RectOf(*o).Stretch();
+  o->AddComponent<Image>()->color = color;
+  return o;
+}
+
+// A framed card centred on the screen.
+SceneObject* Card(SceneObject* parent, Vec2 size, float y = 0) {
+  SceneObject* edge = GameScreensUI::Panel(parent, "card", kCardEdge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
+                                           {size.x + 8, size.y + 8});
+  return GameScreensUI::Panel(edge, "inner", kCard, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+}
+
+Text* Title(SceneObject* card, const std::string& text, Color color, float top = 36) {
+  Text* t = GameScreensUI::Label(card, "title", text, 52, TextAnchor::MiddleCenter, color);
+  RectTransform& r = t->rectTransform();
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 1};
+  r.anchoredPosition = {0, -top};
+  r.sizeDelta = {-40, 70};
+  return t;
+}
+
+// Any of a screen's buttons ends its choices: the rest go dead at once, so a
+// second tap (or a tap on the neighbour) cannot change the level twice.
+std::function<void()> Once(SceneObject* screen, std::function<void()> action) {
+  Handle<SceneObject> h(screen);
+  return [h, action = std::move(action)] {
+    if (!h) return;
+    CanvasGroup* g = h->GetComponent<CanvasGroup>();
+    if (g && !g->interactable) return;
+    if (g) g->interactable = false;
+    action();
+  };
+}
+
+void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
+  // Score line across the top, on a soft strip so it reads over any stage.
+  SceneObject* strip = GameScreensUI::Panel(canvas, "scoreStrip", {0, 0, 0, 0.45f}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
+                                            {0, 96});
+  strip->GetComponent<Image>()->raycastTarget = false;
+  Text* score = GameScreensUI::Label(strip, "textInfo", "", 24, TextAnchor::MiddleCenter);
+  score->rectTransform().Stretch();
+  score->rectTransform().sizeDelta = {-150, -8};
+  score->resizeTextForBestFit = true;
+  score->resizeTextMinSize = 14;
+  score->resizeTextMaxSize = 24;
+  ui.textInfo = score;
+  ui.listStartGame.push_back(strip);
+  if (healthBar) ui.listStartGame.push_back(healthBar);
+
+  // Pause: a panel with resume and home.
+  SceneObject* pausePanel = Overlay(canvas, "pausePanel");
+  SceneObject* pauseCard = Card(pausePanel, {520, 420});
+  Title(pauseCard, "PAUSED", Color::white(), 48);
+  Handle<GameUI> h(&ui);
+  GameScreensUI::MakeButton(pauseCard, "btnResume", "Resume", kGreen, {0.5f, 0.5f}, {0, -10}, {360, 96},
+                            [h, pausePanel] { if (h) h->OnPauseScreenPlayButtonClick(pausePanel); });
+  GameScreensUI::MakeButton(pauseCard, "btnExit", "Home", kGrey, {0.5f, 0.5f}, {0, -130}, {360, 96},
+                            [h] { if (h) h->OnPauseScreenExitButtonClick(); });
+  pausePanel->SetActive(false);
+  Button* pause = GameScreensUI::MakeButton(canvas, "btnPause", "II", {0.2f, 0.2f, 0.3f, 0.85f}, {1, 1}, {-58, -48},
+                                            {84, 84}, [h, pausePanel] { if (h) h->OnPauseButtonClick(pausePanel); });
+  ui.listStartGame.push_back(&pause->gameObject());
+
+  Button* skip = GameScreensUI::MakeButton(canvas, "btnSkip", "SKIP  >>", {0.15f, 0.12f, 0.25f, 0.85f}, {1, 0},
+                                           {-130, 80}, {220, 84}, [] { if (GameController* gc = Match()) gc->SkipAnimation(); });
+  ui.gButtonSkip = &skip->gameObject();
+  ui.gButtonSkip->SetActive(false);
+
+  Button* skipTutorial = GameScreensUI::MakeButton(canvas, "btnSkipTutorial", "Skip tutorial", {0.15f, 0.12f, 0.25f, 0.85f},
+                                                   {0, 1}, {130, -150}, {220, 70}, [] {
+                                                     if (GameController* gc = Match()) gc->NextLevel();
+                                                   });
+  ui.gButtonSkipTutorial = &skipTutorial->gameObject();
+  ui.gButtonSkipTutorial->SetActive(false);
+
+  // Count-down: element k is the figure k+1, and the last one shown is "Go".
+  SceneObject* count = CreateUiObject("countDown", canvas);
+  RectOf(*count).Stretch();
+  static const char* const kFigures[] = {"fx/countdown-go", "fx/countdown-1", "fx/countdown-2", "fx/countdown-3"};
+  static const char* const kFallback[] = {"GO!", "1", "2", "3"};
+  for (int k = 0; k < 4; ++k) {
+    SceneObject* fig = CreateUiObject(std::string("count") + kFallback[k], count);
+    RectTransform& r = RectOf(*fig);
+    r.sizeDelta = {420, 260};
+    r.anchoredPosition = {0, 120};
+    if (auto sprite = Sprites::Load(kFigures[k])) {
+      Image* img = fig->AddComponent<Image>();
+      img->sprite = sprite;
+      img->preserveAspect = true;
+      img->raycastTarget = false;
+    } else {
+      Text* t = fig->AddComponent<Text>();
+      t->text = kFallback[k];
+      t->fontSize = 160;
+      t->alignment = TextAnchor::MiddleCenter;
+      t->raycastTarget = false;
+    }
+    fig->SetActive(false);
+    ui.listCountDown.push_back(fig);
+  }
+  ui.gStartGameCountDown = count;
+  count->SetActive(false);
+}
+
+void BuildResult(GameUI& ui, SceneObject* canvas) {
+  SceneObject* screen = Overlay(canvas, "GameResult");
+  screen->AddComponent<CanvasGroup>();
+  SceneObject* card = Card(screen, {660, 760}, 20);
+  Title(card, "SONG CLEARED!", kGold);
+  Text* lines = GameScreensUI::Label(card, "txtResult", "", 30, TextAnchor::UpperCenter);
+  RectTransform& r = lines->rectTransform();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.SetOffsetMin({36, 190});
+  r.SetOffsetMax({-36, -130});
+  lines->lineSpacing = 1.25f;
+  auto next = Once(screen, [] { if (GameController* gc = Match()) gc->NextLevel(); });
+  auto replay = Once(screen, [] { if (GameController* gc = Match()) gc->ReplayLevel(); });
+  auto home = Once(screen, [] { if (GameController* gc = Match()) gc->GoToHome(); });
+  GameScreensUI::MakeButton(card, "btnNext", "Next", kGreen, {0.5f, 0}, {0, 150}, {420, 96}, next);
+  GameScreensUI::MakeButton(card, "btnReplay", "Replay", kBlue, {0.5f, 0}, {-112, 56}, {196, 80}, replay);
+  GameScreensUI::MakeButton(card, "btnHome", "Home", kGrey, {0.5f, 0}, {112, 56}, {196, 80}, home);
+  // Inactive before the component is added: its reveal starts when shown.
+  screen->SetActive(false);
+  ZELGameResult* result = screen->AddComponent<ZELGameResult>();
+  result->txtResult = lines;
+  ui.gGameResult = screen;
+}
+
+void BuildGameOver(GameUI& ui, SceneObject* canvas) {
+  SceneObject* screen = Overlay(canvas, "GameOver", {0.10f, 0.0f, 0.02f, 0.78f});
+  screen->SetActive(false);
+  GameOverController* over = screen->AddComponent<GameOverController>();
+  SceneObject* card = Card(screen, {620, 520}, 40);
+  Text* title = Title(card, "GAME OVER", {1, 0.37f, 0.37f, 1}, 44);
+  Text* sub = GameScreensUI::Label(card, "subtitle", "The crowd wants more. Try again?", 30, TextAnchor::MiddleCenter,
+                                   {0.85f, 0.82f, 0.95f, 1});
+  sub->rectTransform().anchoredPosition = {0, 50};
+  sub->rectTransform().sizeDelta = {560, 80};
+  // A stage's own game-over animation replaces these two.
+  over->listGameOverObject = {&title->gameObject(), &sub->gameObject()};
+  Handle<GameOverController> o(over);
+  Handle<GameUI> h(&ui);
+  GameScreensUI::MakeButton(card, "btnReplay", "Replay", kGreen, {0.5f, 0}, {-130, 90}, {230, 96},
+                            [o] { if (o) o->OnBtnReplayClick(); });
+  GameScreensUI::MakeButton(card, "btnHome", "Home", kGrey, {0.5f, 0}, {130, 90}, {230, 96},
+                            [h] { if (h) h->OnBtnHomeClick(); });
+
+  // The health-boost offer before a replay; a direct child, found by name.
+  SceneObject* offer = Overlay(screen, "ItemBoostUseAuto", {0, 0, 0, 0.6f});
+  SceneObject* offerCard = Card(offer, {600, 520});
+  Title(offerCard, "Double health?", kGold, 40);
+  Text* info = GameScreensUI::Label(offerCard, "info", "Watch an advert to start the replay with twice the health.",
+                                    28, TextAnchor::MiddleCenter);
+  info->rectTransform().anchoredPosition = {0, 70};
+  info->rectTransform().sizeDelta = {520, 100};
+  Button* boostButton = GameScreensUI::MakeButton(offerCard, "btnBoost", "Watch advert  x2", kGreen, {0.5f, 0.5f},
+                                                  {0, -40}, {420, 96}, nullptr);
+  BoostItem* boost = boostButton->gameObject().AddComponent<BoostItem>();
+  boost->boostType = BoostItem::BoostType::Health;
+  SceneObject* inUse = GameScreensUI::Panel(&boostButton->gameObject(), "inUse", kGold, {1, 1}, {1, 1}, {0.5f, 0.5f},
+                                            {-10, -10}, {34, 34});
+  inUse->GetComponent<Image>()->raycastTarget = false;
+  inUse->SetActive(false);
+  boost->gInUse = inUse;
+  Handle<BoostItem> b(boost);
+  boostButton->onClick.AddListener([b, o] {
+    if (!b) return;
+    b->OnBtnClick();
+    // Earned or not, the replay goes on; the boost only changes its health.
+    if (o) o->ContinueReplay();
+  });
+  GameScreensUI::MakeButton(offerCard, "btnNoThanks", "No thanks", kGrey, {0.5f, 0.5f}, {0, -160}, {300, 80},
+                            [o] { if (o) o->ContinueReplay(); });
+  offer->SetActive(false);
+  ui.gGameOver = screen;
+}
+
+void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
+  Handle<GameUI> h(&ui);
+  SceneObject* manual = Overlay(canvas, "ReplayScreen");
+  manual->AddComponent<CanvasGroup>();
+  SceneObject* card = Card(manual, {620, 560});
+  Title(card, "OUT OF HEALTH!", {1, 0.45f, 0.45f, 1}, 44);
+  Text* ask = GameScreensUI::Label(card, "ask", "Watch an advert to revive and keep singing from here.", 30,
+                                   TextAnchor::MiddleCenter);
+  ask->rectTransform().anchoredPosition = {0, 80};
+  ask->rectTransform().sizeDelta = {540, 110};
+  GameScreensUI::MakeButton(card, "btnRevive", "Revive (advert)", kGreen, {0.5f, 0.5f}, {0, -50}, {440, 100},
+                            Once(manual, [h] { if (h) h->ShowAdsRewardToRevival(); }));
+  GameScreensUI::MakeButton(card, "btnNoThanks", "No thanks", kGrey, {0.5f, 0.5f}, {0, -175}, {300, 80},
+                            Once(manual, [] { if (GameController* gc = Match()) gc->gameOver(); }));
+  manual->SetActive(false);
+  ui.gReplayScreen = manual;
+
+  SceneObject* automatic = Overlay(canvas, "ReplayAutoScreen");
+  automatic->SetActive(false);
+  ReplayGame* replay = automatic->AddComponent<ReplayGame>();
+  SceneObject* autoCard = Card(automatic, {560, 560});
+  Title(autoCard, "REVIVING IN", Color::white(), 44);
+  Text* count = GameScreensUI::Label(autoCard, "txtCountDown", "3", 180, TextAnchor::MiddleCenter, kGold);
+  count->rectTransform().anchoredPosition = {0, 10};
+  count->rectTransform().sizeDelta = {300, 220};
+  replay->txtCountDown = count;
+  Handle<ReplayGame> r(replay);
+  GameScreensUI::MakeButton(autoCard, "btnSkip", "Skip", kGrey, {0.5f, 0}, {0, 80}, {260, 84},
+                            [r] { if (r) r->Skip(); });
+  ui.gReplayAutoScreen = automatic;
+}
+}  // namespace
+
+SceneObject* GameScreensUI::Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchorMin,
+                                  Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+  SceneObject* o = CreateUiObject(name, parent);
+  RectTransform& r = RectOf(*o);
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  o->AddComponent<Image>()->color = color;
+  return o;
+}
+
+Text* GameScreensUI::Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
+                           TextAnchor alignment, Color color) {
+  SceneObject* o = CreateUiObject(name, parent);
+  Text* t = o->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = alignment;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+Button* GameScreensUI::MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
+                                  Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick) {
+  SceneObject* o = Panel(parent, name, color, anchor, anchor, {0.5f, 0.5f}, position, size);
+  Button* b = o->AddComponent<Button>();
+  Text* t = Label(o, "label", label, static_cast<int>(size.y * 0.4f), TextAnchor::MiddleCenter);
+  t->rectTransform().Stretch();
+  if (onClick) b->onClick.persistent.Add(std::move(onClick));
+  return b;
+}
+
+SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
+  SceneObject* canvas = Canvased(&gameUI.gameObject(), "GameCanvas", kHudOrder);
+  BuildHud(gameUI, canvas, healthBar);
+  // Later siblings lie on top: revival under game over, so the game over that
+  // follows a refused revival covers it.
+  BuildReplayScreens(gameUI, canvas);
+  BuildResult(gameUI, canvas);
+  BuildGameOver(gameUI, canvas);
+  // The pause panel covers everything else of the HUD.
+  if (Transform* pause = canvas->transform().Find("pausePanel")) pause->SetAsLastSibling();
+  return canvas;
+}
+
+void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
+  RectOf(root).Stretch();
+  Canvas* canvas = root.AddComponent<Canvas>();
+  canvas->sortingOrder = kDialogOrder;
+  CanvasScaler* scaler = root.AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {kRefWidth, kRefHeight};
+  scaler->matchWidthOrHeight = 0.5f;
+
+  SceneObject* edge = Panel(&root, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
+  SceneObject* box = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.95f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+  Button* tap = edge->AddComponent<Button>();
+
+  SongPtr song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
+  std::string opponent = song && !song->singer.empty() ? song->singer : "Opponent";
+  auto plate = [&](const std::string& name, const std::string& who, Vec2 anchor, float x, Color color) {
+    SceneObject* p = Panel(edge, name, color, anchor, anchor, {anchor.x, 0}, {x, -6}, {250, 58});
+    p->GetComponent<Image>()->raycastTarget = false;
+    Text* t = Label(p, "name", who, 28, TextAnchor::MiddleCenter);
+    t->rectTransform().Stretch();
+    return p;
+  };
+  SceneObject* op = plate("opPlayer", opponent, {0, 1}, 24, {0.75f, 0.25f, 0.45f, 1});
+  SceneObject* me = plate("myPlayer", "You", {1, 1}, -24, {0.20f, 0.50f, 0.85f, 1});
+
+  Text* text = Label(box, "dialogText", "", 30, TextAnchor::UpperLeft);
+  RectTransform& r = text->rectTransform();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.SetOffsetMin({28, 48});
+  r.SetOffsetMax({-28, -40});
+  text->lineSpacing = 1.2f;
+  Text* hint = Label(box, "tapHint", "tap to continue", 20, TextAnchor::LowerRight, {0.7f, 0.68f, 0.8f, 1});
+  hint->rectTransform().Stretch();
+  hint->rectTransform().sizeDelta = {-40, -24};
+
+  Dialog* d = root.AddComponent<Dialog>();
+  d->opPlayer = op;
+  d->myPlayer = me;
+  d->dialogText = text;
+  d->dialogTextId = dialogTextId;
+  Handle<Dialog> h(d);
+  tap->onClick.persistent.Add([h] { if (h) h->OnTap(); });
+}
+
+void GameScreensUI::RegisterTemplates() {
+  if (!Templates::Exists(kDialogBox))
+    Templates::Register(kDialogBox, [](SceneObject& root) { BuildDialogBox(root); });
+}
+
+}  // namespace nf

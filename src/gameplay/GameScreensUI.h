@@ -1,0 +1,47 @@
+// The match's interface on a canvas: the HUD (score line, count-down, pause,
+// skip buttons), the result, game-over and two revival screens, and the
+// dialogue box. Everything here only builds and wires objects; the rules
+// stay in GameUI, ZELGameResult, GameOverController, ReplayGame and Dialog.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace nf {
+
+class Button;
+class GameUI;
+class Text;
+enum class TextAnchor;
+
+struct GameScreensUI {
+  /// Reference size of the match's canvases (portrait).
+  static constexpr float kRefWidth = 720, kRefHeight = 1280;
+  /// Draw order of the match's canvases: the HUD below the dialogue box.
+  static constexpr int kHudOrder = 10;
+  static constexpr int kDialogOrder = 20;
+  /// Template of a stage dialogue box (a Dialog on its own canvas).
+  static inline const std::string kDialogBox = "ui/dialog-box";
+
+  /// Builds the HUD and the end screens under `gameUI`'s object and fills
+  /// its fields. The screens start hidden. Returns the canvas object.
+  static SceneObject* Build(GameUI& gameUI, SceneObject* healthBar = nullptr);
+
+  /// Makes `root` a dialogue box: canvas, panel, two name plates, the typed
+  /// text and a tap on the panel advancing it.
+  static void BuildDialogBox(SceneObject& root, const std::string& dialogTextId = "");
+  /// Registers kDialogBox unless the game has its own.
+  static void RegisterTemplates();
+
+  // Small builders, shared with the other screens of the match.
+  static SceneObject* Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchorMin, Vec2 anchorMax,
+                            Vec2 pivot, Vec2 position, Vec2 size);
+  static Text* Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
+                     TextAnchor alignment, Color color = Color::white());
+  static Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
+                            Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick);
+};
+
+}  // namespace nf

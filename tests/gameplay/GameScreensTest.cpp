@@ -1,0 +1,181 @@
+// The match's screens drawn on the canvas: each end screen renders where it
+// should, and its buttons answer a mouse click.
+#include <cstdlib>
+
+#include "MatchEndFixture.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameScreensUI.h"
+#include "gameplay/ResultScreen.h"
+#include "engine/ui/Canvas.h"
+
+namespace nf::test {
+namespace {
+
+struct Picture {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  // Colour at a point of the screen (origin bottom-left, like the touches).
+  Color At(Vec2 p) const {
+    int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, 1};
+  }
+};
+
+Vec2 Centre(const SceneObject& o) {
+  Rect r = o.GetComponent<RectTransform>()->ScreenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+SceneObject* Child(SceneObject* root, const std::string& path) {
+  Transform* t = root ? root->transform().Find(path) : nullptr;
+  return t ? &t->gameObject() : nullptr;
+}
+
+class GameScreensTest : public MatchEndTest {
+ protected:
+  // Draws a frame and keeps it; also writes it when NOTEFALL_SHOTS names a folder.
+  Picture Shot(const std::string& name) {
+    Step();
+    Picture p;
+    EXPECT_TRUE(Renderer::Capture(p.rgba, p.width, p.height));
+    if (const char* dir = std::getenv("NOTEFALL_SHOTS")) Renderer::Screenshot(std::string(dir) + "/" + name + ".png");
+    return p;
+  }
+  // Finger 0 (the mouse in a window) presses and lifts at `at`.
+  void Click(Vec2 at) {
+    ScriptedInput s(ScriptedInput::Timing::Frame);
+    s.Down(0, 0, at);
+    s.Up(1, 0, at);
+    ScriptedInput::Play(std::move(s));
+    Step(4);
+  }
+};
+
+TEST_F(GameScreensTest, EachEndScreenDrawsItsCardAndButtons) {
+  struct Case {
+    const char* name;
+    const char* button;  // a button of the screen, by path under it
+    Color buttonColor;   // roughly what its face shows
+  } cases[] = {{"result", "card/inner/btnNext", {0.18f, 0.70f, 0.36f, 1}},
+               {"gameover", "card/inner/btnReplay", {0.18f, 0.70f, 0.36f, 1}},
+               {"revival", "card/inner/btnRevive", {0.18f, 0.70f, 0.36f, 1}},
+               {"revival-auto", "card/inner/btnSkip", {0.36f, 0.34f, 0.44f, 1}}};
+  for (const Case& c : cases) {
+    GameController& gc = Load();
+    GameUI& ui = *gc.gameUI;
+    SceneObject* screen = std::string(c.name) == "result"     ? ui.gGameResult
+                          : std::string(c.name) == "gameover" ? ui.gGameOver
+                          : std::string(c.name) == "revival"  ? ui.gReplayScreen
+                                                              : ui.gReplayAutoScreen;
+    ASSERT_NE(screen, nullptr) << c.name;
+    EXPECT_FALSE(screen->activeSelf()) << c.name << " shows before its turn";
+    screen->SetActive(true);
+    Step(30);
+    SceneObject* button = Child(screen, c.button);
+    ASSERT_NE(button, nullptr) << c.name;
+    Picture p = Shot(std::string("screen-") + c.name);
+    Rect r = button->GetComponent<RectTransform>()->ScreenRect();
+    // On the portrait screen, inside it, and drawn with its face colour
+    // (left of the label, which would otherwise whiten the middle).
+    EXPECT_GE(r.x, 0) << c.name;
+    EXPECT_LE(r.x + r.width, static_cast<float>(p.width)) << c.name;
+    Color face = p.At({r.x + 6, r.y + r.height / 2});
+    EXPECT_NEAR(face.g, c.buttonColor.g, 0.08f) << c.name;
+    EXPECT_NEAR(face.r, c.buttonColor.r, 0.08f) << c.name;
+    Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+TEST_F(GameScreensTest, WonMatchRevealsTheResultOnTheScreen) {
+  GameController& gc = Load(true);
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  EXPECT_TRUE(gc.isWon());
+  ASSERT_TRUE(gc.gameUI->gGameResult->activeSelf());
+  Step(60 * 6);
+  Text* lines = gc.gameUI->gGameResult->GetComponent<ZELGameResult>()->txtResult;
+  ASSERT_NE(lines, nullptr);
+  EXPECT_NE(lines->text.find("Score:"), std::string::npos);
+  EXPECT_NE(lines->text.find("Sick:"), std::string::npos);
+  // The score line at the top is hidden with the playing objects.
+  EXPECT_FALSE(gc.gameUI->textInfo->gameObject().activeInHierarchy());
+  Shot("result-revealed");
+}
+
+TEST_F(GameScreensTest, MouseClickOnResultReplayChangesLevelOnce) {
+  GameController& gc = Load(true);
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  Step(10);
+  SceneObject* replay = Child(gc.gameUI->gGameResult, "card/inner/btnReplay");
+  SceneObject* next = Child(gc.gameUI->gGameResult, "card/inner/btnNext");
+  ASSERT_NE(replay, nullptr);
+  ASSERT_NE(next, nullptr);
+  int replays = 0;
+  replay->GetComponent<Button>()->onClick.Add([&] { ++replays; });
+  Click(Centre(*replay));
+  EXPECT_EQ(replays, 1);
+  EXPECT_EQ(gc.gameState, GameState::PRE_GAME_OVER);
+  // The other buttons of the screen went dead with the first choice.
+  int nexts = 0;
+  next->GetComponent<Button>()->onClick.Add([&] { ++nexts; });
+  Vec2 at = Centre(*next);
+  Click(at);
+  EXPECT_EQ(nexts, 0);
+  EXPECT_FALSE(gc.gameUI->gGameResult->GetComponent<CanvasGroup>()->interactable);
+}
+
+TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
+  chart = EndChart(30, 1.0f, 0.25f);
+  struct Case {
+    const char* button;
+    AdOutcome outcome;
+    bool revived;
+  } cases[] = {{"card/inner/btnRevive", AdOutcome::Earn, true},
+               {"card/inner/btnRevive", AdOutcome::Skip, false},
+               {"card/inner/btnNoThanks", AdOutcome::Earn, false}};
+  for (const Case& c : cases) {
+    outcome = c.outcome;
+    rewardedAsked = 0;
+    GameController& gc = Load();
+    ASSERT_TRUE(StepUntil([&] { return gc.gameUI->gReplayScreen->activeSelf(); })) << c.button;
+    Step(5);
+    Click(Centre(*Child(gc.gameUI->gReplayScreen, c.button)));
+    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0) << c.button;
+    EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), !c.revived) << c.button;
+    EXPECT_FALSE(gc.gameUI->gReplayScreen->activeSelf()) << c.button;
+    Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+TEST_F(GameScreensTest, DialogueBoxTypesAndAdvancesOnAClick) {
+  GameScreensUI::RegisterTemplates();
+  SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
+  Dialog* d = box->GetComponent<Dialog>();
+  d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
+  bool closed = false;
+  d->Load("", [&] { closed = true; });
+  ASSERT_TRUE(box->activeSelf());
+  Step(120);
+  EXPECT_EQ(d->dialogText->text, "Hello there");
+  EXPECT_TRUE(d->myPlayer->activeSelf());
+  EXPECT_FALSE(d->opPlayer->activeSelf());
+  Shot("dialogue");
+  Vec2 at = Centre(*Child(box, "box"));
+  Click(at);
+  EXPECT_EQ(d->speakerTag, "op");
+  EXPECT_TRUE(d->opPlayer->activeSelf());
+  Click(at);  // finishes the typing of the last line
+  Click(at);  // and closes
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(box->activeSelf());
+}
+
+}  // namespace
+}  // namespace nf::test
