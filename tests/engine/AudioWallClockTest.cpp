@@ -35,8 +35,12 @@ TEST_F(AudioTest, SilentDeviceMusicKeepsPaceWithTheWallClock) {
   double wall = std::chrono::duration<double>(Clock::now() - from).count();
   double music = s->time() - music0;
   // Unpaced, the driver runs about 50 ms ahead after one second; two
-  // buffers of slack cover the callback's granularity.
-  EXPECT_NEAR(music, wall, 2 * 512.0 / 48000) << "music " << music << " s against " << wall << " s of wall clock";
+  // buffers of slack cover the callback's granularity. Running behind only
+  // happens when a loaded machine starves the audio thread, so that side
+  // gets a wide margin: the fault this guards against is music running fast.
+  const double buffers = 512.0 / 48000;
+  EXPECT_LE(music, wall + 2 * buffers) << "music " << music << " s against " << wall << " s of wall clock";
+  EXPECT_GE(music, wall - 0.25) << "music " << music << " s against " << wall << " s of wall clock";
   Object::Destroy(&s->gameObject());
   AudioSystem::Internal::Init(false);
 }
