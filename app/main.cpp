@@ -168,7 +168,9 @@ int main(int argc, char** argv) {
   nf::MatchJob* job = nullptr;
   if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
-    match.quitWhenDone = true;
+    // A player in a window stays on the end screen and closes the window.
+    match.unattended = config.headless || match.autoplay;
+    match.quitWhenDone = match.unattended;
     std::string error;
     nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
@@ -183,7 +185,8 @@ int main(int argc, char** argv) {
     nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
   }
   long long frames = engine->Run();
-  int code = job ? (job->exitCode < 0 ? 1 : job->exitCode) : 0;
+  // Headless, a match that never ended is a failure; a player closing the window is not.
+  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless ? 1 : 0)) : 0;
   // The scene still stands as the last frame left it.
   if (!screenshot.empty() && !nf::Renderer::Screenshot(screenshot)) code = 1;
   nf::DebugConsole::Shutdown();

@@ -72,7 +72,7 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   Object::DontDestroyOnLoad(holder);
   MatchJob* job = holder->AddComponent<MatchJob>();
   job->options = options;
-  Dialog::autoAdvanceAll = true;  // no one taps the dialogue boxes
+  Dialog::autoAdvanceAll = options.unattended;  // no one taps the dialogue boxes
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   TestMap* test = holder->AddComponent<TestMap>();
@@ -117,7 +117,7 @@ void MatchJob::Update() {
     waitingSince_ = RealSeconds();
     // Nobody is there to press the revive button: take every offer, and let
     // the advert's outcome decide.
-    if (gc->gameUI)
+    if (gc->gameUI && options.unattended)
       gc->gameUI->onReplayOffer.Add([gc = Handle<GameController>(gc)] {
         if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
       }, this);
