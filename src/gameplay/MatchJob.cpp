@@ -39,10 +39,12 @@ LevelController* EnsureLevelController(std::string& error) {
     error = "the song catalogue (Data/SongData) could not be loaded";
     return nullptr;
   }
+  // Woken only once the catalogue is in place: its wake-up builds the song list.
   SceneObject* o = SceneObject::Create("LevelController");
+  o->SetActive(false);
   LevelController* lc = o->AddComponent<LevelController>();
   lc->songData = data;
-  lc->UpdateListSong();
+  o->SetActive(true);
   return lc;
 }
 }  // namespace
@@ -102,7 +104,8 @@ void MatchJob::Done(int code, const std::string& line, bool toError) {
   exitCode = code;
   resultLine = line;
   (toError ? std::cerr : std::cout) << line << std::endl;
-  if (options.quitWhenDone) Engine::Quit();
+  // A failed load always ends the run: nothing else would ever come.
+  if (options.quitWhenDone || code != 0) Engine::Quit();
 }
 
 void MatchJob::Update() {
