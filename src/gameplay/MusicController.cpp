@@ -93,6 +93,11 @@ void MusicController::LoadMusic(Song* song) {
 }
 
 void MusicController::OnMusicLoaded() {
+  // A clip with no length would end the song the moment it starts.
+  if (!musicPlayer || !(musicPlayer->GetLength() > 0)) {
+    OnMusicLoadError();
+    return;
+  }
   canStart = true;
   canGenerate = true;
   totalTime = musicPlayer ? musicPlayer->GetLength() : 0;
@@ -103,7 +108,11 @@ void MusicController::OnMusicLoaded() {
   if (gameController) gameController->startGame(1);
 }
 
-void MusicController::OnMusicLoadError() { Log::Info("SongAudioLoadError"); }
+void MusicController::OnMusicLoadError() {
+  Log::Info("SongAudioLoadError");
+  // Without music the match would wait under the loading screen for good.
+  if (gameController) gameController->GoToHome();
+}
 
 void MusicController::PlayMusic() {
   if (musicPlayer) musicPlayer->Play();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "audio/MusicPlayer.h"
 #include "engine/core/Time.h"
 #include "gameplay/GameController.h"
@@ -25,6 +27,7 @@ struct Clock : MusicController {
   float frame = 1.f / 60.f;
   float FrameDuration() const override { return frame; }
   using MusicController::Update;
+  using MusicController::OnMusicLoaded;
 };
 
 // Groups at the given times with the given section counts, in one segment.
@@ -198,6 +201,21 @@ TEST_F(MusicClock, NoBeatsFromTheMusicBeforeTheLoadOrWithoutTempo) {
   clock->bpm = 0;
   clock->Update();
   EXPECT_EQ(beats, 0);
+}
+
+TEST_F(MusicClock, ALoadedClipWithoutLengthIsALoadError) {
+  struct Case {
+    float length;
+    bool starts;
+  };
+  for (Case c : {Case{120, true}, Case{0, false}, Case{-1, false}, Case{std::nanf(""), false}}) {
+    Log::ClearCaptured();
+    clock->canStart = false;
+    player->length = c.length;
+    clock->OnMusicLoaded();
+    EXPECT_EQ(clock->canStart, c.starts) << c.length;
+    EXPECT_EQ(Log::Contains("SongAudioLoadError"), !c.starts) << c.length;
+  }
 }
 
 }  // namespace
