@@ -159,6 +159,9 @@ float MusicPlayer::GetLength() const {
 }
 
 void MusicPlayer::Dispose() {
+  // A load still on its way would attach its clip after this and keep it.
+  ++generation_;
+  StopAllCoroutines();
   if (!audioSourceInst || !isLoadedFromFile) return;
   for (AudioSource* s : {audioSourceInst, audioSourceVoice}) {
     if (!s || !s->clip) continue;

@@ -96,6 +96,29 @@ TEST_F(MusicPlayerTest, TwoTracksCompleteOnceWhicheverFinishesFirst) {
   }
 }
 
+TEST_F(MusicPlayerTest, DisposeDuringALoadDropsTheLoad) {
+  Music("d_Inst", 0.5f);
+  Music("d_Voices", 0.5f);
+  Song song("d", "", "D", "x", true, false, true, true);
+  player->LoadSongAudio(&song, nullptr);
+  player->Dispose();
+  for (int i = 0; i < 300; ++i) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_FALSE(player->audioSourceInst->clip);
+  EXPECT_FALSE(player->audioSourceVoice->clip);
+
+  MapData* stage = SceneObject::Create("stage")->AddComponent<MapData>();
+  stage->musicInst = Tone(1);
+  player->LoadSongAudio(&song, stage);
+  player->Dispose();
+  Step(5);
+  EXPECT_EQ(completed, 0);
+}
+
 TEST_F(MusicPlayerTest, MissingFilesRaiseTheErrorOnce) {
   struct Case {
     bool inst, voice, vocalSong;
