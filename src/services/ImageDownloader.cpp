@@ -24,6 +24,12 @@ SurfacePtr Decode(const std::vector<std::uint8_t>& bytes, std::string& why) {
     why = "empty body";
     return nullptr;
   }
+  // A few compressed bytes can claim a huge picture: refuse it before decoding.
+  if (auto size = ImageDownloader::PeekImageSize(bytes);
+      size && (size->first > ImageDownloader::kMaxImageSide || size->second > ImageDownloader::kMaxImageSide)) {
+    why = "picture size " + std::to_string(size->first) + "x" + std::to_string(size->second) + " out of range";
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
   if (!s) {
@@ -145,6 +151,41 @@ std::shared_ptr<WebRequest> StartRequest(const std::string& url) {
 }
 
 }  // namespace
+
+std::optional<std::pair<long, long>> ImageDownloader::PeekImageSize(const std::vector<std::uint8_t>& b) {
+  auto be = [&](size_t at, int n) {
+    long v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    return v;
+  };
+  static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() >= 24 && std::equal(png, png + 8, b.begin()) && std::memcmp(&b[12], "IHDR", 4) == 0)
+    return std::pair{be(16, 4), be(20, 4)};
+  if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    // Walk the marker segments up to the frame header.
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+      if (b[at] != 0xFF) return std::nullopt;
+      std::uint8_t m = b[at + 1];
+      if (m == 0xFF) {
+        ++at;  // fill byte
+        continue;
+      }
+      if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+        at += 2;
+        continue;
+      }
+      if (m == 0xDA || m == 0xD9) return std::nullopt;
+      bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+      if (frame) {
+        if (at + 9 > b.size()) return std::nullopt;
+        return std::pair{be(at + 7, 2), be(at + 5, 2)};
+      }
+      at += 2 + static_cast<size_t>(be(at + 2, 2));
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> ImageDownloader::PathOf(const std::string& fileName) {
   std::string_view name = fileName;

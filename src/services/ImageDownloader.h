@@ -10,6 +10,8 @@
 // Download types: "image" stores the body re-encoded as PNG, and a body that
 // is no picture is a failed download; "json" stores the bytes unchanged.
 #pragma once
+#include <utility>
+#include <vector>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +59,9 @@ class ImageDownloader : public Component {
 
   /// The data-folder path for a stored name, or nothing when the name is unsafe.
   static std::optional<std::string> PathOf(const std::string& fileName);
+  /// Width and height a PNG or JPEG header claims, read without decoding;
+  /// nothing for other or cut-off data.
+  static std::optional<std::pair<long, long>> PeekImageSize(const std::vector<std::uint8_t>& bytes);
   /// Limits of every download.
   static inline long requestTimeoutMs = 30000;
   static inline std::size_t maxBodyBytes = 8u << 20;

@@ -110,6 +110,38 @@ TEST_F(ImageDownloaderTest, JsonIsStoredUnchangedAndReadBackAsText) {
   EXPECT_EQ(ImageDownloader::loadText("/bopeebo.json"), R"({"song":{}})");
 }
 
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST_F(ImageDownloaderTest, PictureSizeIsReadFromTheHeader) {
+  using Size = std::optional<std::pair<long, long>>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Size size;
+  } cases[] = {
+      {"png", png, Size{{4, 3}}},
+      {"jpeg", jpeg, Size{{4, 3}}},
+      {"png cut in the header", png.substr(0, 20), std::nullopt},
+      {"jpeg cut before the frame", jpeg.substr(0, 30), std::nullopt},
+      {"text", "<html>sorry</html>", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ImageDownloader::PeekImageSize(Bytes(c.bytes)), c.size) << c.name;
+}
+
+// A small body claiming a huge picture is refused before it is decoded.
+TEST_F(ImageDownloaderTest, HugePictureIsRefusedUnread) {
+  std::string huge = png;
+  huge[16] = huge[17] = 0;
+  huge[18] = 0x4E, huge[19] = 0x20;  // width 20000
+  server.server.Get("/huge.png", [huge](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
+  Outcome o = Notify("/huge.png", "slot", "image");
+  EXPECT_EQ(o.calls, 1);
+  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(ImageDownloader::isFileExist("slot"));
+  EXPECT_TRUE(Log::Contains("picture size 20000x3 out of range"));
+}
+
 // A failed download writes nothing, keeps the previous file, and says so.
 TEST_F(ImageDownloaderTest, FailuresKeepThePreviousFile) {
   struct Case {
