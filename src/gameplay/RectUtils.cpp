@@ -5,9 +5,8 @@
 namespace nf {
 
 Vec2 RectUtils::FitHeightToSprite(Vec2 sizeDelta, Vec2 spriteSize) {
-  // w / h == 0 only for a zero width; 0 / 0 is NaN and also leaves it alone.
-  float ratio = spriteSize.x / spriteSize.y;
-  if (ratio == 0 || ratio != ratio) return sizeDelta;
+  // Without a width (zero, negative, NaN) there is no shape to follow.
+  if (!(spriteSize.x > 0) || spriteSize.y != spriteSize.y) return sizeDelta;
   float width = sizeDelta.x;
   return {width, width * spriteSize.y / spriteSize.x};
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "gameplay/RectUtils.h"
 #include "support/TestEngine.h"
@@ -15,6 +17,8 @@ TEST(RectUtils, FitHeightKeepsWidth) {
       {{300, 50}, {0, 100}, {300, 50}},   // zero width: unchanged
       {{300, 50}, {200, 0}, {300, 0}},    // zero height: flat
       {{300, 50}, {0, 0}, {300, 50}},     // no sprite size at all
+      {{300, 50}, {-200, 100}, {300, 50}},  // a negative width is no width either
+      {{300, 50}, {200, std::nanf("")}, {300, 50}},
   };
   for (const auto& c : cases) EXPECT_EQ(RectUtils::FitHeightToSprite(c.size, c.sprite), c.expect);
 }
