@@ -24,22 +24,27 @@
 #include "gameplay/StageTriggers.h"
 #include "ui/TimeCountDown.h"
 #include "songs/LevelController.h"
+#include "songs/NoteEvents.h"
 #include "support/TestEngine.h"
 
 namespace nf {
 namespace {
 
 // A chart of `count` notes, one every `gap` seconds from `first`, cycling the
-// lanes; `opponentEvery` > 0 gives every n-th note to the opponent.
-std::string Chart(int count, float first, float gap, int opponentEvery = 0, float length = 0) {
+// lanes; `opponentEvery` > 0 gives every n-th note to the opponent; notes are
+// `length` long (only every n-th one with `longEvery` > 0) and carry `tag`.
+std::string Chart(int count, float first, float gap, int opponentEvery = 0, float length = 0,
+                  const std::string& tag = "", int longEvery = 0) {
   std::string groups;
   for (int i = 0; i < count; ++i) {
     bool player = opponentEvery <= 0 || (i + 1) % opponentEvery != 0;
     std::string t = std::to_string(first + gap * static_cast<float>(i));
     std::string lane = std::to_string(i % 4);
+    float len = longEvery <= 0 || (i + 1) % longEvery == 0 ? length : 0.f;
+    std::string tagged = tag.empty() ? "" : R"("note_tag":")" + tag + R"(",)";
     if (!groups.empty()) groups += ",";
-    groups += R"([{"num":1,"note_id":)" + lane + R"(,"mustHitSection":)" + (player ? "true" : "false") +
-              R"(,"length":)" + std::to_string(length) + R"(,"size_y":1.6,"start_time":)" + t +
+    groups += R"([{"num":1,"note_id":)" + lane + "," + tagged + R"("mustHitSection":)" + (player ? "true" : "false") +
+              R"(,"length":)" + std::to_string(len) + R"(,"size_y":1.6,"start_time":)" + t +
               R"(,"notes":[{"note_id":)" + lane + R"(,"start_time":)" + t + R"(,"vol":1,"length":0}]}])";
   }
   return R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(count) +
@@ -107,6 +112,7 @@ class MatchTest : public test::EngineTest {
       md->opPlayer = SceneObject::Create("op", &root)->AddComponent<CountingSinger>();
       md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
       md->enemyDamage = enemyDamage;
+      md->noteMappingData = noteMapping;
     });
     GameScene::Register();
     SceneObject* f = SceneObject::Create("Fingers");
@@ -152,6 +158,7 @@ class MatchTest : public test::EngineTest {
   std::string chart = Chart(8, 1.0f, 0.5f);
   float songSeconds = 6;
   float enemyDamage = 0;
+  std::shared_ptr<NoteMappingData> noteMapping;
 };
 
 TEST_F(MatchTest, AutoplayWinsWithEveryNotePerfect) {
@@ -444,11 +451,73 @@ TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
   }
 }
 
+TEST_F(MatchTest, TaggedLongNotesAreHeldAndEachLookKeepsItsOwnPool) {
+  // Lanes 0-3, every note tagged, the second and fourth held (0.5 s x 8 units/s).
+  chart = Chart(4, 1.0f, 1.5f, 0, 0.5f, "fire", 2);
+  songSeconds = 8;  // the last hold ends before the song
+  noteMapping = std::make_shared<NoteMappingData>();
+  for (int id = 0; id < 4; ++id)
+    noteMapping->listNotePrefab.push_back({id, "fire", "notes/fire-short", "notes/fire-long", false, 0});
+  Templates::Register("notes/fire-short", [](SceneObject& root) { root.AddComponent<BoxBase>(); });
+  Templates::Register("notes/fire-long", [](SceneObject& root) {
+    root.AddComponent<BoxBase>();
+    SceneObject::Create("hold-body", &root);
+  });
+  GameController& gc = Load(true);
+  PlayToEnd(gc);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 4);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdStarts, 2);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdEnds, 2);
+  // 15 + 1 per hit + 1 for each hold kept over its 4 units.
+  EXPECT_EQ(gc.healthBar->currentHealth, 21);
+  // A short note's object never comes back as a long one, nor the reverse.
+  for (bool isLong : {false, true}) {
+    std::string look = isLong ? "notes/fire-long" : "notes/fire-short";
+    ASSERT_EQ(gc.specialBoxPoolHash.count(look), 1u) << look;
+    SpawnPool& pool = gc.specialBoxPoolHash[look];
+    std::vector<Handle<SceneObject>> all(pool.freeObjects.begin(), pool.freeObjects.end());
+    all.insert(all.end(), pool.usedObjects.begin(), pool.usedObjects.end());
+    ASSERT_FALSE(all.empty()) << look;
+    for (const auto& h : all) {
+      if (SceneObject* o = h.get()) {
+        EXPECT_EQ(o->transform().Find("hold-body") != nullptr, isLong) << look;
+      }
+    }
+  }
+}
+
+TEST_F(MatchTest, ResumeActsOnlyOnAPauseAndALostMatchIgnoresPause) {
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  Step(30);
+  int countDowns = gc.gameUI->countDowns;
+  gc.ResumeGame();  // nothing is paused: the notes must keep moving
+  EXPECT_TRUE(gc.isPlaying());
+  EXPECT_EQ(gc.gameUI->countDowns, countDowns);
+  // A resume reported twice (advert closed, then its callback) starts one count-down.
+  gc.PauseGame();
+  gc.ResumeGame();
+  gc.ResumeGame();
+  Step(2);
+  EXPECT_EQ(gc.gameUI->countDowns, countDowns + 1);
+  StepUntilPlaying(gc);
+  ASSERT_TRUE(gc.isPlaying());
+  for (GameState lost : {GameState::PRE_GAME_OVER, GameState::GAME_OVER}) {
+    gc.gameState = lost;
+    gc.PauseGame();
+    gc.ResumeGame();
+    Step(400);
+    EXPECT_EQ(gc.gameState, lost) << static_cast<int>(lost);
+    gc.gameState = GameState::PLAYING;
+  }
+}
+
 TEST(MatchRules, AccuracyAndPerfectShare) {
   struct Case {
     int perfect, good, cool, bad, miss;
     float accuracy;
-  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}};
+  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}, {57, 0, 0, 0, 43, 57.f}, {0, 19, 0, 0, 6, 57.f}};
   for (const Case& c : cases) {
     SceneObject* o = SceneObject::Create("gc");
     GameController* gc = o->AddComponent<GameController>();
@@ -459,6 +528,20 @@ TEST(MatchRules, AccuracyAndPerfectShare) {
     gc->missCount = c.miss;
     EXPECT_FLOAT_EQ(gc->GetAccuracy(), c.accuracy);
     EXPECT_EQ(gc->GetPerfectPercent(), 0.f);
+    Object::DestroyImmediate(o);
+  }
+  // Perfect share: hundredths in whole numbers, and never above 100 when
+  // hits outnumber the notes counted as passed at the song's end.
+  struct Share {
+    int perfect, passed;
+    float percent;
+  } shares[] = {{57, 100, 57.f}, {1, 3, 33.33f}, {5, 4, 100.f}};
+  for (const Share& c : shares) {
+    SceneObject* o = SceneObject::Create("gc");
+    GameController* gc = o->AddComponent<GameController>();
+    gc->perfectCount = c.perfect;
+    gc->playerNotesPassedCount = c.passed;
+    EXPECT_FLOAT_EQ(gc->GetPerfectPercent(), c.percent) << c.perfect << "/" << c.passed;
     Object::DestroyImmediate(o);
   }
 }
