@@ -7,6 +7,7 @@
 
 #include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -510,6 +511,79 @@ TEST_F(MatchTest, ResumeActsOnlyOnAPauseAndALostMatchIgnoresPause) {
     Step(400);
     EXPECT_EQ(gc.gameState, lost) << static_cast<int>(lost);
     gc.gameState = GameState::PLAYING;
+  }
+}
+
+TEST_F(MatchTest, PauseBeforeTheMusicStartsKeepsTheNotesOnTime) {
+  GameController& gc = Load(true);
+  StepUntilPlaying(gc);
+  Step(20);  // the notes move; the music waits out their lead
+  ASSERT_EQ(gc.musicController->GetCurrentTimePlay(), 0.f);
+  ASSERT_GT(gc.spawnClock, 0.f);
+  gc.PauseGame();
+  Step(30);
+  gc.ResumeGame();
+  // The notes keep their lead: the music starts when they have used it up,
+  // so the note clock never has to jump to catch up with the music.
+  float jump = 0;
+  for (int i = 0; i < 60 * 60 && !gc.isFinished(); ++i) {
+    float before = gc.spawnClock;
+    Step();
+    if (gc.isPlaying()) jump = std::max(jump, std::fabs(gc.spawnClock - before - 1 / 60.f));
+  }
+  EXPECT_LT(jump, 0.1f);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 8) << "good " << gc.goodCount << " cool " << gc.coolCount << " bad " << gc.badCount
+                                << " miss " << gc.missCount;
+}
+
+TEST_F(MatchTest, WrongTapIsFreeBesideAHitAndJustAfterAMissedNote) {
+  chart = Chart(2, 1.0f, 2.0f);  // lane 0 at 1 s, lane 1 at 3 s
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  auto stepToMusic = [&](float t) {
+    for (int i = 0; i < 60 * 10 && gc.musicController->GetCurrentTimePlay() < t; ++i) Step();
+  };
+  float lead = GameConst::MusicDelay + GameConst::NoteTimeOffset;
+  stepToMusic(1.0f + lead - 0.5f / 60);
+  // One finger hits lane 0 while another lands on the empty lane 3.
+  fingers->queued.push_back({1, LaneScreen(gc, 0), TouchPhase::Began});
+  Touch(2, LaneScreen(gc, 3), TouchPhase::Began);
+  Touch(1, LaneScreen(gc, 0), TouchPhase::Ended);
+  Touch(2, LaneScreen(gc, 3), TouchPhase::Ended);
+  EXPECT_EQ(gc.judgedPlayerNotes(), 1);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 0);
+  // The lane 1 note goes by untouched; a late press on it is no wrong tap.
+  stepToMusic(3.0f + lead + 0.25f);
+  int misses = gc.missCount;
+  Touch(3, LaneScreen(gc, 1), TouchPhase::Began);
+  Touch(3, LaneScreen(gc, 1), TouchPhase::Ended);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 0);
+  EXPECT_LE(gc.missCount, misses + 1) << "at most the passing note's own miss";
+  EXPECT_TRUE(Log::Contains("have box miss press"));
+}
+
+TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
+  struct Case {
+    float gap;
+    bool display, shown;
+  } cases[] = {{0.4f, true, false}, {0.6f, true, true}, {0.6f, false, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    chart = Chart(2, 1.0f, c.gap, 2);  // the player's note, then the opponent's
+    GameController::isDisplayOpNote = c.display;
+    GameController& gc = Load();
+    BoxBase* opponent = nullptr;
+    for (int i = 0; i < 60 * 5 && !opponent; ++i) {
+      Step();
+      for (const auto& h : gc.boxSquarePool.usedObjects)
+        if (SceneObject* o = h.get())
+          if (BoxBase* b = o->GetComponent<BoxBase>(); b && b->isOpponent) opponent = b;
+    }
+    ASSERT_NE(opponent, nullptr) << c.gap;
+    EXPECT_EQ(opponent->isShowNote, c.shown) << "gap " << c.gap << " display " << c.display;
+    GameController::isDisplayOpNote = true;
   }
 }
 
