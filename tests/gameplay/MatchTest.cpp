@@ -587,6 +587,31 @@ TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
   }
 }
 
+TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {
+  // One row of three player notes at 1 s; ids 5 and -2 are out of the lane range.
+  std::string sections;
+  for (int id : {5, -2, 3}) {
+    if (!sections.empty()) sections += ",";
+    sections += R"({"num":1,"note_id":)" + std::to_string(id) +
+                R"(,"mustHitSection":true,"length":0,"size_y":1.6,"start_time":1.0,"notes":[{"note_id":0,"start_time":1.0,"vol":1,"length":0}]})";
+  }
+  chart = R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":3,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[[)" +
+          sections + "]]}]}";
+  GameController& gc = Load();
+  for (int i = 0; i < 60 * 5 && gc.spawnedNoteCount == 0; ++i) Step();
+  ASSERT_EQ(gc.spawnedNoteCount, 3) << "the whole row in one frame";
+  EXPECT_TRUE(Log::Contains("Anim index error 5"));
+  std::map<int, BoxBase*> byId;
+  for (const auto& h : gc.boxSquarePool.usedObjects)
+    if (SceneObject* o = h.get()) byId[o->GetComponent<BoxBase>()->boxID] = o->GetComponent<BoxBase>();
+  ASSERT_EQ(byId.size(), 3u);
+  EXPECT_EQ(byId[1]->lane, 1);
+  EXPECT_EQ(byId[2]->lane, 0);
+  EXPECT_EQ(byId[3]->lane, 3);
+  EXPECT_TRUE(byId[3]->isLastBox);
+  for (int id : {2, 3}) EXPECT_FLOAT_EQ(byId[id]->transform().localPosition.y, byId[1]->transform().localPosition.y);
+}
+
 TEST(MatchRules, AccuracyAndPerfectShare) {
   struct Case {
     int perfect, good, cool, bad, miss;

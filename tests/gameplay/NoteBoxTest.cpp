@@ -12,6 +12,8 @@
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
+#include "gameplay/TextScoreBonusEffect.h"
+#include "engine/render/TextMesh.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -137,6 +139,24 @@ TEST_F(NoteBoxTest, TouchTakesTheLowestNoteAndTheWideRangeOnlyWhenNothingElse) {
   // ...which is not used while a note lies in the usual range.
   BoxBase* inLane = note(0, 0.5f);
   EXPECT_EQ(gc->getBoxTouched(0.05f, false, false), (List{inLane}));
+}
+
+TEST_F(NoteBoxTest, PerfectStreakSuffixFromTheThirdAndAMissBreaksIt) {
+  TextScoreBonusEffect* fx = gc->mapData->gameObject().AddComponent<TextScoreBonusEffect>();
+  fx->mainText.Reset(SceneObject::Create("text", &fx->gameObject())->AddComponent<TextMesh>());
+  gc->mapData->textScoreBonusEffect = fx;
+  std::vector<std::string> texts;
+  auto press = [&] {
+    Box(GameConst::DefaultBoxSize, 0).touchedBox(0, 0);
+    texts.push_back(fx->mainText->text);
+  };
+  press();
+  press();
+  press();
+  gc->MissNote(1);
+  press();
+  EXPECT_EQ(texts, (std::vector<std::string>{"", " x2", " x3", ""}));
+  EXPECT_EQ(gc->perfectStreak, 1);
 }
 
 }  // namespace
