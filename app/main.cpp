@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "services/AdsManager.h"
+#include "services/FrcUpdt.h"
 #include "services/MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
 #include "gameplay/GameController.h"
+#include "gameplay/EndScreenShot.h"
 #include "gameplay/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -41,6 +43,7 @@ void PrintUsage() {
                "  --check-maps      check the music clips of every stage\n"
                "  --demo            show the drawing test scene\n"
                "  --screenshot FILE write the last frame to FILE as PNG\n"
+               "  --shot-at-end FILE  with --song: write the end screen to FILE as PNG, then quit\n"
                "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
                "  --help            this text\n";
 }
@@ -51,6 +54,7 @@ void PrintUsage() {
 void StartPersistentManagers() {
   if (!nf::RemoteConfig::ins) nf::SceneObject::Create("RemoteConfig")->AddComponent<nf::RemoteConfig>();
   nf::AdsManager::Create();
+  nf::FrcUpdt::RegisterTemplate();
 }
 
 bool HasDisplay() {
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   bool checkSongs = false, checkMaps = false;
   bool demo = false;
   std::string screenshot;
+  std::string shotAtEnd;
   std::string stageShots;
   std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +101,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
+    } else if (a == "--shot-at-end") {
+      shotAtEnd = next("a file name");
     } else if (a == "--stage-shots") {
       stageShots = next("a folder");
     } else if (a == "--notch") {
@@ -137,6 +144,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!shotAtEnd.empty() && match.song.empty()) {
+    std::cerr << "notefall: --shot-at-end needs --song\n";
+    return 2;
+  }
   config.headless = forceHeadless || !HasDisplay();
 
   nf::SceneManager::Register("Empty", [] {});
@@ -166,9 +177,13 @@ int main(int argc, char** argv) {
   nf::DebugConsole::Install(*engine, config.dev);
   StartPersistentManagers();
   nf::MatchJob* job = nullptr;
+  nf::EndScreenShot* endShot = nullptr;
   if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
-    match.quitWhenDone = true;
+    // A player in a window stays on the end screen and closes the window;
+    // with an end picture to take, the picture ends the run, not the result.
+    match.unattended = config.headless || match.autoplay;
+    match.quitWhenDone = match.unattended && shotAtEnd.empty();
     std::string error;
     nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
@@ -178,12 +193,21 @@ int main(int argc, char** argv) {
       engine->Shutdown();
       return 1;
     }
+    if (!shotAtEnd.empty()) {
+      endShot = job->gameObject().AddComponent<nf::EndScreenShot>();
+      endShot->path = shotAtEnd;
+    }
   } else {
     nf::demo::RegisterDemoScene();
     nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
   }
   long long frames = engine->Run();
-  int code = job ? (job->exitCode < 0 ? 1 : job->exitCode) : 0;
+  // Headless, a match that never ended is a failure; a player closing the window is not.
+  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless ? 1 : 0)) : 0;
+  if (endShot && !endShot->ok) {
+    if (code == 0) std::cerr << "notefall: the end screen was not reached\n";
+    code = code ? code : 1;
+  }
   // The scene still stands as the last frame left it.
   if (!screenshot.empty() && !nf::Renderer::Screenshot(screenshot)) code = 1;
   nf::DebugConsole::Shutdown();

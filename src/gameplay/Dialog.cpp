@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 
@@ -165,10 +166,15 @@ void Dialog::ShowLine(const std::string& tag, const std::string& text) {
       ->SetId(TypeId())
       ->SetTarget(this)
       ->OnComplete([self] { if (self) self->OnLineTyped(); });
+  // The speaker's face moves while its line is typed.
+  SceneObject* speaker = isUseCustomCharacter || player ? myPlayer : opPlayer;
+  if (ImageAnimate* face = speaker ? speaker->GetComponent<ImageAnimate>() : nullptr) face->Play();
 }
 
 void Dialog::OnLineTyped() {
   Tweens::Kill(VoiceId());
+  for (SceneObject* p : {myPlayer, opPlayer})
+    if (ImageAnimate* face = p ? p->GetComponent<ImageAnimate>() : nullptr) face->Stop();
   if ((autoRun || autoAdvanceAll) && gameObject().activeInHierarchy()) autoAdvance_ = StartCoroutine(AutoAdvance());
 }
 

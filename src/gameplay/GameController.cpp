@@ -13,6 +13,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tween.h"
 #include "foundation/GameConst.h"
+#include "foundation/GameStatic.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameUI.h"
@@ -39,6 +40,8 @@ std::string SongIndexName() {
 
 void GameController::Awake() {
   THIS = this;
+  // The HUD and the level control reach the running match through the saved state.
+  if (GameStatic::ins) GameStatic::ins->gameController = this;
   // Tappable sprites low on the field shut the note lanes while held.
   OnTapSprite::matchNoteTouches = [] { return THIS ? &THIS->canTouchedNote : nullptr; };
   // A generated song beats at its analysed tempo.
@@ -75,6 +78,7 @@ void GameController::OnDestroy() {
   // The clock may have gone first when the whole scene is torn down.
   if (MusicController* m = musicHandle_.get()) m->Dispose();
   if (THIS == this) THIS = nullptr;
+  if (GameStatic::ins && GameStatic::ins->gameController.get() == this) GameStatic::ins->gameController = nullptr;
 }
 
 void GameController::startGame(int mode) {

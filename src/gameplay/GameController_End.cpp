@@ -25,6 +25,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/PlayerHealth2.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
 #include "ui/SceneLoading.h"
@@ -131,6 +132,7 @@ void GameController::Revival() {
   if (LevelController::ins) LevelController::ins->numRevival += 1;
   ++revivalsUsed;
   if (healthBar) healthBar->RefillFull();
+  if (PlayerHealth2::ins) PlayerHealth2::ins->RecoverFull();
   // Play resumes where it stopped: the count-down must restart the music at
   // once, with the notes, not a travel time after them.
   isRevival = true;
@@ -189,7 +191,9 @@ void GameController::NextLevel() {
     levelChangeStarted_ = false;
     GoToHome();
   }
-  // The backend's advert settings are asked for again by the services side.
+  // A fresh update check asks the backend for its advert settings again; the
+  // services layer registers the template (absent in bare test matches).
+  if (Templates::Exists("FrcUpdt")) Templates::Instantiate("FrcUpdt");
 }
 
 void GameController::PreviousLevel() {

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tween.h"
@@ -488,6 +489,9 @@ void GameController::HandleTouch() {
   };
   for (int i = 0; i < count; ++i) {
     Touch touch = Input::GetTouch(i);
+    // A panel over the field (an advert, the pause panel, an end screen)
+    // takes the touch; a held note under it then ends below.
+    if (!Canvas::RaycastAll(touch.position).empty()) continue;
     Vec3 w = cam ? cam->ScreenToWorldPoint({touch.position.x, touch.position.y, 0}) : Vec3{touch.position};
     switch (touch.phase) {
       case TouchPhase::Began: {

@@ -123,6 +123,8 @@ void GameUI::EndAnimation() {
 void GameUI::ShowResultScreen() {
   Show(gGameResult, true);
   Show(gButtonSkip, false);
+  // The tutorial is over once its song is won; its skip button would float over the result.
+  Show(gButtonSkipTutorial, false);
   for (SceneObject* o : listStartGame) Show(o, false);
   if (GameController* gc = GameController::THIS; gc && gc->tTapArea) gc->tTapArea->gameObject().SetActive(false);
   onResult.Invoke();

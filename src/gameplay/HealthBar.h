@@ -41,7 +41,7 @@ class HealthBar : public Component {
 
   /// Screen placement: centre of the bar as a fraction of the screen, and
   /// its size as a fraction of the screen's width (height in pixels per 1080).
-  Vec2 anchor{0.5f, 0.1f};
+  Vec2 anchor{0.5f, 0.125f};  // high enough for the singers' icons below the bar
   float widthFraction = 0.6f;
   Color playerColor{0.40f, 0.90f, 0.35f, 1};
   Color opponentColor{0.90f, 0.25f, 0.30f, 1};

@@ -39,10 +39,12 @@ LevelController* EnsureLevelController(std::string& error) {
     error = "the song catalogue (Data/SongData) could not be loaded";
     return nullptr;
   }
+  // Woken only once the catalogue is in place: its wake-up builds the song list.
   SceneObject* o = SceneObject::Create("LevelController");
+  o->SetActive(false);
   LevelController* lc = o->AddComponent<LevelController>();
   lc->songData = data;
-  lc->UpdateListSong();
+  o->SetActive(true);
   return lc;
 }
 }  // namespace
@@ -72,7 +74,7 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   Object::DontDestroyOnLoad(holder);
   MatchJob* job = holder->AddComponent<MatchJob>();
   job->options = options;
-  Dialog::autoAdvanceAll = true;  // no one taps the dialogue boxes
+  Dialog::autoAdvanceAll = options.unattended;  // no one taps the dialogue boxes
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   TestMap* test = holder->AddComponent<TestMap>();
@@ -102,7 +104,8 @@ void MatchJob::Done(int code, const std::string& line, bool toError) {
   exitCode = code;
   resultLine = line;
   (toError ? std::cerr : std::cout) << line << std::endl;
-  if (options.quitWhenDone) Engine::Quit();
+  // A failed load always ends the run: nothing else would ever come.
+  if (options.quitWhenDone || code != 0) Engine::Quit();
 }
 
 void MatchJob::Update() {
@@ -117,7 +120,7 @@ void MatchJob::Update() {
     waitingSince_ = RealSeconds();
     // Nobody is there to press the revive button: take every offer, and let
     // the advert's outcome decide.
-    if (gc->gameUI)
+    if (gc->gameUI && options.unattended)
       gc->gameUI->onReplayOffer.Add([gc = Handle<GameController>(gc)] {
         if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
       }, this);

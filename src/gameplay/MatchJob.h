@@ -18,6 +18,9 @@ struct MatchOptions {
   bool autoplay = false;
   float autoplayOffsetMs = 0;
   bool quitWhenDone = true;
+  /// Nobody at the controls (headless or autoplay): dialogue advances by
+  /// itself and every revival offer is taken, the advert deciding.
+  bool unattended = true;
 };
 
 class MatchJob : public Component {

@@ -218,6 +218,11 @@ TEST_F(ConsoleTest, NotchShrinksTheSafeArea) {
 class ConsoleWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The window driver's own libraries, unloaded at exit, show as leaks, so
+    // under the leak checker no window is opened at all.
+    GTEST_SKIP() << "window drivers under the leak checker";
+#endif
     DebugConsole::Reset();
     // The software renderer: the GL drivers SDL would load otherwise leak at exit.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -227,6 +232,7 @@ class ConsoleWindowTest : public ::testing::Test {
     windowed = engine->Init() && !engine->headless() && Renderer::available();
   }
   void TearDown() override {
+    if (!engine) return;
     DebugConsole::Reset();
     engine.reset();
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
@@ -241,10 +247,6 @@ class ConsoleWindowTest : public ::testing::Test {
 
 TEST_F(ConsoleWindowTest, F1TogglesTheWindowAndItDraws) {
   if (!windowed) GTEST_SKIP() << "no offscreen window driver";
-#if defined(__SANITIZE_ADDRESS__)
-  // The window driver's own libraries, unloaded at exit, show as leaks.
-  GTEST_SKIP() << "window drivers under the leak checker";
-#endif
   DebugConsole::Install(*engine, true);
   ASSERT_TRUE(ConsoleWindow::isOpen());
   EXPECT_FALSE(DebugConsole::visible());
