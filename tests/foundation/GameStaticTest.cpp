@@ -23,17 +23,8 @@ struct CountingList : ListSongController {
   void reload() override { ++reloads; }
 };
 
-class GameStaticTest : public test::EngineTest {
+class GameStaticTest : public test::SavedStateTest {
  protected:
-  void SetUp() override {
-    test::EngineTest::SetUp();
-    GameConst::ResetToDefaults();
-    Prefs::UseMemoryOnly();
-  }
-  void TearDown() override {
-    GameConst::ResetToDefaults();
-    test::EngineTest::TearDown();
-  }
   /// A saved-state component over the catalogue (the start-up pass runs).
   GameStatic* MakeGameStatic(SongDataPtr data) {
     SceneObject* o = SceneObject::Create("GameStatic");

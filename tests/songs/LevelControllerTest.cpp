@@ -18,18 +18,7 @@ using test::MakeLevelController;
 using test::Weeks;
 using Mode = LevelController::GameMode;
 
-class LevelControllerTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    test::EngineTest::SetUp();
-    GameConst::ResetToDefaults();
-    Prefs::UseMemoryOnly();
-  }
-  void TearDown() override {
-    GameConst::ResetToDefaults();
-    test::EngineTest::TearDown();
-  }
-};
+using LevelControllerTest = test::SavedStateTest;
 
 TEST_F(LevelControllerTest, WeekOrderBuildsStableRenumberedList) {
   auto catalogue = MakeCatalogue({{"a", 1}, {"b", 1}, {"c", 0}, {"d", 3}, {"e", 12}});

@@ -5,10 +5,27 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/store/Prefs.h"
+#include "foundation/GameConst.h"
 #include "songs/LevelController.h"
 #include "songs/SongData.h"
+#include "support/TestEngine.h"
 
 namespace nf::test {
+
+/// A fresh engine with the built-in tuning values and preferences in memory.
+class SavedStateTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameConst::ResetToDefaults();
+    Prefs::UseMemoryOnly();
+  }
+  void TearDown() override {
+    GameConst::ResetToDefaults();
+    EngineTest::TearDown();
+  }
+};
 
 struct SongSpec {
   std::string id;
