@@ -20,10 +20,14 @@ void ObjectPool::Add(SceneObject* o) {
   if (o) usedObjects.emplace_back(o);
 }
 
+bool ObjectPool::IsFree(const SceneObject* o) const {
+  return std::any_of(freeObjects.begin(), freeObjects.end(), [o](const Handle<SceneObject>& h) { return h == o; });
+}
+
 void ObjectPool::Return(SceneObject* o) {
   if (!o) return;
   // A second return of a free object would later hand it out twice.
-  if (std::any_of(freeObjects.begin(), freeObjects.end(), [o](const Handle<SceneObject>& h) { return h == o; })) return;
+  if (IsFree(o)) return;
   auto it = std::find_if(usedObjects.begin(), usedObjects.end(), [o](const Handle<SceneObject>& h) { return h == o; });
   if (it != usedObjects.end()) usedObjects.erase(it);
   // Objects destroyed elsewhere would otherwise stay in the in-use list for good.
@@ -32,7 +36,7 @@ void ObjectPool::Return(SceneObject* o) {
 }
 
 void ObjectPool::Return(SceneObject* o, bool active) {
-  if (!o) return;
+  if (!o || IsFree(o)) return;
   o->SetActive(active);
   Return(o);
 }

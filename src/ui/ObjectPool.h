@@ -30,6 +30,9 @@ class ObjectPool {
   void ReturnAll();
   /// Destroys every object of both lists at once and empties the pool.
   void DestroyAll();
+
+ private:
+  bool IsFree(const SceneObject* o) const;
 };
 
 }  // namespace nf

@@ -99,6 +99,11 @@ TEST_F(ObjectPoolTest, ReturningTwiceDoesNotDuplicate) {
   pool.Return(a, false);
   EXPECT_EQ(pool.Get(), a);
   EXPECT_EQ(pool.Get(), nullptr);
+
+  // Nor does a late second return show an object that waits in the pool.
+  pool.Return(a, false);
+  pool.Return(a, true);
+  EXPECT_FALSE(a->activeSelf());
 }
 
 TEST_F(ObjectPoolTest, DeadInUseEntriesArePurgedOnReturn) {
