@@ -72,6 +72,11 @@ void MusicPlayer::LoadSongAudio(Song* song, std::shared_ptr<AudioClip> clip) {
   errorRaised_ = false;
   if (audioSourceInst) audioSourceInst->clip = std::move(clip);
   if (audioSourceVoice) audioSourceVoice->clip = nullptr;
+  isLoadCompleted = false;
+  if (!audioSourceInst || !audioSourceInst->clip) {
+    RaiseError("no clip handed in");
+    return;
+  }
   isLoadCompleted = true;
   isLoadedFromFile = false;
   onLoadMusicCompleted.Invoke();

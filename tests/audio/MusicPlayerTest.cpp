@@ -161,6 +161,13 @@ TEST_F(MusicPlayerTest, HandedInClipCompletesAtOnceAndLeavesTheSongAlone) {
   EXPECT_TRUE(player->isLoadCompleted);
   EXPECT_TRUE(song.hasVocal);  // later matches still find its two files
   EXPECT_FALSE(player->playsVocal());
+
+  // No clip is a failed load, not a finished one.
+  completed = 0;
+  player->LoadSongAudio(&song, std::shared_ptr<AudioClip>());
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(errors, 1);
+  EXPECT_FALSE(player->isLoadCompleted);
 }
 
 TEST_F(MusicPlayerTest, PositionAdvancesOnlyWhilePlayingAndFollowsThePitch) {
