@@ -1,0 +1,138 @@
+// Leaving a match: the way home, the unlock of the next song, the boost offer
+// after a replay, and the small end-of-match pieces that keep state.
+#include "MatchEndFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/GameStatic.h"
+#include "gameplay/BoostItem.h"
+#include "gameplay/GameOverController.h"
+#include "gameplay/TutorialController.h"
+
+namespace nf::test {
+namespace {
+
+using Mode = LevelController::GameMode;
+
+TEST_F(MatchEndTest, HomeGoesToTheSceneOfTheMode) {
+  struct Case {
+    Mode mode;
+    std::string eventId;
+    bool eventSceneExists;
+    std::string expected;
+  } cases[] = {
+      {Mode::StoryMode, "", false, "Home"},
+      {Mode::FreePlay, "", false, "LevelSelect"},
+      {Mode::EventMode, "halloween", true, "halloween"},
+      // A missing event scene must not leave the loading screen up.
+      {Mode::EventMode, "halloween", false, "Home"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SceneManager::Register("Home", [] {});
+    SceneManager::Register("LevelSelect", [] {});
+    if (c.eventSceneExists) SceneManager::Register(c.eventId, [] {});
+    GameController& gc = Load(false, "testsong", c.mode);
+    lc->gameMode = c.mode;
+    lc->eventId = c.eventId;
+    std::vector<std::string> loaded;
+    SceneManager::sceneLoaded().Add([&](const std::string& s) { loaded.push_back(s); }, this);
+    gc.GoToHome();
+    gc.GoToHome();  // a second tap changes nothing
+    Step(120);
+    SceneManager::sceneLoaded().RemoveAll(this);
+    EXPECT_EQ(loaded, std::vector<std::string>{c.expected}) << c.eventId << " " << static_cast<int>(c.mode);
+    EXPECT_EQ(Log::Contains("Event scene not found", LogLevel::Error), !c.eventId.empty() && !c.eventSceneExists);
+  }
+}
+
+TEST_F(MatchEndTest, NextSongIsUnlockedOnlyInStoryModeOutsideATrial) {
+  struct Case {
+    Mode mode;
+    bool tryWeek;
+    bool unlocked;
+  } cases[] = {{Mode::StoryMode, false, true}, {Mode::StoryMode, true, false}, {Mode::FreePlay, false, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SceneObject* s = SceneObject::Create("GameStatic");
+    Object::DontDestroyOnLoad(s);
+    GameStatic* state = s->AddComponent<GameStatic>();
+    Templates::Register("maps/warmup", [this](SceneObject& root) {
+      MapData* md = root.AddComponent<MapData>();
+      md->noteDatas = {chart, chart, chart};
+      md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
+      md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
+    });
+    lc->StartGame(c.mode, "warmup", c.tryWeek);
+    SceneManager::LoadScene(GameScene::SCENE_GAME);
+    Step(2);
+    ASSERT_NE(GameController::THIS, nullptr);
+    state->setSongStatus("testsong", 0);  // whatever the start-up unlocks granted
+    GameController::THIS->NextLevel();
+    EXPECT_EQ(state->isSongUnlock("testsong"), c.unlocked) << static_cast<int>(c.mode) << " " << c.tryWeek;
+  }
+}
+
+// After the replay button the held match waits for the boost offer, unless a
+// health boost is already on.
+TEST_F(MatchEndTest, ReplayAfterGameOverOffersBoostsUnlessOneIsOn) {
+  for (bool boosted : {false, true}) {
+    TearDown();
+    SetUp();
+    GameController& gc = Load();
+    GameOverController* over = gc.gameUI->gGameOver->GetComponent<GameOverController>();
+    ASSERT_NE(over, nullptr);
+    SceneObject* offer = nullptr;
+    for (SceneObject* child : gc.gameUI->gGameOver->children())
+      if (child->name == "ItemBoostUseAuto") offer = child;
+    ASSERT_NE(offer, nullptr);
+    offer->SetActive(false);
+    over->isReplayPress = true;
+    lc->isBoostHealth = boosted;
+    gc.NextLevelCorFinish();
+    EXPECT_EQ(offer->activeSelf(), !boosted) << boosted;
+    ASSERT_EQ(gc.nextSceneLoad != nullptr, boosted) << boosted;
+    if (boosted) {
+      EXPECT_TRUE(gc.nextSceneLoad->allowSceneActivation);
+    }
+    // Taking the offer (or leaving it) lets the held match start.
+    over->ContinueReplay();
+    ASSERT_NE(gc.nextSceneLoad, nullptr);
+    EXPECT_TRUE(gc.nextSceneLoad->allowSceneActivation);
+  }
+}
+
+TEST_F(MatchEndTest, FailedBoostAdvertKeepsTheMarkOfAnEarlierBoost) {
+  SceneObject* o = SceneObject::Create("BoostHealth");
+  BoostItem* item = o->AddComponent<BoostItem>();
+  item->boostType = BoostItem::BoostType::SpeedUp;
+  item->gInUse = SceneObject::Create("InUse", o);
+  Step();
+  EXPECT_FALSE(item->gInUse->activeSelf());
+  struct Press {
+    AdOutcome outcome;
+    bool on;
+  } presses[] = {{AdOutcome::Fail, false}, {AdOutcome::Earn, true}, {AdOutcome::Fail, true}, {AdOutcome::Skip, true}};
+  for (const Press& s : presses) {
+    outcome = s.outcome;
+    item->OnBtnClick();
+    EXPECT_EQ(item->gInUse->activeSelf(), s.on) << static_cast<int>(s.outcome);
+    EXPECT_EQ(lc->isBoostSpeedUp, s.on);
+  }
+}
+
+TEST_F(MatchEndTest, LeavingTheTutorialEarlyShowsTheOpponentNotesAgain) {
+  GameConst::TutorialOpponentNotes = 1;
+  SceneObject* o = SceneObject::Create("Tutorial");
+  o->AddComponent<TutorialController>();
+  Step();
+  EXPECT_EQ(GameConst::TutorialOpponentNotes, 0);
+  Object::Destroy(o);
+  Step();
+  EXPECT_EQ(GameConst::TutorialOpponentNotes, 1);
+}
+
+}  // namespace
+}  // namespace nf::test
