@@ -64,11 +64,15 @@ void BoxBase::initBox(int id, int num_, float speed_, float /*length*/, Vec3 pos
   SpriteFor(lineCloneEnd.get(), caps, lane);
   SetShown(line.get(), isShowNote);
   SetShown(lineEnd.get(), isShowNote);
+  SetShown(lineCloneEnd.get(), true);  // a sliver of the last hold hid it
 }
 
 Task BoxBase::clearTouchState() {
   co_await WaitForFixedUpdate();
-  isTouched = isTouchEnded = canTouchLong = false;
+  // A note can be pressed (or sing itself) in the frame it appears, after a
+  // hitch; clearing that press would let it be taken a second time.
+  if (isTouched) co_return;
+  isTouchEnded = canTouchLong = false;
   if (isShowNote) ShowHead(true);
 }
 
@@ -187,9 +191,11 @@ bool BoxBase::touchedBox(float offset, float containerHeight) {
       }
       if (lineCloneEnd && lineEnd) lineCloneEnd->transform().localScale = lineEnd->transform().localScale;
     }
-    if (isHoldFinished()) touchEnd();
     if (!isOpponent) gc->StartLoopTouchAnim(lane);
     if (Character* singer = Singer()) singer->SingLongStart(animIndex);
+    // Pressed when already past its end: the hold starts and ends at once,
+    // so the receptor loop and the hold pose stop again.
+    if (isHoldFinished()) touchEnd();
   } else {
     if (!isOpponent) gc->PlayTouchAnim(lane);
     if (Character* singer = Singer()) singer->Sing(animIndex);
@@ -220,7 +226,13 @@ void BoxBase::longTouchedBox(float progress) {
     clone->transform().SetPosition({p.x, gc->TapLineY(), p.z});
     float h = std::max(0.f, sizeY - progress - 1);
     clone->transform().localScale = {clone->transform().localScale.x, h, 1};
-    if (h != 0 && lineCloneEnd) lineCloneEnd->transform().localScale = {1, -1 / h, 0};
+    // The cap's scale is the inverse of the body's: below a sliver it would
+    // spike across the screen, so it hides instead.
+    if (SpriteRenderer* cap = lineCloneEnd.get()) {
+      bool visible = h >= MIN_CAP_BODY;
+      cap->SetEnabled(visible);
+      if (visible) cap->transform().localScale = {1, -1 / h, 0};
+    }
   }
   if (isHoldFinished()) touchEnd();
 }

@@ -27,6 +27,8 @@ class BoxBase : public Component {
   static constexpr float OFFSET_Y_END_LONG_NOTE = 0;
   static constexpr float OFFSET_Y_SHOW_TOUCH = 0.5f;
   static constexpr float SIZE_Y_SHOW_EFFECT = 1.5f;
+  /// Held body left below which the inverse-scaled cap is hidden.
+  static constexpr float MIN_CAP_BODY = 0.05f;
   static constexpr float TOP_Y_OFFSET = 1.0f;
 
   using SpriteList = std::vector<std::shared_ptr<Sprite>>;

@@ -19,6 +19,11 @@ std::string Lower(std::string s) {
 }
 // The clip's name up to its first "_", in lower case.
 std::string ClipPrefix(const std::string& name) { return Lower(name.substr(0, name.find('_'))); }
+// A clip without a prefix ("_Inst", "") names no stage, so it cannot pass.
+bool NamedAfter(const std::string& stage, const std::string& clip) {
+  std::string prefix = ClipPrefix(clip);
+  return !prefix.empty() && stage.find(prefix) != std::string::npos;
+}
 }  // namespace
 
 void SongDataUnitTest::Run() {
@@ -50,11 +55,11 @@ void MapDataUnitTest::TestAllMusicFileInMapData() {
     if (!map->musicInst) {
       Log::Error("Chua gan file nhac cho map " + name);
       ++failures;
-    } else if (stage.find(ClipPrefix(map->musicInst->name)) == std::string::npos) {
+    } else if (!NamedAfter(stage, map->musicInst->name)) {
       Log::Error("File nhac inst gan vao map bi sai ten " + name);
       ++failures;
     }
-    if (map->musicVoice && stage.find(ClipPrefix(map->musicVoice->name)) == std::string::npos) {
+    if (map->musicVoice && !NamedAfter(stage, map->musicVoice->name)) {
       Log::Error("File nhac voice gan vao map bi sai ten " + name);
       ++failures;
     }

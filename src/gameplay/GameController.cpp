@@ -194,6 +194,9 @@ void GameController::DebugKeys() {
 // --- pause and resume -------------------------------------------------------------
 
 void GameController::PauseGame() {
+  // A lost match stays lost: a pause and resume there must not bring back
+  // play at no health. (A revival's count-down runs in PREPARING.)
+  if (gameState == GameState::GAME_OVER || gameState == GameState::PRE_GAME_OVER) return;
   if (gameState != GameState::PAUSE_TUTORIAL) {
     gameState = GameState::PAUSE;
     // A count-down waiting to start play is dropped: resuming starts a new one.
@@ -207,7 +210,9 @@ void GameController::PauseGame() {
 }
 
 void GameController::ResumeGame() {
-  if (gameState == GameState::PAUSE_TUTORIAL) return;
+  // Only a pause is resumed: during play a resume would freeze the notes for
+  // a count-down while the music runs on.
+  if (gameState != GameState::PAUSE) return;
   gameState = GameState::PREPARING;
   if (isGameStarted) {
     if (!countDownRunning_) StartCoroutine(CountDown(spawnClock > 0));
@@ -263,7 +268,7 @@ void GameController::RemoveTick(MapData* stage) {
   });
 }
 
-SpawnPool& GameController::GetPoolGameObject(const std::string& tag) { return specialBoxPoolHash[tag]; }
+SpawnPool& GameController::GetPoolGameObject(const std::string& prefab) { return specialBoxPoolHash[prefab]; }
 
 // --- score, accuracy and speed ------------------------------------------------------------
 
@@ -281,17 +286,20 @@ int GameController::GetScoreTouchedBonus(JudgeType j) const {
   }
 }
 
+// Hundredths in whole numbers: 57 perfect of 100 must read 57.00, which the
+// same sum in floating point truncates to 56.99.
 float GameController::GetAccuracy() const {
-  int n = judgedPlayerNotes();
-  if (n == 0) return 100;
-  double a = (0.75 * goodCount + perfectCount + 0.5 * coolCount + 0.25 * badCount) / n;
-  return static_cast<float>(std::trunc(a * 10000) / 100);
+  long long n = judgedPlayerNotes();
+  if (n <= 0) return 100;
+  long long quarters = 3LL * goodCount + 4LL * perfectCount + 2LL * coolCount + badCount;
+  return static_cast<float>(quarters * 2500 / n) / 100.f;
 }
 
 float GameController::GetPerfectPercent() const {
-  if (playerNotesPassedCount == 0) return 0;
-  double p = static_cast<double>(perfectCount) / playerNotesPassedCount;
-  return static_cast<float>(std::trunc(p * 10000) / 100);
+  if (playerNotesPassedCount <= 0) return 0;
+  // Hits not yet counted as passed at the song's end would read above 100.
+  long long hundredths = std::min<long long>(10000, 10000LL * perfectCount / playerNotesPassedCount);
+  return static_cast<float>(hundredths) / 100.f;
 }
 
 void GameController::countBoxPass(bool isPlayer) {

@@ -71,6 +71,7 @@ class GameController : public Component {
   SpawnPool boxSquareLongPool;
   SpawnPool boxNumPool;
   SpawnPool touchEffectPool;
+  /// Pools of tagged notes, one per note template path.
   std::map<std::string, SpawnPool> specialBoxPoolHash;
   SceneObject* worldGame = nullptr;
   SceneObject* boxsContainer = nullptr;
@@ -149,7 +150,7 @@ class GameController : public Component {
   void ResumeTutorial();
   void AddTick(MapData* stage);
   void RemoveTick(MapData* stage);
-  SpawnPool& GetPoolGameObject(const std::string& tag);
+  SpawnPool& GetPoolGameObject(const std::string& prefab);
   bool IsOpNoteSameWithPlayer() const { return isOpNoteSameWithPlayer; }
   /// Builds the stage of the song (stage side); started by initGame.
   Task LoadMapData(Song* song);

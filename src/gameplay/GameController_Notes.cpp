@@ -203,12 +203,14 @@ SceneObject* GameController::GetBoxObject(int num, float scaledLength, int noteI
 
 SceneObject* GameController::GetSpecialBoxObject(int num, float scaledLength, int noteId, const std::string& tag,
                                                  bool isPlayer) {
-  SpawnPool& pool = GetPoolGameObject(tag);
-  if (SceneObject* o = pool.Get()) return o;
+  // The template is chosen first and pooled by itself: one tag can map to
+  // short and long looks, and a reused object must have the look it needs.
   std::string prefab;
   bool isLong = BoxBase::IsLongNote(num, scaledLength);
   if (mapData && mapData->noteMappingData) prefab = mapData->noteMappingData->GetNotePrefab(noteId, tag, isPlayer, isLong);
   if (prefab.empty() || !Templates::Exists(prefab)) return GetBoxObject(num, scaledLength, noteId, "", isPlayer);
+  SpawnPool& pool = GetPoolGameObject(prefab);
+  if (SceneObject* o = pool.Get()) return o;
   SceneObject* o = Templates::Instantiate(prefab, boxsContainer);
   if (!o->GetComponent<BoxBase>()) o->AddComponent<BoxBase>();
   pool.Add(o);
@@ -418,15 +420,20 @@ std::vector<BoxBase*> GameController::getBoxTouched(float x, bool longOnly, bool
   };
   auto take = [&](float halfWidth, float below, bool allowLongTouched) {
     if (!longOnly) {
-      auto visit = [&](BoxBase& b) {
+      ForEachBox(boxSquarePool, [&](BoxBase& b) {
         if (inRange(b, halfWidth, below, false)) out.push_back(&b);
-      };
-      ForEachBox(boxSquarePool, visit);
-      for (auto& [tag, pool] : specialBoxPoolHash) ForEachBox(pool, visit);
+      });
     }
     ForEachBox(boxSquareLongPool, [&](BoxBase& b) {
       if (inRange(b, halfWidth, below, allowLongTouched)) out.push_back(&b);
     });
+    // Tagged pools hold short and long notes alike: their long ones are held
+    // like any other long note.
+    for (auto& [tag, pool] : specialBoxPoolHash)
+      ForEachBox(pool, [&](BoxBase& b) {
+        bool isLong = b.IsLongNote();
+        if ((isLong || !longOnly) && inRange(b, halfWidth, below, isLong && allowLongTouched)) out.push_back(&b);
+      });
   };
   take(BoxBase::SIZE_X, half, includeHeldLong);
   if (!includeHeldLong && out.empty())

@@ -7,6 +7,7 @@
 
 #include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -24,22 +25,27 @@
 #include "gameplay/StageTriggers.h"
 #include "ui/TimeCountDown.h"
 #include "songs/LevelController.h"
+#include "songs/NoteEvents.h"
 #include "support/TestEngine.h"
 
 namespace nf {
 namespace {
 
 // A chart of `count` notes, one every `gap` seconds from `first`, cycling the
-// lanes; `opponentEvery` > 0 gives every n-th note to the opponent.
-std::string Chart(int count, float first, float gap, int opponentEvery = 0, float length = 0) {
+// lanes; `opponentEvery` > 0 gives every n-th note to the opponent; notes are
+// `length` long (only every n-th one with `longEvery` > 0) and carry `tag`.
+std::string Chart(int count, float first, float gap, int opponentEvery = 0, float length = 0,
+                  const std::string& tag = "", int longEvery = 0) {
   std::string groups;
   for (int i = 0; i < count; ++i) {
     bool player = opponentEvery <= 0 || (i + 1) % opponentEvery != 0;
     std::string t = std::to_string(first + gap * static_cast<float>(i));
     std::string lane = std::to_string(i % 4);
+    float len = longEvery <= 0 || (i + 1) % longEvery == 0 ? length : 0.f;
+    std::string tagged = tag.empty() ? "" : R"("note_tag":")" + tag + R"(",)";
     if (!groups.empty()) groups += ",";
-    groups += R"([{"num":1,"note_id":)" + lane + R"(,"mustHitSection":)" + (player ? "true" : "false") +
-              R"(,"length":)" + std::to_string(length) + R"(,"size_y":1.6,"start_time":)" + t +
+    groups += R"([{"num":1,"note_id":)" + lane + "," + tagged + R"("mustHitSection":)" + (player ? "true" : "false") +
+              R"(,"length":)" + std::to_string(len) + R"(,"size_y":1.6,"start_time":)" + t +
               R"(,"notes":[{"note_id":)" + lane + R"(,"start_time":)" + t + R"(,"vol":1,"length":0}]}])";
   }
   return R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(count) +
@@ -107,6 +113,7 @@ class MatchTest : public test::EngineTest {
       md->opPlayer = SceneObject::Create("op", &root)->AddComponent<CountingSinger>();
       md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
       md->enemyDamage = enemyDamage;
+      md->noteMappingData = noteMapping;
     });
     GameScene::Register();
     SceneObject* f = SceneObject::Create("Fingers");
@@ -152,6 +159,7 @@ class MatchTest : public test::EngineTest {
   std::string chart = Chart(8, 1.0f, 0.5f);
   float songSeconds = 6;
   float enemyDamage = 0;
+  std::shared_ptr<NoteMappingData> noteMapping;
 };
 
 TEST_F(MatchTest, AutoplayWinsWithEveryNotePerfect) {
@@ -444,11 +452,171 @@ TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
   }
 }
 
+TEST_F(MatchTest, TaggedLongNotesAreHeldAndEachLookKeepsItsOwnPool) {
+  // Lanes 0-3, every note tagged, the second and fourth held (0.5 s x 8 units/s).
+  chart = Chart(4, 1.0f, 1.5f, 0, 0.5f, "fire", 2);
+  songSeconds = 8;  // the last hold ends before the song
+  noteMapping = std::make_shared<NoteMappingData>();
+  for (int id = 0; id < 4; ++id)
+    noteMapping->listNotePrefab.push_back({id, "fire", "notes/fire-short", "notes/fire-long", false, 0});
+  Templates::Register("notes/fire-short", [](SceneObject& root) { root.AddComponent<BoxBase>(); });
+  Templates::Register("notes/fire-long", [](SceneObject& root) {
+    root.AddComponent<BoxBase>();
+    SceneObject::Create("hold-body", &root);
+  });
+  GameController& gc = Load(true);
+  PlayToEnd(gc);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 4);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdStarts, 2);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).holdEnds, 2);
+  // 15 + 1 per hit + 1 for each hold kept over its 4 units.
+  EXPECT_EQ(gc.healthBar->currentHealth, 21);
+  // A short note's object never comes back as a long one, nor the reverse.
+  for (bool isLong : {false, true}) {
+    std::string look = isLong ? "notes/fire-long" : "notes/fire-short";
+    ASSERT_EQ(gc.specialBoxPoolHash.count(look), 1u) << look;
+    SpawnPool& pool = gc.specialBoxPoolHash[look];
+    std::vector<Handle<SceneObject>> all(pool.freeObjects.begin(), pool.freeObjects.end());
+    all.insert(all.end(), pool.usedObjects.begin(), pool.usedObjects.end());
+    ASSERT_FALSE(all.empty()) << look;
+    for (const auto& h : all) {
+      if (SceneObject* o = h.get()) {
+        EXPECT_EQ(o->transform().Find("hold-body") != nullptr, isLong) << look;
+      }
+    }
+  }
+}
+
+TEST_F(MatchTest, ResumeActsOnlyOnAPauseAndALostMatchIgnoresPause) {
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  Step(30);
+  int countDowns = gc.gameUI->countDowns;
+  gc.ResumeGame();  // nothing is paused: the notes must keep moving
+  EXPECT_TRUE(gc.isPlaying());
+  EXPECT_EQ(gc.gameUI->countDowns, countDowns);
+  // A resume reported twice (advert closed, then its callback) starts one count-down.
+  gc.PauseGame();
+  gc.ResumeGame();
+  gc.ResumeGame();
+  Step(2);
+  EXPECT_EQ(gc.gameUI->countDowns, countDowns + 1);
+  StepUntilPlaying(gc);
+  ASSERT_TRUE(gc.isPlaying());
+  for (GameState lost : {GameState::PRE_GAME_OVER, GameState::GAME_OVER}) {
+    gc.gameState = lost;
+    gc.PauseGame();
+    gc.ResumeGame();
+    Step(400);
+    EXPECT_EQ(gc.gameState, lost) << static_cast<int>(lost);
+    gc.gameState = GameState::PLAYING;
+  }
+}
+
+TEST_F(MatchTest, PauseBeforeTheMusicStartsKeepsTheNotesOnTime) {
+  GameController& gc = Load(true);
+  StepUntilPlaying(gc);
+  Step(20);  // the notes move; the music waits out their lead
+  ASSERT_EQ(gc.musicController->GetCurrentTimePlay(), 0.f);
+  ASSERT_GT(gc.spawnClock, 0.f);
+  gc.PauseGame();
+  Step(30);
+  gc.ResumeGame();
+  // The notes keep their lead: the music starts when they have used it up,
+  // so the note clock never has to jump to catch up with the music.
+  float jump = 0;
+  for (int i = 0; i < 60 * 60 && !gc.isFinished(); ++i) {
+    float before = gc.spawnClock;
+    Step();
+    if (gc.isPlaying()) jump = std::max(jump, std::fabs(gc.spawnClock - before - 1 / 60.f));
+  }
+  EXPECT_LT(jump, 0.1f);
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_EQ(gc.perfectCount, 8) << "good " << gc.goodCount << " cool " << gc.coolCount << " bad " << gc.badCount
+                                << " miss " << gc.missCount;
+}
+
+TEST_F(MatchTest, WrongTapIsFreeBesideAHitAndJustAfterAMissedNote) {
+  chart = Chart(2, 1.0f, 2.0f);  // lane 0 at 1 s, lane 1 at 3 s
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  auto stepToMusic = [&](float t) {
+    for (int i = 0; i < 60 * 10 && gc.musicController->GetCurrentTimePlay() < t; ++i) Step();
+  };
+  float lead = GameConst::MusicDelay + GameConst::NoteTimeOffset;
+  stepToMusic(1.0f + lead - 0.5f / 60);
+  // One finger hits lane 0 while another lands on the empty lane 3.
+  fingers->queued.push_back({1, LaneScreen(gc, 0), TouchPhase::Began});
+  Touch(2, LaneScreen(gc, 3), TouchPhase::Began);
+  Touch(1, LaneScreen(gc, 0), TouchPhase::Ended);
+  Touch(2, LaneScreen(gc, 3), TouchPhase::Ended);
+  EXPECT_EQ(gc.judgedPlayerNotes(), 1);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 0);
+  // The lane 1 note goes by untouched; a late press on it is no wrong tap.
+  stepToMusic(3.0f + lead + 0.25f);
+  int misses = gc.missCount;
+  Touch(3, LaneScreen(gc, 1), TouchPhase::Began);
+  Touch(3, LaneScreen(gc, 1), TouchPhase::Ended);
+  EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 0);
+  EXPECT_LE(gc.missCount, misses + 1) << "at most the passing note's own miss";
+  EXPECT_TRUE(Log::Contains("have box miss press"));
+}
+
+TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
+  struct Case {
+    float gap;
+    bool display, shown;
+  } cases[] = {{0.4f, true, false}, {0.6f, true, true}, {0.6f, false, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    chart = Chart(2, 1.0f, c.gap, 2);  // the player's note, then the opponent's
+    GameController::isDisplayOpNote = c.display;
+    GameController& gc = Load();
+    BoxBase* opponent = nullptr;
+    for (int i = 0; i < 60 * 5 && !opponent; ++i) {
+      Step();
+      for (const auto& h : gc.boxSquarePool.usedObjects)
+        if (SceneObject* o = h.get())
+          if (BoxBase* b = o->GetComponent<BoxBase>(); b && b->isOpponent) opponent = b;
+    }
+    ASSERT_NE(opponent, nullptr) << c.gap;
+    EXPECT_EQ(opponent->isShowNote, c.shown) << "gap " << c.gap << " display " << c.display;
+    GameController::isDisplayOpNote = true;
+  }
+}
+
+TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {
+  // One row of three player notes at 1 s; ids 5 and -2 are out of the lane range.
+  std::string sections;
+  for (int id : {5, -2, 3}) {
+    if (!sections.empty()) sections += ",";
+    sections += R"({"num":1,"note_id":)" + std::to_string(id) +
+                R"(,"mustHitSection":true,"length":0,"size_y":1.6,"start_time":1.0,"notes":[{"note_id":0,"start_time":1.0,"vol":1,"length":0}]})";
+  }
+  chart = R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":3,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[[)" +
+          sections + "]]}]}";
+  GameController& gc = Load();
+  for (int i = 0; i < 60 * 5 && gc.spawnedNoteCount == 0; ++i) Step();
+  ASSERT_EQ(gc.spawnedNoteCount, 3) << "the whole row in one frame";
+  EXPECT_TRUE(Log::Contains("Anim index error 5"));
+  std::map<int, BoxBase*> byId;
+  for (const auto& h : gc.boxSquarePool.usedObjects)
+    if (SceneObject* o = h.get()) byId[o->GetComponent<BoxBase>()->boxID] = o->GetComponent<BoxBase>();
+  ASSERT_EQ(byId.size(), 3u);
+  EXPECT_EQ(byId[1]->lane, 1);
+  EXPECT_EQ(byId[2]->lane, 0);
+  EXPECT_EQ(byId[3]->lane, 3);
+  EXPECT_TRUE(byId[3]->isLastBox);
+  for (int id : {2, 3}) EXPECT_FLOAT_EQ(byId[id]->transform().localPosition.y, byId[1]->transform().localPosition.y);
+}
+
 TEST(MatchRules, AccuracyAndPerfectShare) {
   struct Case {
     int perfect, good, cool, bad, miss;
     float accuracy;
-  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}};
+  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}, {57, 0, 0, 0, 43, 57.f}, {0, 19, 0, 0, 6, 57.f}};
   for (const Case& c : cases) {
     SceneObject* o = SceneObject::Create("gc");
     GameController* gc = o->AddComponent<GameController>();
@@ -459,6 +627,20 @@ TEST(MatchRules, AccuracyAndPerfectShare) {
     gc->missCount = c.miss;
     EXPECT_FLOAT_EQ(gc->GetAccuracy(), c.accuracy);
     EXPECT_EQ(gc->GetPerfectPercent(), 0.f);
+    Object::DestroyImmediate(o);
+  }
+  // Perfect share: hundredths in whole numbers, and never above 100 when
+  // hits outnumber the notes counted as passed at the song's end.
+  struct Share {
+    int perfect, passed;
+    float percent;
+  } shares[] = {{57, 100, 57.f}, {1, 3, 33.33f}, {5, 4, 100.f}};
+  for (const Share& c : shares) {
+    SceneObject* o = SceneObject::Create("gc");
+    GameController* gc = o->AddComponent<GameController>();
+    gc->perfectCount = c.perfect;
+    gc->playerNotesPassedCount = c.passed;
+    EXPECT_FLOAT_EQ(gc->GetPerfectPercent(), c.percent) << c.perfect << "/" << c.passed;
     Object::DestroyImmediate(o);
   }
 }
