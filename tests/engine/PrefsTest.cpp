@@ -140,6 +140,8 @@ TEST_F(PrefsTest, WritesSurviveSigkillRightAfterTheyReturn) {
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
+  // Reports still in the pipe count too: the child kept writing while we read.
+  for (int more = 0; ::read(pipeFds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);) last = more;
   ::close(pipeFds[0]);
   ASSERT_TRUE(WIFSIGNALED(status));
 
