@@ -2,6 +2,8 @@
 // after a replay, and the small end-of-match pieces that keep state.
 #include "MatchEndFixture.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameStatic.h"
@@ -132,6 +134,27 @@ TEST_F(MatchEndTest, LeavingTheTutorialEarlyShowsTheOpponentNotesAgain) {
   Object::Destroy(o);
   Step();
   EXPECT_EQ(GameConst::TutorialOpponentNotes, 1);
+}
+
+// Cut-scene parts without timing data (no clip, a state that never moves)
+// last no time instead of holding the match for ever.
+TEST_F(MatchEndTest, TimelessOpeningPartsDoNotHoldTheMatch) {
+  stageExtras = [&](SceneObject& root, MapData& md) {
+    const char* controllers[] = {
+        R"({"clips":{},"states":[]})",
+        R"({"clips":{"c":{"frames":["a","b"],"fps":10,"loop":false}},"states":[{"name":"s","clip":"c","speed":0}]})",
+    };
+    for (const char* json : controllers) {
+      SceneObject* o = SceneObject::Create("part", &root);
+      o->SetActive(false);
+      o->AddComponent<Animator>()->SetController(AnimatorController::Parse(json));
+      md.listStartAnimation.push_back(o);
+    }
+  };
+  GameController& gc = Load();
+  Step(10);
+  EXPECT_TRUE(gc.isAnimationDone);
+  EXPECT_TRUE(gc.isGameStarted);
 }
 
 }  // namespace
