@@ -9,6 +9,8 @@
 #include "foundation/GameStatic.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/GameOverController.h"
+#include "gameplay/ResultScreen.h"
+#include "foundation/StringUtils.h"
 #include "gameplay/TutorialController.h"
 
 namespace nf::test {
@@ -155,6 +157,21 @@ TEST_F(MatchEndTest, TimelessOpeningPartsDoNotHoldTheMatch) {
   Step(10);
   EXPECT_TRUE(gc.isAnimationDone);
   EXPECT_TRUE(gc.isGameStarted);
+}
+
+// An event keeps its bests apart from free play; the result shows the event's.
+TEST_F(MatchEndTest, ResultShowsTheBestOfTheEvent) {
+  GameStatic::saveHighScore("testsong", 1);
+  GameStatic::saveHighScore("halloweentestsong", 98765432);
+  GameController& gc = Load(true);
+  lc->eventId = "halloween";
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  ASSERT_TRUE(gc.isWon());
+  ASSERT_LT(gc.score, 98765432);
+  Step(60 * 6);
+  Text* lines = gc.gameUI->gGameResult->GetComponent<ZELGameResult>()->txtResult;
+  ASSERT_NE(lines, nullptr);
+  EXPECT_NE(lines->text.find("High score: " + StringUtils::getNumberDot(98765432)), std::string::npos) << lines->text;
 }
 
 }  // namespace
