@@ -174,5 +174,20 @@ TEST_F(MatchEndTest, ResultShowsTheBestOfTheEvent) {
   EXPECT_NE(lines->text.find("High score: " + StringUtils::getNumberDot(98765432)), std::string::npos) << lines->text;
 }
 
+// A count-down started while one runs replaces it: the old one must not hide
+// the figures half-way through the new one.
+TEST_F(MatchEndTest, NewCountDownReplacesTheRunningOne) {
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 600));
+  ASSERT_NE(gc.gameUI->gStartGameCountDown, nullptr);
+  gc.gameUI->StartGameCount();
+  Step(60);
+  gc.gameUI->StartGameCount();
+  Step(96);  // 2.6 s after the first start, 1.6 s into the second
+  EXPECT_TRUE(gc.gameUI->gStartGameCountDown->activeSelf());
+  Step(60);
+  EXPECT_FALSE(gc.gameUI->gStartGameCountDown->activeSelf());
+}
+
 }  // namespace
 }  // namespace nf::test
