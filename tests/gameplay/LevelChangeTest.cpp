@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "audio/MusicPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameStatic.h"
@@ -187,6 +189,40 @@ TEST_F(MatchEndTest, NewCountDownReplacesTheRunningOne) {
   EXPECT_TRUE(gc.gameUI->gStartGameCountDown->activeSelf());
   Step(60);
   EXPECT_FALSE(gc.gameUI->gStartGameCountDown->activeSelf());
+}
+
+// Two unhit notes in a row silence the vocals. Notes are pooled, so a link to
+// the note before counts only while that note still links back.
+TEST_F(MatchEndTest, VocalsGoQuietOnlyAfterTheRealNoteBefore) {
+  GameController& gc = Load();
+  ASSERT_NE(gc.musicController, nullptr);
+  MusicPlayer* player = gc.musicController->musicPlayer;
+  ASSERT_NE(player, nullptr);
+  if (!player->audioSourceVoice) player->audioSourceVoice = SceneObject::Create("voice")->AddComponent<AudioSource>();
+  struct Case {
+    const char* name;
+    bool linksBack;
+    bool previousTouched;
+    bool muted;
+  } cases[] = {{"unhit pair", true, false, true},
+               {"note before re-used for another note", false, false, false},
+               {"note before was hit", true, true, false}};
+  for (const Case& c : cases) {
+    auto make = [](const char* name) {
+      SceneObject* o = SceneObject::Create(name);
+      o->SetActive(false);
+      return o->AddComponent<BoxBase>();
+    };
+    BoxBase* before = make("before");
+    BoxBase* note = make("note");
+    BoxBase* other = make("other");
+    note->previousBox = Handle<BoxBase>(before);
+    before->nextBox = Handle<BoxBase>(c.linksBack ? note : other);
+    before->isTouched = c.previousTouched;
+    player->audioSourceVoice->volume = 1;
+    gc.FocusOnCrossingNote(*note);
+    EXPECT_EQ(player->audioSourceVoice->volume == 0, c.muted) << c.name;
+  }
 }
 
 }  // namespace
