@@ -1,0 +1,229 @@
+// Leaving a match: the way home, the unlock of the next song, the boost offer
+// after a replay, and the small end-of-match pieces that keep state.
+#include "MatchEndFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "audio/MusicPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/GameStatic.h"
+#include "gameplay/BoostItem.h"
+#include "gameplay/GameOverController.h"
+#include "gameplay/ResultScreen.h"
+#include "foundation/StringUtils.h"
+#include "gameplay/TutorialController.h"
+
+namespace nf::test {
+namespace {
+
+using Mode = LevelController::GameMode;
+
+TEST_F(MatchEndTest, HomeGoesToTheSceneOfTheMode) {
+  struct Case {
+    Mode mode;
+    std::string eventId;
+    bool eventSceneExists;
+    std::string expected;
+  } cases[] = {
+      {Mode::StoryMode, "", false, "Home"},
+      {Mode::FreePlay, "", false, "LevelSelect"},
+      {Mode::EventMode, "halloween", true, "halloween"},
+      // A missing event scene must not leave the loading screen up.
+      {Mode::EventMode, "halloween", false, "Home"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SceneManager::Register("Home", [] {});
+    SceneManager::Register("LevelSelect", [] {});
+    if (c.eventSceneExists) SceneManager::Register(c.eventId, [] {});
+    GameController& gc = Load(false, "testsong", c.mode);
+    lc->gameMode = c.mode;
+    lc->eventId = c.eventId;
+    std::vector<std::string> loaded;
+    SceneManager::sceneLoaded().Add([&](const std::string& s) { loaded.push_back(s); }, this);
+    gc.GoToHome();
+    gc.GoToHome();  // a second tap changes nothing
+    Step(120);
+    SceneManager::sceneLoaded().RemoveAll(this);
+    EXPECT_EQ(loaded, std::vector<std::string>{c.expected}) << c.eventId << " " << static_cast<int>(c.mode);
+    EXPECT_EQ(Log::Contains("Event scene not found", LogLevel::Error), !c.eventId.empty() && !c.eventSceneExists);
+  }
+}
+
+TEST_F(MatchEndTest, NextSongIsUnlockedOnlyInStoryModeOutsideATrial) {
+  struct Case {
+    Mode mode;
+    bool tryWeek;
+    bool unlocked;
+  } cases[] = {{Mode::StoryMode, false, true}, {Mode::StoryMode, true, false}, {Mode::FreePlay, false, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SceneObject* s = SceneObject::Create("GameStatic");
+    Object::DontDestroyOnLoad(s);
+    GameStatic* state = s->AddComponent<GameStatic>();
+    Templates::Register("maps/warmup", [this](SceneObject& root) {
+      MapData* md = root.AddComponent<MapData>();
+      md->noteDatas = {chart, chart, chart};
+      md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
+      md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
+    });
+    lc->StartGame(c.mode, "warmup", c.tryWeek);
+    SceneManager::LoadScene(GameScene::SCENE_GAME);
+    Step(2);
+    ASSERT_NE(GameController::THIS, nullptr);
+    state->setSongStatus("testsong", 0);  // whatever the start-up unlocks granted
+    GameController::THIS->NextLevel();
+    EXPECT_EQ(state->isSongUnlock("testsong"), c.unlocked) << static_cast<int>(c.mode) << " " << c.tryWeek;
+  }
+}
+
+// After the replay button the held match waits for the boost offer, unless a
+// health boost is already on.
+TEST_F(MatchEndTest, ReplayAfterGameOverOffersBoostsUnlessOneIsOn) {
+  for (bool boosted : {false, true}) {
+    TearDown();
+    SetUp();
+    GameController& gc = Load();
+    GameOverController* over = gc.gameUI->gGameOver->GetComponent<GameOverController>();
+    ASSERT_NE(over, nullptr);
+    SceneObject* offer = nullptr;
+    for (SceneObject* child : gc.gameUI->gGameOver->children())
+      if (child->name == "ItemBoostUseAuto") offer = child;
+    ASSERT_NE(offer, nullptr);
+    offer->SetActive(false);
+    over->isReplayPress = true;
+    lc->isBoostHealth = boosted;
+    gc.NextLevelCorFinish();
+    EXPECT_EQ(offer->activeSelf(), !boosted) << boosted;
+    ASSERT_EQ(gc.nextSceneLoad != nullptr, boosted) << boosted;
+    if (boosted) {
+      EXPECT_TRUE(gc.nextSceneLoad->allowSceneActivation);
+    }
+    // Taking the offer (or leaving it) lets the held match start.
+    over->ContinueReplay();
+    ASSERT_NE(gc.nextSceneLoad, nullptr);
+    EXPECT_TRUE(gc.nextSceneLoad->allowSceneActivation);
+  }
+}
+
+TEST_F(MatchEndTest, FailedBoostAdvertKeepsTheMarkOfAnEarlierBoost) {
+  SceneObject* o = SceneObject::Create("BoostHealth");
+  BoostItem* item = o->AddComponent<BoostItem>();
+  item->boostType = BoostItem::BoostType::SpeedUp;
+  item->gInUse = SceneObject::Create("InUse", o);
+  Step();
+  EXPECT_FALSE(item->gInUse->activeSelf());
+  struct Press {
+    AdOutcome outcome;
+    bool on;
+  } presses[] = {{AdOutcome::Fail, false}, {AdOutcome::Earn, true}, {AdOutcome::Fail, true}, {AdOutcome::Skip, true}};
+  for (const Press& s : presses) {
+    outcome = s.outcome;
+    item->OnBtnClick();
+    EXPECT_EQ(item->gInUse->activeSelf(), s.on) << static_cast<int>(s.outcome);
+    EXPECT_EQ(lc->isBoostSpeedUp, s.on);
+  }
+}
+
+TEST_F(MatchEndTest, LeavingTheTutorialEarlyShowsTheOpponentNotesAgain) {
+  GameConst::TutorialOpponentNotes = 1;
+  SceneObject* o = SceneObject::Create("Tutorial");
+  o->AddComponent<TutorialController>();
+  Step();
+  EXPECT_EQ(GameConst::TutorialOpponentNotes, 0);
+  Object::Destroy(o);
+  Step();
+  EXPECT_EQ(GameConst::TutorialOpponentNotes, 1);
+}
+
+// Cut-scene parts without timing data (no clip, a state that never moves)
+// last no time instead of holding the match for ever.
+TEST_F(MatchEndTest, TimelessOpeningPartsDoNotHoldTheMatch) {
+  stageExtras = [&](SceneObject& root, MapData& md) {
+    const char* controllers[] = {
+        R"({"clips":{},"states":[]})",
+        R"({"clips":{"c":{"frames":["a","b"],"fps":10,"loop":false}},"states":[{"name":"s","clip":"c","speed":0}]})",
+    };
+    for (const char* json : controllers) {
+      SceneObject* o = SceneObject::Create("part", &root);
+      o->SetActive(false);
+      o->AddComponent<Animator>()->SetController(AnimatorController::Parse(json));
+      md.listStartAnimation.push_back(o);
+    }
+  };
+  GameController& gc = Load();
+  Step(10);
+  EXPECT_TRUE(gc.isAnimationDone);
+  EXPECT_TRUE(gc.isGameStarted);
+}
+
+// An event keeps its bests apart from free play; the result shows the event's.
+TEST_F(MatchEndTest, ResultShowsTheBestOfTheEvent) {
+  GameStatic::saveHighScore("testsong", 1);
+  GameStatic::saveHighScore("halloweentestsong", 98765432);
+  GameController& gc = Load(true);
+  lc->eventId = "halloween";
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  ASSERT_TRUE(gc.isWon());
+  ASSERT_LT(gc.score, 98765432);
+  Step(60 * 6);
+  Text* lines = gc.gameUI->gGameResult->GetComponent<ZELGameResult>()->txtResult;
+  ASSERT_NE(lines, nullptr);
+  EXPECT_NE(lines->text.find("High score: " + StringUtils::getNumberDot(98765432)), std::string::npos) << lines->text;
+}
+
+// A count-down started while one runs replaces it: the old one must not hide
+// the figures half-way through the new one.
+TEST_F(MatchEndTest, NewCountDownReplacesTheRunningOne) {
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 600));
+  ASSERT_NE(gc.gameUI->gStartGameCountDown, nullptr);
+  gc.gameUI->StartGameCount();
+  Step(60);
+  gc.gameUI->StartGameCount();
+  Step(96);  // 2.6 s after the first start, 1.6 s into the second
+  EXPECT_TRUE(gc.gameUI->gStartGameCountDown->activeSelf());
+  Step(60);
+  EXPECT_FALSE(gc.gameUI->gStartGameCountDown->activeSelf());
+}
+
+// Two unhit notes in a row silence the vocals. Notes are pooled, so a link to
+// the note before counts only while that note still links back.
+TEST_F(MatchEndTest, VocalsGoQuietOnlyAfterTheRealNoteBefore) {
+  GameController& gc = Load();
+  ASSERT_NE(gc.musicController, nullptr);
+  MusicPlayer* player = gc.musicController->musicPlayer;
+  ASSERT_NE(player, nullptr);
+  if (!player->audioSourceVoice) player->audioSourceVoice = SceneObject::Create("voice")->AddComponent<AudioSource>();
+  struct Case {
+    const char* name;
+    bool linksBack;
+    bool previousTouched;
+    bool muted;
+  } cases[] = {{"unhit pair", true, false, true},
+               {"note before re-used for another note", false, false, false},
+               {"note before was hit", true, true, false}};
+  for (const Case& c : cases) {
+    auto make = [](const char* name) {
+      SceneObject* o = SceneObject::Create(name);
+      o->SetActive(false);
+      return o->AddComponent<BoxBase>();
+    };
+    BoxBase* before = make("before");
+    BoxBase* note = make("note");
+    BoxBase* other = make("other");
+    note->previousBox = Handle<BoxBase>(before);
+    before->nextBox = Handle<BoxBase>(c.linksBack ? note : other);
+    before->isTouched = c.previousTouched;
+    player->audioSourceVoice->volume = 1;
+    gc.FocusOnCrossingNote(*note);
+    EXPECT_EQ(player->audioSourceVoice->volume == 0, c.muted) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace nf::test
