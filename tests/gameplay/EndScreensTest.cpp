@@ -164,12 +164,7 @@ TEST_F(MatchEndTest, LoseSequenceWaitsASecondThenOffersOnceEvenWhenSkippedLater)
 }
 
 TEST_F(MatchEndTest, TutorialStopsAtAnUntouchedNoteUntilItIsTouched) {
-  Templates::Register("maps/warmup", [this](SceneObject& root) {
-    MapData* md = root.AddComponent<MapData>();
-    md->noteDatas = {chart, chart, chart};
-    md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
-    md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
-  });
+  RegisterWarmupStage();
   GameController& gc = Load(false, "warmup", LevelController::GameMode::StoryMode);
   TutorialController* t = gc.GetComponent<TutorialController>();
   ASSERT_NE(t, nullptr);
@@ -195,12 +190,7 @@ TEST_F(MatchEndTest, TutorialStopsAtAnUntouchedNoteUntilItIsTouched) {
 }
 
 TEST_F(MatchEndTest, TutorialWrongTapLessonRunsOnce) {
-  Templates::Register("maps/warmup", [this](SceneObject& root) {
-    MapData* md = root.AddComponent<MapData>();
-    md->noteDatas = {chart, chart, chart};
-    md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
-    md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
-  });
+  RegisterWarmupStage();
   GameController& gc = Load(false, "warmup", LevelController::GameMode::StoryMode);
   ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 600));
   gc.onMissOrWrongTapBox.Invoke(nullptr);

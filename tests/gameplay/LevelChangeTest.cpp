@@ -65,12 +65,7 @@ TEST_F(MatchEndTest, NextSongIsUnlockedOnlyInStoryModeOutsideATrial) {
     SceneObject* s = SceneObject::Create("GameStatic");
     Object::DontDestroyOnLoad(s);
     GameStatic* state = s->AddComponent<GameStatic>();
-    Templates::Register("maps/warmup", [this](SceneObject& root) {
-      MapData* md = root.AddComponent<MapData>();
-      md->noteDatas = {chart, chart, chart};
-      md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
-      md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
-    });
+    RegisterWarmupStage();
     lc->StartGame(c.mode, "warmup", c.tryWeek);
     SceneManager::LoadScene(GameScene::SCENE_GAME);
     Step(2);

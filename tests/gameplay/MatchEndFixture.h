@@ -77,6 +77,16 @@ class MatchEndTest : public EngineTest {
     EngineTest::TearDown();
   }
 
+  /// The story week's first song "warmup": no singers, `seconds` of silence.
+  void RegisterWarmupStage(float seconds = 8) {
+    Templates::Register("maps/warmup", [this, seconds](SceneObject& root) {
+      MapData* md = root.AddComponent<MapData>();
+      md->noteDatas = {chart, chart, chart};
+      md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(seconds * 48000) * 2, 0.f));
+      md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
+    });
+  }
+
   GameController& Load(bool autoplay = false, const std::string& song = "testsong",
                        LevelController::GameMode mode = LevelController::GameMode::FreePlay) {
     if (autoplay) {

@@ -118,12 +118,7 @@ TEST_F(MatchEndHooksTest, SavedStateHoldsTheRunningMatchOnly) {
 
 TEST_F(MatchEndHooksTest, NextSongStartsAnUpdateCheckWhetherOrNotThereIsOne) {
   Templates::Register("FrcUpdt", [](SceneObject& root) { root.AddComponent<UpdateCheckMarker>(); });
-  Templates::Register("maps/warmup", [this](SceneObject& root) {
-    MapData* md = root.AddComponent<MapData>();
-    md->noteDatas = {chart, chart, chart};
-    md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
-    md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
-  });
+  RegisterWarmupStage(songSeconds);
   for (bool last : {false, true}) {
     GameController& gc = Load(!last, last ? "testsong" : "warmup");  // the autoplay stays
     ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); })) << last;

@@ -106,12 +106,7 @@ TEST_F(MatchEndTest, TheThirdLossIsGameOverAndTheScoreIsHandedOverOnce) {
 
 TEST_F(MatchEndTest, TheTutorialSongCannotBeLostInStoryMode) {
   chart = EndChart(30, 1.0f, 0.25f);
-  Templates::Register("maps/warmup", [this](SceneObject& root) {
-    MapData* md = root.AddComponent<MapData>();
-    md->noteDatas = {chart, chart, chart};
-    md->musicInst = AudioClip::Create("warmup_Inst", PcmData(static_cast<size_t>(8 * 48000) * 2, 0.f));
-    md->textScoreBonusEffect = root.AddComponent<TextScoreBonusEffect>();
-  });
+  RegisterWarmupStage();
   GameController& gc = Load(false, "warmup", LevelController::GameMode::StoryMode);
   ASSERT_EQ(lc->currentSongId, 0);
   gc.healthBar->Decrease(1000);
