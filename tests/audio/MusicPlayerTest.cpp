@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "gameplay/MapData.h"
 #include "songs/Song.h"
+#include "support/AudioFixtures.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -18,27 +19,10 @@ namespace {
 
 using test::EngineTest;
 
-// A mono 16-bit WAV of `seconds` at 48 kHz (the decoder reads it by content).
+// A quiet mono WAV of `seconds` at 48 kHz (the decoder reads it by content).
 void WriteWav(const std::string& path, float seconds) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::uint32_t frames = static_cast<std::uint32_t>(seconds * 48000), bytes = frames * 2;
-  std::ofstream f(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  f.write("RIFF", 4);
-  u32(36 + bytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(48000);
-  u32(96000);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(bytes);
-  std::vector<std::int16_t> pcm(frames, 1000);
-  f.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+  test::WriteWav(path, test::Tone{.rate = 48000, .channels = 1, .seconds = seconds, .hz = 440, .amplitude = 0.03});
 }
 
 std::shared_ptr<AudioClip> Tone(float seconds) {

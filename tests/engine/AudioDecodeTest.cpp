@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "AudioFixtures.h"
+#include "support/AudioFixtures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/Files.h"

@@ -8,7 +8,7 @@
 
 #include <stdlib.h>
 
-#include "AudioFixtures.h"
+#include "support/AudioFixtures.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
