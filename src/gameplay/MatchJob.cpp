@@ -1,6 +1,5 @@
 #include "gameplay/MatchJob.h"
 
-#include <chrono>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -27,10 +26,7 @@ namespace {
 // Counted in real seconds: the headless clock passes 30 s in well under one,
 // long before a song's audio has been decoded.
 constexpr double kStartTimeout = 30;
-double RealSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double RealSeconds() { return SystemClock().Now(); }
 
 LevelController* EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
