@@ -139,7 +139,7 @@ class SdlPlatform final : public Platform {
       Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
       return false;
     }
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
+    window_ = SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
                                config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       Log::Error(std::string("Window could not open: ") + SDL_GetError());
