@@ -6,13 +6,13 @@
 namespace nf {
 
 void MovingLopUI::OnEnable() {
-  MovingLoop::Draw(speed, phase);
+  MovingLoop::OnEnable();
   rectTransform = GetComponent<RectTransform>();
 }
 
 void MovingLopUI::Update() {
   if (!rectTransform) return;
-  offset = MovingLoop::OffsetAt(Time::time(), range, speed, phase);
+  offset = OffsetAt(Time::time(), range, speed, phase);
   rectTransform->anchoredPosition = {offset, rectTransform->anchoredPosition.y};
   position = {offset, rectTransform->anchoredPosition.y, 0};
 }

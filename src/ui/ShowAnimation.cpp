@@ -106,7 +106,6 @@ void ShowAnimationTranform::Awake() {
   initialScale = transform().localScale;
   initialRotation_ = transform().localRotation;
   initialPosition = {transform().localPosition.x, transform().localPosition.y};
-  hasTarget = true;
   Animate(0, false);
 }
 

@@ -25,19 +25,29 @@ enum class ShowAnimKind {
   FADE = 7,
 };
 
-class ShowAnimation : public Component {
+/// The settings both show animations share, with the defaults of the scenes.
+class ShowAnimationSettings : public Component {
  public:
   using ShowAnimType = ShowAnimKind;
 
   ShowAnimType showAnimType = ShowAnimType::ZOOM_OUT;
   float timeAnim = 0.5f;
-  float delayTime = 0;
   float maxZoom = 5;
   float minZoom = 0;
   float maxWidth = 3000;
   float maxHeight = 3000;
+  /// Taken when the component wakes: what entrances return to.
   Vec3 initialScale{1, 1, 1};
   Vec2 initialPosition{};
+
+ protected:
+  float initialRotation_ = 0;  // a stopped shake goes back to it
+};
+
+class ShowAnimation : public ShowAnimationSettings {
+ public:
+  /// Wait before the entrance (not the exit).
+  float delayTime = 0;
   Handle<RectTransform> target;
 
   /// The exit: animates to the start state over timeAnim, at once; leaves the object enabled.
@@ -49,7 +59,6 @@ class ShowAnimation : public Component {
   void OnDisable() override;
 
  private:
-  float initialRotation_ = 0;  // a stopped shake goes back to it
   void Animate(float duration, float delay, bool entrance);
 };
 
