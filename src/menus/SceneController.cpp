@@ -70,6 +70,7 @@ void SceneController::LoadScene(const std::string& sceneName) {
 
 Task SceneController::LoadSceneTask(std::string scene) {
   StartCoroutine(PreloadScene(scene));
+  if (!isLoadingScene) co_return;  // the load could not start
   PlayConfirm();
   FireTriggers();
   co_await WaitForSeconds(delayTimeBeforeLoading);
@@ -109,6 +110,7 @@ Task SceneController::LoadGameScene(SongPtr song, int mod, int mode, bool isTryW
     co_return;
   }
   StartCoroutine(PreloadScene(scene));
+  if (!isLoadingScene) co_return;
   PlayConfirm();
   if (level) level->StartGame(static_cast<LevelController::GameMode>(mod), "", isTryWeek);
   AdsGate();

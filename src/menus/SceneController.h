@@ -21,7 +21,8 @@
 //   SceneController::RegisterScene(SceneController::SCENE_HOME, HomeController::BuildScene);
 //
 // where the builder creates the scene's objects (its controller derives from
-// SceneController). "ModeSelect" and "WeekSelect" are aliases of
+// SceneController; one that overrides Awake calls SceneController::Awake()
+// first, and its Start ends the loading screen the change left up). "ModeSelect" and "WeekSelect" are aliases of
 // SCENE_MODE_SELECT unless a scene of that very name is registered; event
 // scenes register under their event id.
 #pragma once
