@@ -189,6 +189,9 @@ class SdlPlatform final : public Platform {
 
   IClock& clock() override { return clock_; }
   bool headless() const override { return false; }
+  void OpenURL(const std::string& url) override {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Could not open the link: ") + SDL_GetError());
+  }
 
  private:
   SDL_Window* window_ = nullptr;
