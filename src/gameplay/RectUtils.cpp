@@ -1,7 +1,10 @@
 #include "gameplay/RectUtils.h"
 
+#include <optional>
+
 #include "engine/core/Scene.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -9,6 +12,10 @@
 #include "ui/SceneLoading.h"
 
 namespace nf {
+
+namespace {
+constexpr int kMaxPictureSide = 4096;
+}
 
 Vec2 RectUtils::FitHeightToSprite(Vec2 sizeDelta, Vec2 spriteSize) {
   // Without a width (zero, negative, NaN) there is no shape to follow.
@@ -50,9 +57,14 @@ Task RectUtils::LoadImageInto(Handle<Image> image, std::string imagePath, std::f
   co_await WaitForAsync(request);
   if (showLoading)
     if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->EndLoading(0.5f);
-  // A server's error page comes with a success too: only a decoded picture counts.
-  std::shared_ptr<Texture> texture = request->succeeded() ? Texture::LoadFromMemory(request->data()) : nullptr;
-  if (!texture || !image || texture->width() <= 0) {
+  // A server's error page comes with a success too: only a decoded picture
+  // counts, and one of a sane size.
+  std::string why;
+  std::optional<DecodedImage> picture;
+  if (request->succeeded()) picture = ImageCodec::Decode(request->data(), kMaxPictureSide, why);
+  std::shared_ptr<Texture> texture =
+      picture && picture->width > 0 ? Texture::FromRGBA(picture->width, picture->height, picture->rgba) : nullptr;
+  if (!texture || !image) {
     if (failCb) failCb();
     co_return;
   }

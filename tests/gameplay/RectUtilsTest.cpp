@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/core/Scene.h"
-#include "engine/io/Files.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/RectUtils.h"
@@ -90,13 +87,15 @@ class LoadImageIntoTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 10, 255));
-    std::string path = scratch / "p.png";
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-    png = Files::ReadText(path).value_or("");
+    DecodedImage picture{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+    auto bytes = ImageCodec::EncodePng(picture);
+    ASSERT_TRUE(bytes);
+    png.assign(bytes->begin(), bytes->end());
     server.server.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
+    auto wide = ImageCodec::EncodePng(DecodedImage{5000, 1, std::vector<std::uint8_t>(5000 * 4, 90)});
+    ASSERT_TRUE(wide);
+    huge.assign(wide->begin(), wide->end());
+    server.server.Get("/huge", [this](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
     server.server.Get("/html", [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>sorry</html>", "image/png"); });
     ASSERT_TRUE(server.Start());
   }
@@ -104,16 +103,15 @@ class LoadImageIntoTest : public test::EngineTest {
     server.Stop();
     EngineTest::TearDown();
   }
-  test::TempDir scratch;
   test::LoopbackServer server;
-  std::string png;
+  std::string png, huge;
 };
 
 TEST_F(LoadImageIntoTest, PictureFillsTheImageAndBadDataFails) {
   struct Case {
     const char* path;
     bool ok;
-  } cases[] = {{"/pic.png", true}, {"/html", false}, {"/missing", false}};
+  } cases[] = {{"/pic.png", true}, {"/html", false}, {"/missing", false}, {"/huge", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     SceneObject* o = CreateUiObject("banner", nullptr);
