@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "support/TestEngine.h"
+#include "ui/AutoSetMainCamera.h"
 #include "ui/HideOnDisable.h"
 #include "ui/MovingLoop.h"
 #include "ui/RotationLoop.h"
@@ -82,6 +84,29 @@ TEST_F(LoopingMotionTest, HiddenObjectStaysHiddenWhenItsParentShowsAgain) {
   EXPECT_FALSE(child->activeSelf());
   child->SetActive(true);
   EXPECT_TRUE(child->activeInHierarchy());
+}
+
+struct FakeVideo : Component, ICameraBoundPlayer {
+  Camera* target = nullptr;
+  int calls = 0;
+  void SetTargetCamera(Camera* camera) override {
+    target = camera;
+    ++calls;
+  }
+};
+
+TEST_F(LoopingMotionTest, VideoPlayerIsBoundToTheMainCamera) {
+  SceneObject* cam = SceneObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  Camera* camera = cam->AddComponent<Camera>();
+  auto* video = SceneObject::Create("video")->AddComponent<FakeVideo>();
+  SceneObject* o = SceneObject::Create("binder");
+  o->SetActive(false);
+  o->AddComponent<AutoSetMainCamera>()->videoPlayer = video;
+  o->SetActive(true);
+  EXPECT_EQ(video->target, camera);
+  EXPECT_EQ(video->calls, 1);
+  SceneObject::Create("empty")->AddComponent<AutoSetMainCamera>();  // no player: nothing
 }
 
 }  // namespace
