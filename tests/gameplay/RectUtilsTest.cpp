@@ -9,7 +9,7 @@
 #include "gameplay/RectUtils.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
-#include "ui/DoTrigger.h"
+#include "ui/LogicTrigger.h"
 
 namespace nf {
 namespace {

@@ -11,7 +11,7 @@
 #include "services/PlayCounter.h"
 #include "songs/LevelController.h"
 #include "songs/SongData.h"
-#include "ui/DoTrigger.h"
+#include "ui/LogicTrigger.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastHolder.h"
 #include "ui/ToastManager.h"

@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "support/TestEngine.h"
-#include "ui/DoTrigger.h"
+#include "ui/AnimationClipTrigger.h"
+#include "ui/AnimationTick.h"
+#include "ui/LogicTrigger.h"
 #include "ui/RandomUtils.h"
 
 namespace nf {
