@@ -48,6 +48,11 @@ void SceneController::Awake() {
   level->needUpdateListSong = false;
 }
 
+void SceneController::OnDestroy() {
+  if (sceneLoadOperation && !sceneLoadOperation->isDone() && !sceneLoadOperation->allowSceneActivation)
+    SceneManager::CancelSceneAsync(sceneLoadOperation);
+}
+
 void SceneController::GiveUp(const std::string& error) {
   Log::Error(error);
   if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();

@@ -77,6 +77,8 @@ class SceneController : public Component {
   /// The wake-up rule: a song list changed by a story animation is rebuilt
   /// by the first menu controller that wakes outside the match.
   void Awake() override;
+  /// A change cut short by the scene going away drops its held load.
+  void OnDestroy() override;
 
  private:
   Task LoadSceneTask(std::string scene);
