@@ -1,0 +1,51 @@
+#include "menus/MenuWidgets.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "gameplay/GameScreensUI.h"
+
+namespace nf {
+
+SceneObject* MenuWidgets::Screen(const std::string& name, int order, bool backdrop) {
+  SceneObject* o = CreateUiObject(name, nullptr);
+  Canvas* canvas = o->AddComponent<Canvas>();
+  canvas->sortingOrder = order;
+  CanvasScaler* scaler = o->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {kRefWidth, kRefHeight};
+  scaler->matchWidthOrHeight = 0.5f;
+  RectOf(*o).Stretch();
+  if (backdrop) {
+    SceneObject* bg = CreateUiObject("backdrop", o);
+    RectOf(*bg).Stretch();
+    bg->AddComponent<Image>()->color = kBackground;
+  }
+  return o;
+}
+
+SceneObject* MenuWidgets::Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchor, Vec2 position,
+                                Vec2 size) {
+  return GameScreensUI::Panel(parent, name, color, anchor, anchor, {0.5f, 0.5f}, position, size);
+}
+
+Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
+                         TextAnchor alignment, Vec2 anchor, Vec2 position, Vec2 size, Color color) {
+  Text* t = GameScreensUI::Label(parent, name, text, fontSize, alignment, color);
+  RectTransform& r = t->rectTransform();
+  r.anchorMin = r.anchorMax = anchor;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return t;
+}
+
+Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
+                                Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick) {
+  return GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+}
+
+Text* MenuWidgets::Title(SceneObject* screen, const std::string& text) {
+  return Label(screen, "title", text, 84, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -150}, {1000, 120}, kAccent);
+}
+
+}  // namespace nf
