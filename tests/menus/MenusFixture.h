@@ -37,7 +37,9 @@ class MenusTest : public AdsTest {
   void MakeWorld(const std::vector<SongSpec>& specs) {
     catalogue = MakeCatalogue(specs);
     lc = MakeLevelController(catalogue);
+    // Kept across scenes, as the game keeps its saved-state hub.
     SceneObject* o = SceneObject::Create("GameStatic");
+    Object::DontDestroyOnLoad(o);
     o->SetActive(false);
     gs = o->AddComponent<GameStatic>();
     gs->songData = catalogue;
