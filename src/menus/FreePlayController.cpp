@@ -2,13 +2,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/GameStatic.h"
+#include "menus/FreePlayScene.h"
 #include "menus/ListSongController.h"
+#include "menus/MenuBack.h"
+#include "menus/MenuWidgets.h"
 #include "menus/SongUI.h"
 #include "menus/TabHeader.h"
 #include "ui/SceneLoading.h"
+#include "ui/ToastHolder.h"
 
 namespace nf {
 
@@ -102,6 +108,23 @@ void FreePlayController::hideUnlockSongScreen() {
   checkAndShowUnlockSong();
 }
 
-void FreePlayController::OnBackButtonClick() { SceneManager::LoadScene("ModeSelect2"); }
+void FreePlayController::OnBackButtonClick() { LoadScene(SCENE_MODE_SELECT); }
+
+void FreePlayController::BuildScene() {
+  SceneObject* camObj = SceneObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->AddComponent<Camera>()->backgroundColor = MenuWidgets::kBackground;
+  EventSystem::Ensure();
+  FreePlayController* fp = FreePlayScene::Build();
+  Handle<FreePlayController> h(fp);
+  MenuBack* back = fp->AddComponent<MenuBack>();
+  back->closeTop = [h] {
+    if (!h || !h->unlockSongScreen || !h->unlockSongScreen->activeSelf()) return false;
+    h->hideUnlockSongScreen();
+    return true;
+  };
+  back->back = [h] { if (h) h->OnBackButtonClick(); };
+  ToastHolder::Create(fp->gameObject());
+}
 
 }  // namespace nf

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Object.h"
+#include "menus/SceneController.h"
 
 namespace nf {
 
@@ -14,7 +14,7 @@ class TabHeader;
 class SongUI;
 class ListSongController;
 
-class FreePlayController : public Component {
+class FreePlayController : public SceneController {
  public:
   Handle<SceneObject> unlockSongScreen;
   Handle<TabHeader> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;
@@ -29,6 +29,8 @@ class FreePlayController : public Component {
   void checkAndShowUnlockSong();
   void hideUnlockSongScreen();
   void OnBackButtonClick();
+  /// The scene: camera, the screen, toasts and the back key.
+  static void BuildScene();
 
  protected:
   void Start() override;

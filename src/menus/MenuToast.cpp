@@ -1,12 +1,12 @@
 #include "menus/MenuToast.h"
 
-#include "engine/core/Log.h"
+#include "ui/ToastManager.h"
 
 namespace nf {
 
 void MenuToast::Show(const std::string& text) {
-  Log::Info("Toast: " + text);
-  if (show) show(text);
+  if (show) return show(text);
+  if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text);
 }
 
 }  // namespace nf

@@ -1,5 +1,5 @@
 // The short messages the menus show the player (unlock results, advert
-// failures). Every message is also written to the log.
+// failures), through the toast manager; tests listen in through `show`.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,7 +8,7 @@ namespace nf {
 
 class MenuToast {
  public:
-  /// Draws the message; set by whoever owns the toast layer.
+  /// Takes the place of the toast manager while set.
   static inline std::function<void(const std::string&)> show;
   static void Show(const std::string& text);
 };

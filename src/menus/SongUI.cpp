@@ -9,10 +9,10 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
-#include "gameplay/GameScene.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MenuToast.h"
+#include "menus/SceneController.h"
 #include "menus/SelectMode.h"
 #include "menus/SongPacks.h"
 #include "menus/SwapCharacterSelect.h"
@@ -150,9 +150,10 @@ Task SongUI::StartSong(std::shared_ptr<Song> s) {
 }
 
 Task SongUI::OpenGameScene() {
-  auto op = SceneManager::LoadSceneAsync(GameScene::SCENE_GAME);
+  std::string scene = SceneController::Resolve(SceneController::SCENE_GAME);
+  auto op = scene.empty() ? nullptr : SceneManager::LoadSceneAsync(scene);
   if (!op) {
-    Log::Error("Scene not found: " + GameScene::SCENE_GAME);
+    Log::Error("Scene not found: " + SceneController::SCENE_GAME);
     EndLoading();
     co_return;
   }

@@ -184,6 +184,7 @@ TEST_F(SongRowTest, ARowRefilledDuringTheWaitStillStartsThePressedSong) {
   UnlockAll();
   std::vector<std::string> packs;
   SongPacks::hooks.loadPack = [&](const Song& s) { packs.push_back(s.id); };
+  SongPacks::hooks.isDone = [] { return true; };
   SongPacks::hooks.hasAsset = [] { return true; };
   SongUI* row = RowAt(0);
   row->Play();
