@@ -63,7 +63,10 @@ void ListSongController::Start() {
 }
 
 void ListSongController::OnDisable() {
-  if (VirtualList* list = scroller.get()) savedStartIndex = std::max(list->startCellViewIndex(), 0);
+  if (VirtualList* list = scroller.get()) {
+    savedStartIndex = std::max(list->startCellViewIndex(), 0);
+    savedPosition_ = true;
+  }
 }
 
 void ListSongController::OnDestroy() {
@@ -176,7 +179,10 @@ void ListSongController::reloadData() {
   int recent = Prefs::GetInt("recent_add_new_songs", 0);
   loadListSong(currentTab, false);
   VirtualList* list = scroller.get();
-  if (recent != 1 && list && savedStartIndex + 1 <= list->endCellViewIndex()) JumpTo(savedStartIndex + 1);
+  // Only a position saved when the list went away is restored: a fresh list
+  // would otherwise always open one row down, its first song out of view.
+  if (recent != 1 && list && savedPosition_ && savedStartIndex + 1 <= list->endCellViewIndex())
+    JumpTo(savedStartIndex + 1);
 }
 
 void ListSongController::reload() {

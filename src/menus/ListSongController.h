@@ -120,6 +120,7 @@ class ListSongController : public Component, public IVirtualListSource {
   void JumpTo(int row);
   bool inited_ = false;
   bool showsSearch_ = false;
+  bool savedPosition_ = false;
 };
 
 }  // namespace nf

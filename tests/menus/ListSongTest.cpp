@@ -228,3 +228,27 @@ TEST_F(FreePlayTest, LookupsByIdAndNeighbours) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+TEST_F(FreePlayTest, AFreshListOpensAtItsFirstRowAndARestoredOneWhereItWas) {
+  Open(Plain(20));
+  UnlockAll();
+  list->reloadData();
+  Step();
+  EXPECT_EQ(list->scroller->startCellViewIndex(), 0);
+  list->scroller->JumpToDataIndex(1);
+  Step();
+  list->gameObject().SetActive(false);
+  EXPECT_EQ(list->savedStartIndex, 1);
+  list->gameObject().SetActive(true);
+  list->reloadData();
+  Step();
+  // The list comes back one row on from the saved one, and only while that
+  // row is on the first screen of the rebuilt list.
+  EXPECT_EQ(list->scroller->startCellViewIndex(), 2);
+}
+
+}  // namespace
+}  // namespace nf::test
