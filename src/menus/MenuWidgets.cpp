@@ -45,7 +45,12 @@ Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, co
 }
 
 Text* MenuWidgets::Title(SceneObject* screen, const std::string& text) {
-  return Label(screen, "title", text, 84, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -150}, {1000, 120}, kAccent);
+  // Narrow enough to leave room for the back button at the top left.
+  Text* t = Label(screen, "title", text, 76, TextAnchor::MiddleCenter, {0.5f, 1}, {60, -150}, {700, 120}, kAccent);
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 40;
+  t->resizeTextMaxSize = 76;
+  return t;
 }
 
 }  // namespace nf

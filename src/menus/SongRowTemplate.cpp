@@ -126,13 +126,13 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   RectTransform& sr = RectOf(*swapBox);
   sr.anchorMin = sr.anchorMax = kBottomLeft;
   sr.pivot = {0, 0};
-  sr.anchoredPosition = {450, 24};
+  sr.anchoredPosition = {430, 24};
   sr.sizeDelta = {280, 150};
   SwapCharacterSelect* swap = swapBox->AddComponent<SwapCharacterSelect>();
   Handle<SwapCharacterSelect> hs(swap);
   swap->char1Image = SingerChoice(swapBox, "char1", "YOU", {66, 66}, swap->gSelect1, [hs] { if (hs) hs->SelectChar1(); });
   swap->char2Image = SingerChoice(swapBox, "char2", "SWAP", {206, 66}, swap->gSelect2, [hs] { if (hs) hs->SelectChar2(); });
-  Text* swapLock = W::Label(swapBox, "lockChar2", "AD", 26, TextAnchor::MiddleCenter, kBottomLeft, {250, 118}, {60, 34},
+  Text* swapLock = W::Label(swapBox, "lockChar2", "AD", 26, TextAnchor::MiddleCenter, kBottomLeft, {206, 140}, {60, 30},
                             W::kAccent);
   swap->gLockChar2 = &swapLock->gameObject();
   row->swapCharacterSelect = swap;
