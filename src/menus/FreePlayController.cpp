@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/GameStatic.h"
@@ -111,10 +109,7 @@ void FreePlayController::hideUnlockSongScreen() {
 void FreePlayController::OnBackButtonClick() { LoadScene(SCENE_MODE_SELECT); }
 
 void FreePlayController::BuildScene() {
-  SceneObject* camObj = SceneObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->AddComponent<Camera>()->backgroundColor = MenuWidgets::kBackground;
-  EventSystem::Ensure();
+  MenuWidgets::SceneBase();
   FreePlayController* fp = FreePlayScene::Build();
   Handle<FreePlayController> h(fp);
   MenuBack* back = fp->AddComponent<MenuBack>();

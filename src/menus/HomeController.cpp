@@ -1,7 +1,5 @@
 #include "menus/HomeController.h"
 
-#include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -30,10 +28,7 @@ bool HomeController::IsFirstLaunch() { return PlayCounter::GetSongPlayCount() ==
 void HomeController::EnterGame() { LoadScene(IsFirstLaunch() ? SCENE_GAME : SCENE_MODE_SELECT); }
 
 void HomeController::BuildScene() {
-  SceneObject* camObj = SceneObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->AddComponent<Camera>()->backgroundColor = MenuWidgets::kBackground;
-  EventSystem::Ensure();
+  MenuWidgets::SceneBase();
 
   using W = MenuWidgets;
   SceneObject* screen = W::Screen("HomeCanvas");

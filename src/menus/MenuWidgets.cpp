@@ -1,12 +1,22 @@
 #include "menus/MenuWidgets.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GameScreensUI.h"
+#include "menus/SelectMode.h"
 
 namespace nf {
+
+void MenuWidgets::SceneBase() {
+  SceneObject* camObj = SceneObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->AddComponent<Camera>()->backgroundColor = kBackground;
+  EventSystem::Ensure();
+}
 
 SceneObject* MenuWidgets::Screen(const std::string& name, int order, bool backdrop) {
   SceneObject* o = CreateUiObject(name, nullptr);
@@ -42,6 +52,18 @@ Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std
 Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
                                 Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick) {
   return GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+}
+
+void MenuWidgets::DifficultyMarks(SelectMode& mode, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                                  int fontSize) {
+  const char* names[3] = {"EASY", "NORMAL", "HARD"};
+  const Color colors[3] = {kGreen, kBlue, kRed};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* m = Panel(parent, std::string("mode") + names[i], colors[i], anchor, position, size);
+    m->GetComponent<Image>()->raycastTarget = false;
+    Label(m, "label", names[i], fontSize, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, size);
+    mode.listDifficultMode.emplace_back(m);
+  }
 }
 
 Text* MenuWidgets::Title(SceneObject* screen, const std::string& text) {

@@ -10,6 +10,7 @@
 namespace nf {
 
 class Button;
+class SelectMode;
 class Text;
 enum class TextAnchor;
 
@@ -26,6 +27,8 @@ struct MenuWidgets {
   static constexpr Color kRed{0.78f, 0.24f, 0.30f, 1};
   static constexpr Color kMuted{0.72f, 0.70f, 0.80f, 1};
 
+  /// What every menu scene starts with: the camera and the touch handling.
+  static void SceneBase();
   /// A full-screen canvas scaled from the portrait reference, with a backdrop.
   static SceneObject* Screen(const std::string& name, int order = 0, bool backdrop = true);
   static SceneObject* Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchor, Vec2 position,
@@ -34,6 +37,10 @@ struct MenuWidgets {
                      TextAnchor alignment, Vec2 anchor, Vec2 position, Vec2 size, Color color = Color::white());
   static Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
                             Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick);
+  /// The three marks of a difficulty chooser ("modeEASY", "modeNORMAL",
+  /// "modeHARD"), stacked in one place; the chooser shows one at a time.
+  static void DifficultyMarks(SelectMode& mode, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                              int fontSize);
   /// A screen title across the top.
   static Text* Title(SceneObject* screen, const std::string& text);
 };

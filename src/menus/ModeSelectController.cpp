@@ -1,10 +1,8 @@
 #include "menus/ModeSelectController.h"
 
 #include "audio/AudioManager2.h"
-#include "engine/render/Camera.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -99,10 +97,7 @@ void ModeSelectController::OnClickEvent(const std::string& sceneName) { LoadScen
 void ModeSelectController::OnClickHome() { LoadScene(SCENE_HOME); }
 
 void ModeSelectController::BuildScene() {
-  SceneObject* camObj = SceneObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->AddComponent<Camera>()->backgroundColor = MenuWidgets::kBackground;
-  EventSystem::Ensure();
+  MenuWidgets::SceneBase();
 
   using W = MenuWidgets;
   constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -124,14 +119,7 @@ void ModeSelectController::BuildScene() {
   Handle<SelectMode> hm(mode);
   W::MakeButton(modeBox, "btnPrevMode", "<", W::kGrey, {0, 0.5f}, {70, 0}, {110, 110}, [hm] { if (hm) hm->PreviousMode(); });
   W::MakeButton(modeBox, "btnNextMode", ">", W::kGrey, {1, 0.5f}, {-70, 0}, {110, 110}, [hm] { if (hm) hm->NextMode(); });
-  const char* names[3] = {"EASY", "NORMAL", "HARD"};
-  const Color colors[3] = {W::kGreen, W::kBlue, W::kRed};
-  for (int i = 0; i < 3; ++i) {
-    SceneObject* m = W::Panel(modeBox, std::string("mode") + names[i], colors[i], kCentre, {0, 0}, {420, 110});
-    m->GetComponent<Image>()->raycastTarget = false;
-    W::Label(m, "label", names[i], 56, TextAnchor::MiddleCenter, kCentre, {0, 0}, {420, 110});
-    mode->listDifficultMode.emplace_back(m);
-  }
+  W::DifficultyMarks(*mode, modeBox, kCentre, {0, 0}, {420, 110}, 56);
   ms->selectMode = mode;
 
   // The week chooser of the story mode: start the current week, or try it for an advert.

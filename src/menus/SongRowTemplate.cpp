@@ -111,14 +111,7 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   Handle<SelectMode> hm(mode);
   W::MakeButton(modeBox, "prev", "<", W::kGrey, kBottomLeft, {46, 50}, {84, 84}, [hm] { if (hm) hm->PreviousMode(); });
   W::MakeButton(modeBox, "next", ">", W::kGrey, kBottomLeft, {354, 50}, {84, 84}, [hm] { if (hm) hm->NextMode(); });
-  const char* names[3] = {"EASY", "NORMAL", "HARD"};
-  const Color colors[3] = {W::kGreen, W::kBlue, W::kRed};
-  for (int i = 0; i < 3; ++i) {
-    SceneObject* m = W::Panel(modeBox, names[i], colors[i], kBottomLeft, {200, 50}, {200, 84});
-    m->GetComponent<Image>()->raycastTarget = false;
-    W::Label(m, "label", names[i], 38, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {200, 84});
-    mode->listDifficultMode.emplace_back(m);
-  }
+  W::DifficultyMarks(*mode, modeBox, kBottomLeft, {200, 50}, {200, 84}, 38);
   row->selectMode = mode;
 
   // Singer swap: the player's singer or the opponent.
