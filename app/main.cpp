@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
       engine->Shutdown();
       return 1;
     }
+    StartSavedState();  // the match's Home button leads into the menus
     if (!shotAtEnd.empty()) {
       endShot = job->gameObject().AddComponent<nf::EndScreenShot>();
       endShot->path = shotAtEnd;
