@@ -22,11 +22,17 @@ constexpr Vec2 kTopLeft{0, 1};
 
 TabHeader* Tab(SceneObject* parent, const std::string& name, const std::string& label, float x,
                Handle<FreePlayController> fp, int tab) {
-  Button* b = W::MakeButton(parent, name, label, W::kPanel, kTopLeft, {x, -45}, {250, 90},
-                            [fp, tab] { if (fp) fp->selectListSong(tab); });
+  Button* b = W::MakeButton(parent, name, label, W::kPanel, kTopLeft, {x, -45}, {250, 90}, nullptr);
   Text* text = b->gameObject().GetComponentInChildren<Text>();
   text->fontSize = 36;
   TabHeader* header = b->gameObject().AddComponent<TabHeader>();
+  // The all-songs tab sets no header of its own accord: the button lights its
+  // own (the group turns the others off), as every tab button does.
+  Handle<TabHeader> hh(header);
+  b->onClick.persistent.Add([fp, tab, hh] {
+    if (fp) fp->selectListSong(tab);
+    if (hh) hh->setActive(true);
+  });
   SceneObject* underline = W::Panel(&b->gameObject(), "underline", W::kAccent, {0.5f, 0}, {0, 4}, {250, 8});
   underline->GetComponent<Image>()->raycastTarget = false;
   underline->SetActive(false);

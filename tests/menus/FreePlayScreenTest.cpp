@@ -93,3 +93,19 @@ TEST_F(FreePlayScreenTest, AnUnknownCurrentIdIsClearedAndTheQueueGoesOn) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+TEST_F(FreePlayScreenTest, TheAllSongsButtonLightsItsOwnHeader) {
+  Open(Plain(4));
+  fp->selectListSong(ListSongController::NEWS_SONGS);
+  Button* all = fp->tabAllSongs->GetComponent<Button>();
+  all->onClick.Invoke();
+  EXPECT_EQ(list->currentTab, ListSongController::ALL_SONGS);
+  EXPECT_TRUE(fp->tabAllSongs->active);
+  EXPECT_FALSE(fp->tabNewsSongs->active);
+}
+
+}  // namespace
+}  // namespace nf::test
