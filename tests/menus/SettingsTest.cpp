@@ -1,4 +1,6 @@
 // The settings panel and the high-score label.
+#include <functional>
+
 #include "audio/AudioManager2.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Graphic.h"
@@ -26,8 +28,6 @@ class SettingsTest : public SavedStateTest {
     panel->txtBGMusic = music;
     Step();
   }
-
- public:
   SettingController* panel = nullptr;
   Text *opNote = nullptr, *vibration = nullptr, *delay = nullptr, *sfx = nullptr, *music = nullptr;
 };
@@ -42,25 +42,24 @@ TEST_F(SettingsTest, AFreshInstallShowsEverySwitchOnAndNoDelay) {
 
 TEST_F(SettingsTest, EachSwitchStoresItsKeyAndItsText) {
   struct Case {
-    void (SettingController::*press)();
+    std::function<void()> press;
     const char* key;
-    Text* SettingsTest::*text;
+    Text* text;
     const char* off;
   };
   const Case cases[] = {
-      {&SettingController::OnDisPlayOpNoteClick, "isDisplayOpNote", &SettingsTest::opNote,
+      {[this] { panel->OnDisPlayOpNoteClick(); }, "isDisplayOpNote", opNote,
        "OPPONENT NOTE : <color=#FBAF5E>OFF</color>"},
-      {&SettingController::OnVibrationClick, "isVibration", &SettingsTest::vibration,
-       "VIBRATION : <color=#FBAF5E>OFF</color>"},
-      {&SettingController::OnSfxClick, "isSfxOn", &SettingsTest::sfx, "SOUND EFFECT : <color=#FBAF5E>OFF</color>"},
-      {&SettingController::OnBgMusicClick, "isBgMusicOn", &SettingsTest::music, "BG MUSIC : <color=#FBAF5E>OFF</color>"},
+      {[this] { panel->OnVibrationClick(); }, "isVibration", vibration, "VIBRATION : <color=#FBAF5E>OFF</color>"},
+      {[this] { panel->OnSfxClick(); }, "isSfxOn", sfx, "SOUND EFFECT : <color=#FBAF5E>OFF</color>"},
+      {[this] { panel->OnBgMusicClick(); }, "isBgMusicOn", music, "BG MUSIC : <color=#FBAF5E>OFF</color>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    (panel->*c.press)();
+    c.press();
     EXPECT_EQ(Prefs::GetInt(c.key, -1), 0);
-    EXPECT_EQ((this->*c.text)->text, c.off);
-    (panel->*c.press)();
+    EXPECT_EQ(c.text->text, c.off);
+    c.press();
     EXPECT_EQ(Prefs::GetInt(c.key, -1), 1);
   }
 }
