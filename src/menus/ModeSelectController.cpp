@@ -128,7 +128,8 @@ void ModeSelectController::BuildScene() {
   week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.85f};
   SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {900, 760});
   LevelController* lc = LevelController::ins;
-  std::string weekName = "WEEK " + std::to_string(lc ? lc->currentWeek : 0);
+  // Weeks count from 0 inside the game and from 1 for the player.
+  std::string weekName = "WEEK " + std::to_string((lc ? lc->currentWeek : 0) + 1);
   W::Label(card, "weekTitle", weekName, 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -90}, {860, 100}, W::kAccent);
   W::MakeButton(card, "btnStartWeek", "START WEEK", W::kGreen, kCentre, {0, 90}, {640, 140},
                 [h] { if (h) h->OnClickStartStoryMode(); });
