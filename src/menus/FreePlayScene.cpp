@@ -41,6 +41,18 @@ TabHeader* Tab(SceneObject* parent, const std::string& name, const std::string& 
   return header;
 }
 
+// A row of controls across the screen, `top` units below its top edge.
+SceneObject* TopStrip(SceneObject* screen, const std::string& name, float top) {
+  SceneObject* o = CreateUiObject(name, screen);
+  RectTransform& r = RectOf(*o);
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 1};
+  r.anchoredPosition = {0, -top};
+  r.sizeDelta = {0, 90};
+  return o;
+}
+
 Toggle* SearchToggle(SceneObject* parent, const std::string& name, const std::string& label, float x,
                      Handle<ListSongController> list, bool bySinger) {
   SceneObject* box = W::Panel(parent, name, W::kPanel, kTopLeft, {x, -45}, {150, 90});
@@ -110,13 +122,7 @@ FreePlayController* FreePlayScene::Build() {
   slider->SetValueWithoutNotify(1);
   list->verticalSlider = slider;
 
-  SceneObject* tabs = CreateUiObject("tabs", screen);
-  RectTransform& tabsR = RectOf(*tabs);
-  tabsR.anchorMin = {0, 1};
-  tabsR.anchorMax = {1, 1};
-  tabsR.pivot = {0.5f, 1};
-  tabsR.anchoredPosition = {0, -240};
-  tabsR.sizeDelta = {0, 90};
+  SceneObject* tabs = TopStrip(screen, "tabs", 240);
   tabs->AddComponent<TabController>();
   fp->tabAllSongs = Tab(tabs, "tabAll", "ALL", 150, hfp, L::ALL_SONGS);
   fp->tabFavoriteSongs = Tab(tabs, "tabFavorite", "FAVOURITE", 410, hfp, L::FAVOURITE_SONGS);
@@ -124,13 +130,7 @@ FreePlayController* FreePlayScene::Build() {
   fp->tabYoutubeSongs = Tab(tabs, "tabOnline", "ONLINE", 930, hfp, L::YOUTUBE_SONGS);
   fp->tabAllSongs->setActive(true);
 
-  SceneObject* searchRow = CreateUiObject("search", screen);
-  RectTransform& sr = RectOf(*searchRow);
-  sr.anchorMin = {0, 1};
-  sr.anchorMax = {1, 1};
-  sr.pivot = {0.5f, 1};
-  sr.anchoredPosition = {0, -350};
-  sr.sizeDelta = {0, 90};
+  SceneObject* searchRow = TopStrip(screen, "search", 350);
   SceneObject* fieldObj = W::Panel(searchRow, "searchInputField", {1, 1, 1, 0.92f}, kTopLeft, {370, -45}, {700, 90});
   InputField* field = fieldObj->AddComponent<InputField>();
   Text* typed = W::Label(fieldObj, "text", "", 40, TextAnchor::MiddleLeft, {0.5f, 0.5f}, {0, 0}, {660, 80},

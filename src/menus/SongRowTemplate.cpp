@@ -20,6 +20,19 @@ constexpr Color kGold{0.98f, 0.84f, 0.30f, 1};
 constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
 
+// The row's backdrop, inset from the row's edges so rows stand apart.
+Image* Card(SceneObject& root, float insetY, Color color) {
+  SceneObject* card = CreateUiObject("card", &root);
+  RectTransform& cr = RectOf(*card);
+  cr.Stretch();
+  cr.SetOffsetMin({24, insetY});
+  cr.SetOffsetMax({-24, -insetY});
+  Image* bg = card->AddComponent<Image>();
+  bg->color = color;
+  bg->raycastTarget = false;
+  return bg;
+}
+
 // One singer choice: a gold frame (the selection mark), the button and its icon.
 Image* SingerChoice(SceneObject* parent, const std::string& name, const std::string& caption, Vec2 pos,
                     Handle<SceneObject>& mark, std::function<void()> onClick) {
@@ -44,14 +57,8 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   rr.sizeDelta = {W::kRefWidth, 400};
   Handle<SongUI> h(row);
 
-  SceneObject* card = CreateUiObject("card", &root);
-  RectTransform& cr = RectOf(*card);
-  cr.Stretch();
-  cr.SetOffsetMin({24, 14});
-  cr.SetOffsetMax({-24, -14});
-  Image* bg = card->AddComponent<Image>();
-  bg->color = row->backgroundColor[1];
-  bg->raycastTarget = false;
+  Image* bg = Card(root, 14, row->backgroundColor[1]);
+  SceneObject* card = &bg->gameObject();
   row->mainBackground = bg;
 
   // The accent edge of an unlocked row.
@@ -146,14 +153,7 @@ void SongRowTemplate::Register() {
   Templates::Register(kHintRow, [](SceneObject& root) {
     root.AddComponent<ListCell>();
     RectOf(root).sizeDelta = {W::kRefWidth, 120};
-    SceneObject* card = CreateUiObject("card", &root);
-    RectTransform& cr = RectOf(*card);
-    cr.Stretch();
-    cr.SetOffsetMin({24, 10});
-    cr.SetOffsetMax({-24, -10});
-    Image* bg = card->AddComponent<Image>();
-    bg->color = {0.30f, 0.20f, 0.10f, 1};
-    bg->raycastTarget = false;
+    SceneObject* card = &Card(root, 10, {0.30f, 0.20f, 0.10f, 1})->gameObject();
     Text* t = W::Label(card, "hint", "Watch adverts or win 3 stars to unlock the songs below", 34,
                        TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {980, 90}, W::kAccent);
     t->resizeTextForBestFit = true;
