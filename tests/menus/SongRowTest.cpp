@@ -158,10 +158,13 @@ TEST_F(SongRowTest, TheStartRoadOpensTheGameOnceOrLeavesThePlayerOnTheList) {
     toasts.clear();
     RowAt(0)->Play();
     EXPECT_TRUE(SceneLoading::Instance()->shown());
+    bool statusShown = false;
     for (int i = 0; i < 600 && SongUI::starting(); ++i) {
       Step();
       if (primary->showing()) primary->PressClose();
+      if (LoadingLabel* t = SceneLoading::Instance()->loadingText.get()) statusShown |= t->text == "Downloading 40%";
     }
+    EXPECT_EQ(statusShown, !c.inBuild);  // a downloaded song shows the pack's progress
     EXPECT_EQ(gameOpened, c.opened);
     EXPECT_EQ(packFor, c.inBuild ? "" : "a");
     EXPECT_EQ(toasts, c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
