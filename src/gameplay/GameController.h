@@ -63,6 +63,7 @@ class GameController : public Component {
   /// Whether the debug keys are offered (developer runs only).
   static inline bool debugKeys = false;
   /// Player settings the match reads (the settings screen owns them).
+  // The player's settings for the running match, taken when the game scene opens.
   static inline bool isDisplayOpNote = true;
   static inline int timeNoteDelay = 0;  // milliseconds
 
