@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
-#include "menus/EventData.h"
+#include "foundation/EventData.h"
 #include "songs/Song.h"
 
 namespace nf {
