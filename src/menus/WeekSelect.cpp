@@ -3,6 +3,9 @@
 #include "audio/AudioManager2.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Files.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/StringUtils.h"
@@ -27,6 +30,36 @@ std::string WeekSelect::TemplatePath(const std::string& weekId) {
   std::string path = "weekselect/" + weekId;
   if (!weekId.empty() && Templates::Exists(path)) return path;
   return "weekselect/Default";
+}
+
+namespace {
+void BuildWeekItem(SceneObject& root, const std::string& art, const std::string& singer) {
+  if (!root.GetComponent<RectTransform>()) root.AddComponent<RectTransform>();
+  RectTransform& rt = RectOf(root);
+  rt.sizeDelta = {640, 280};
+  Image* image = root.AddComponent<Image>();
+  image->sprite = Sprites::Load("weekselect/" + art);
+  if (!image->sprite) image->sprite = Sprites::Load("weekselect/Default");
+  WeekSelectItem* item = root.AddComponent<WeekSelectItem>();
+  if (!singer.empty() && Templates::Exists("chars/" + singer))
+    if (SceneObject* s = Templates::Instantiate("chars/" + singer, &root)) item->character = s->GetComponent<Character>();
+}
+}  // namespace
+
+void WeekSelect::RegisterTemplates() {
+  if (!Templates::Exists("weekselect/Default"))
+    Templates::Register("weekselect/Default", [](SceneObject& root) { BuildWeekItem(root, "Default", ""); });
+  LevelController* lc = LevelController::ins;
+  if (!lc) return;
+  for (const SongPtr& song : lc->listSong) {
+    if (!song || song->weekId.empty() || !Paths::IsSafeRelative(song->weekId)) continue;
+    std::string path = "weekselect/" + song->weekId;
+    if (Templates::Exists(path)) continue;
+    // The week is fronted by its first song's singer: ids read "<singer>_<title>".
+    std::string singer = song->id.substr(0, song->id.find('_'));
+    std::string art = song->weekId;
+    Templates::Register(path, [art, singer](SceneObject& root) { BuildWeekItem(root, art, singer); });
+  }
 }
 
 void WeekSelect::Awake() {
@@ -108,7 +141,8 @@ bool WeekSelect::ShowWeek() {
       o->transform().localRotation = 0;
       if (WeekSelectItem* item = o->GetComponent<WeekSelectItem>()) {
         currentWeekItem = item;
-        listTracks = item->listTrack;
+        // An item without labels of its own leaves the panel's.
+        if (!item->listTrack.empty()) listTracks = item->listTrack;
         if (Character* singer = item->character.get(); singer && bPMTick) {
           Handle<Character> h(singer);
           tickId_ = bPMTick->onTick.Add([h](int bpm) {

@@ -43,6 +43,9 @@ class WeekSelect : public Component {
   bool CanShow(int w) const;
   /// Template path of a week item, falling back to the default one.
   static std::string TemplatePath(const std::string& weekId);
+  /// The week items of the packaged weeks (art, track labels and the week's
+  /// singer), one per week id of the catalogue, and the default one.
+  static void RegisterTemplates();
 
  protected:
   void Awake() override;
