@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "audio/MusicPlayer.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/DataChecks.h"
@@ -43,6 +44,8 @@ LevelController* EnsureLevelController(std::string& error) {
   o->SetActive(false);
   LevelController* lc = o->AddComponent<LevelController>();
   lc->songData = data;
+  // The event's own songs and rewards; a build without an event has none.
+  if (!Resources::Resolve("Data/EventSongData").empty()) lc->eventSongData = SongData::LoadResource("Data/EventSongData");
   o->SetActive(true);
   return lc;
 }

@@ -28,6 +28,8 @@ Task MapSelectListLoad::LoadListTask() {
     if (song && song->isSelectBackground && song->isIncludeInBuild) AddMapCell(*song);
     co_await WaitForFixedUpdate();
   }
+  // The selector opened before its cells were here: preview the one in use.
+  if (BGSelect && BGSelect->currentCell) BGSelect->OnCellClick(BGSelect->currentCell.get());
 }
 
 CharacterSelectCell* MapSelectListLoad::AddMapCell(const Song& song) {

@@ -115,6 +115,14 @@ void ModeSelectController::BuildScene() {
   W::MakeButton(screen, "btnFreePlay", "FREE PLAY", W::kGreen, kCentre, {0, 200}, {700, 170},
                 [h] { if (h) h->OnClickFreePlay(); });
 
+  Button* chars = W::MakeButton(screen, "btnCharacters", "CHARACTERS", W::kGrey, kCentre, {-180, -330}, {340, 130},
+                                [h] { if (h) h->LoadScene("CharacterSelect"); });
+  ms->gCharacterButton = &chars->gameObject();
+  W::MakeButton(screen, "btnEvent", "EVENT", W::kRed, kCentre, {180, -330}, {340, 130}, [h] {
+    LevelController* level = LevelController::ins;
+    if (h && level && level->eventSongData) h->OnClickEvent(level->eventSongData->eventData.eventId);
+  });
+
   // The difficulty the next match plays.
   W::Label(screen, "difficultyLabel", "DIFFICULTY", 44, TextAnchor::MiddleCenter, kCentre, {0, 0}, {700, 60}, W::kMuted);
   SceneObject* modeBox = W::Panel(screen, "selectMode", W::kPanel, kCentre, {0, -110}, {700, 130});

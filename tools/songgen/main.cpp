@@ -339,6 +339,8 @@ int CmdCatalogue(const std::string& cataloguePath, const fs::path& assets) {
                        {"rewardIcon", "icons/vela"}, {"number", 1}},
                       {{"weekIndex", 0}, {"rewardType", 2}, {"rewardId", "juno"}, {"rewardName", "Juno"},
                        {"rewardIcon", "icons/juno"}, {"number", 1}},
+                      {{"weekIndex", 1}, {"rewardType", 1}, {"rewardId", "rexa"}, {"rewardName", "Rexa"},
+                       {"rewardIcon", "icons/rexa"}, {"number", 1}},
                       {{"weekIndex", 1}, {"rewardType", 3}, {"rewardId", "neon"}, {"rewardName", "Neon Arrows"},
                        {"rewardIcon", "notes/neon-icon"}, {"number", 1}}})},
         {"listWeekSetting", Json::array({{{"index", 0}, {"weekName", "Paper Lanterns"}, {"hardMode", 1}},
