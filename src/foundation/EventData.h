@@ -19,6 +19,8 @@ struct EventReward {
   std::string rewardId;
   std::string rewardName;
   std::shared_ptr<Sprite> rewardIcon;
+  /// Packaged picture of the icon, loaded when the icon is first shown.
+  std::string rewardIconPath;
   int32_t number = 1;
 
   /// The rewards of this reward's week were received in event `eventId`.

@@ -5,6 +5,7 @@
 #include "audio/AudioManager2.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -98,7 +99,9 @@ void WeekEventItem::SetData(const std::vector<EventReward>& listReward) {
   for (const EventReward& reward : rewardList) {
     SceneObject* icon = Templates::Instantiate(gPrefabRewardItem, tRewardHolder.get());
     if (!icon) continue;
-    if (Image* img = icon->GetComponentInChildren<Image>(true); img && reward.rewardIcon) img->sprite = reward.rewardIcon;
+    std::shared_ptr<Sprite> sprite = reward.rewardIcon;
+    if (!sprite && !reward.rewardIconPath.empty()) sprite = Sprites::Load(reward.rewardIconPath);
+    if (Image* img = icon->GetComponentInChildren<Image>(true); img && sprite) img->sprite = sprite;
     if (Text* label = icon->GetComponentInChildren<Text>(true)) label->text = RewardLabel(reward.rewardType);
   }
 }
@@ -182,7 +185,15 @@ void EventController::ReceiveReward(const std::vector<EventReward>& listReward, 
 Task EventController::ReloadAfterReward() {
   co_await WaitForSeconds(rewardShowSeconds);
   if (gRewardReceive) gRewardReceive->gameObject().SetActive(false);
-  if (LevelController::ins) LoadScene(LevelController::ins->eventId);
+  // The list is built again in place: a scene change into the scene already
+  // showing never activates on the scene road, and would hold the loading
+  // screen up for good.
+  if (tListHolder) {
+    Transform& list = tListHolder->transform();
+    for (int i = list.childCount() - 1; i >= 0; --i) Object::DestroyImmediate(&list.GetChild(i)->gameObject());
+  }
+  BuildList();
+  receiving_ = false;
 }
 
 void EventController::OnNextClick() {

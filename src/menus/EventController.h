@@ -27,7 +27,7 @@ class EventController : public SceneController {
   Handle<Button> btnQuit;
   Handle<WeekEventItem> gRewardReceive;
   Handle<ScrollRect> scrollbar;
-  /// Seconds the reward popup stays before the screen reloads.
+  /// Seconds the reward popup stays before the list shows the claim.
   float rewardShowSeconds = 3;
 
   void ReceiveReward(const std::vector<EventReward>& listReward, int week);
@@ -36,7 +36,7 @@ class EventController : public SceneController {
   /// The list position of week w with L the last week: w / L within [0, 1],
   /// week 0's end for a one-week event.
   static float ScrollTarget(int w, int L);
-  /// A claim is showing its popup; further claims and starts wait for the reload.
+  /// A claim is showing its popup; further claims and starts wait for the refresh.
   bool isReceiving() const { return receiving_; }
 
 

@@ -126,7 +126,8 @@ void EventScene::BuildScene() {
   ec->txtName = W::Title(screen, "");
   SceneObject* list = CreateUiObject("list", screen);
   RectOf(*list).anchorMin = RectOf(*list).anchorMax = {0.5f, 0};
-  RectOf(*list).anchoredPosition = {0, 300};
+  RectOf(*list).pivot = {0.5f, 0};
+  RectOf(*list).anchoredPosition = {0, 290};
   RectOf(*list).sizeDelta = {kRowW, 1300};
   ec->tListHolder = list;
   ec->gWeekItem = "event/week";

@@ -83,6 +83,7 @@ std::shared_ptr<SongData> SongData::FromJsonValue(const Json& root) {
       reward.rewardType = static_cast<RewardType>(JsonInt(r, "rewardType", 0));
       reward.rewardId = JsonString(r, "rewardId");
       reward.rewardName = JsonString(r, "rewardName");
+      reward.rewardIconPath = JsonString(r, "rewardIcon");
       reward.number = JsonInt(r, "number", 1);
       data->eventData.listEventReward.push_back(std::move(reward));
     }

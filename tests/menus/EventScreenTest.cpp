@@ -166,14 +166,16 @@ TEST_F(EventScreenTest, NextClaimsAFinishedWeeksRewardsOnceThenReloadsAndPlaysTh
   EXPECT_EQ(Designed("Event:fest:receive_reward_week_0"), 1);
   EXPECT_EQ(Designed("Event:fest:play_week_1"), 0);
   StepSeconds(2.5);
-  EXPECT_FALSE(Logged("Scene not found: fest"));
+  EXPECT_TRUE(ec->gRewardReceive->gameObject().activeSelf());
+  EXPECT_TRUE(ec->isReceiving());
   StepSeconds(1);
-  // The screen reloads itself (no such scene in this test, so it stays).
-  EXPECT_TRUE(Logged("Scene not found: fest"));
+  // The list shows the claim: week 0's rewards are done and no longer ready.
   EXPECT_FALSE(ec->gRewardReceive->gameObject().activeSelf());
-  Object::DestroyImmediate(&ec->gameObject());
-  ec = Open(1);
-  EXPECT_TRUE(On(Entries(ec)[1]->gFinished));
+  EXPECT_FALSE(ec->isReceiving());
+  list = Entries(ec);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_TRUE(On(list[1]->gFinished));
+  EXPECT_FALSE(On(list[1]->gGlow));
   ec->OnNextClick();
   EXPECT_EQ(Designed("Event:fest:play_week_1"), 1);
   EXPECT_EQ(lc->gameDifficultMode, LevelController::DifficultMode::normal);
