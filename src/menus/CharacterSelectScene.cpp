@@ -280,7 +280,8 @@ void CharacterSelectScene::BuildScene() {
   };
   (*showTab)(0);
 
-  Handle<CharacterSelect> road(selectors.front());
+  // The way back runs on the screen itself: the selector panels come and go.
+  Handle<SceneController> road(screen->AddComponent<SceneController>());
   W::MakeButton(screen, "btnBack", "BACK", W::kGrey, {0, 1}, {120, -150}, {190, 96}, [road] {
     if (road) road->LoadScene(SceneController::SCENE_MODE_SELECT);
   });
