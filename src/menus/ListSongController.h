@@ -21,6 +21,7 @@ class Song;
 class Slider;
 class InputField;
 class Toggle;
+class SongUI;
 
 class ListSongController : public Component, public IVirtualListSource {
  public:
@@ -74,7 +75,7 @@ class ListSongController : public Component, public IVirtualListSource {
 
   void loadListSong(int tab, bool jumpToFirstLock);
   void reloadData();
-  /// Re-reads the rows in view (the saved state calls it after an unlock).
+  /// Refills the rows in view from the saved state (it calls this after an unlock).
   virtual void reload();
   void searchSong() { loadListSong(SEARCH_SONGS, false); }
   void searchSongValueChange() { loadListSong(SEARCH_SONGS, false); }
@@ -102,6 +103,8 @@ class ListSongController : public Component, public IVirtualListSource {
   ListCell* GetCellView(VirtualList& list, int dataIndex) override;
   /// The number shown on row i: rows after the hint row close the gap.
   int RowNumber(int dataIndex) const { return dataIndex < hintIndex ? dataIndex + 1 : dataIndex; }
+  /// Fills a song row for row `dataIndex` of listSongs.
+  void Bind(SongUI& row, int dataIndex);
   /// The rows of the search tab for `text`; remembers them for the next narrowing.
   std::vector<SongPtr> Search(const std::string& text);
 
