@@ -11,7 +11,7 @@
 #include "services/PlayCounter.h"
 #include "songs/LevelController.h"
 #include "songs/SongData.h"
-#include "ui/DoTrigger.h"
+#include "ui/LogicTrigger.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastHolder.h"
 #include "ui/ToastManager.h"
@@ -116,6 +116,15 @@ TEST_F(SceneControllerTest, UnknownOrMissingScenesLeaveTheScreenUsable) {
     SceneManager::LoadScene("Menu");
     Step();
   }
+}
+
+TEST_F(SceneControllerTest, ChangeCutShortDoesNotBlockTheNextOne) {
+  Controller()->LoadScene("Next");
+  Step(10);  // its load is held during the waits
+  SceneManager::LoadScene("Menu");  // the screen goes another way
+  Step();
+  Controller()->LoadScene("Next");
+  EXPECT_GE(SecondsUntilNext(2), 0);
 }
 
 TEST_F(SceneControllerTest, AliasesLeadToTheModeSelectScreen) {
