@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
-#include "services/MatchAdsBridge.h"
+#include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,6 +21,7 @@
 #include "gameplay/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "ui/SceneLoading.h"
 
 #include "DemoScene.h"
 #include "gameplay/templates/StageShots.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
   config.headless = forceHeadless || !HasDisplay();
 
   nf::SceneManager::Register("Empty", [] {});
+  nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);
   if (!engine->Init()) {
     if (config.headless) return 1;

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
 #include "gameplay/MapData.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

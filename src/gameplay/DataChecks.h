@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 
 namespace nf {
 

@@ -23,7 +23,7 @@
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
 #include "songs/NoteEvents.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

@@ -15,7 +15,7 @@
 #include "gameplay/ReplayGame.h"
 #include "gameplay/ResultScreen.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/StageClips.h"
 #include "engine/core/Handle.h"
 #include "gameplay/Ref.h"
 #include "engine/core/Object.h"
@@ -28,7 +29,8 @@ class IMapLoader {
   virtual void SetCurrentMap() = 0;
 };
 
-class MapData : public Component {
+/// Its song tracks (musicInst, musicVoice) come from StageClips.
+class MapData : public Component, public StageClips {
  public:
   Ref<Character> myPlayer;
   Ref<Character> opPlayer;
@@ -47,9 +49,6 @@ class MapData : public Component {
   std::string tapEffect;
   std::shared_ptr<AudioClip> backgroundMusicStart;
   std::shared_ptr<AudioClip> backgroundMusicEnd;
-  /// The song's instrumental track (or the whole song), and its vocal track.
-  std::shared_ptr<AudioClip> musicInst;
-  std::shared_ptr<AudioClip> musicVoice;
   /// Chart texts, one per difficulty (easy, normal, hard); may be empty.
   std::vector<std::string> noteDatas;
   std::shared_ptr<NoteMappingData> noteMappingData;

@@ -16,7 +16,7 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/TestMap.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

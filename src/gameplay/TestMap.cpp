@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameScene.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -15,7 +15,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/NoteEvents.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

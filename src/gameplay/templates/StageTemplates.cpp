@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -20,9 +21,11 @@
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
+#include "gameplay/GameController.h"
 #include "gameplay/DoTrigger.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "songs/NoteEvents.h"
@@ -369,6 +372,11 @@ void BuildStage(SceneObject& root, const std::string& id) {
     auto* handler = ev->AddComponent<EventHandler>();
     (void)handler;
     auto* holder = ev->AddComponent<DataEventHandler>();
+    holder->musicTime = []() -> std::optional<float> {
+      GameController* match = GameController::THIS;
+      if (!match || !match->musicController) return std::nullopt;
+      return match->musicController->GetCurrentTimePlay();
+    };
     if (auto text = Resources::LoadText(chart)) holder->asset = *text;
     for (const auto& e : JsonArray(d, "noteEvents")) {
       auto item = std::make_shared<NoteEventItem>();
