@@ -1,12 +1,12 @@
 #include "audio/MusicPlayer.h"
 
+#include "audio/StageClips.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/io/Files.h"
-#include "audio/StageClips.h"
 #include "foundation/Song.h"
 
 namespace nf {
