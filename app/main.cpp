@@ -17,14 +17,14 @@
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
 #include "gameplay/GameController.h"
-#include "gameplay/EndScreenShot.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/EndScreenShot.h"
+#include "gameplay/harness/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "ui/SceneLoading.h"
 
 #include "DemoScene.h"
-#include "gameplay/templates/StageShots.h"
+#include "gameplay/harness/StageShots.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gameplay/GameOverController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/ReplayGame.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 

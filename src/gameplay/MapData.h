@@ -10,9 +10,9 @@
 
 #include "audio/StageClips.h"
 #include "engine/core/Handle.h"
-#include "gameplay/Ref.h"
 #include "engine/core/Object.h"
-#include "songs/NoteEvents.h"
+#include "gameplay/Ref.h"
+#include "songs/NoteMappingData.h"
 
 namespace nf {
 

@@ -10,7 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "foundation/GameConst.h"
-#include "gameplay/AnimationToolHost.h"
+#include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"

@@ -18,17 +18,20 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
-#include "gameplay/DoTrigger.h"
+#include "gameplay/GameScreensUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "songs/NoteEvents.h"
+#include "songs/DataEventHandler.h"
+#include "songs/EventHandler.h"
+#include "songs/NoteMappingData.h"
+#include "songs/NoteThemeData.h"
+#include "ui/AnimatorPlayTrigger.h"
 
 namespace nf {
 namespace {

@@ -1,4 +1,4 @@
-#include "gameplay/TestMap.h"
+#include "gameplay/harness/TestMap.h"
 
 #include "engine/core/Scene.h"
 #include "gameplay/GameScene.h"

@@ -1,4 +1,4 @@
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 
 #include <iostream>
 
@@ -6,15 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "gameplay/Autoplay.h"
-#include "gameplay/DataChecks.h"
+#include "gameplay/harness/Autoplay.h"
+#include "gameplay/harness/MapDataUnitTest.h"
+#include "gameplay/harness/SongDataUnitTest.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/TestMap.h"
+#include "gameplay/harness/TestMap.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 
 #include <algorithm>
 #include <cmath>

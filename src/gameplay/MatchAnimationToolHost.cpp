@@ -1,4 +1,4 @@
-#include "gameplay/AnimationToolHost.h"
+#include "gameplay/MatchAnimationToolHost.h"
 
 #include <algorithm>
 
