@@ -394,7 +394,7 @@ void BuildStage(SceneObject& root, const std::string& id) {
   }
   // Sequence entries that are dialogues get a dialogue box; the match loads
   // the song's dialogue into it when the entry's turn comes.
-  const std::pair<const char*, std::vector<Ref<SceneObject>>*> sequences[] = {
+  const std::pair<const char*, std::vector<Handle<SceneObject>>*> sequences[] = {
       {"listStartAnimation", &map->listStartAnimation},
       {"listEndAnimation", &map->listEndAnimation},
       {"listLoseAnimation", &map->listLoseAnimation}};
