@@ -12,7 +12,7 @@
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -5,15 +5,14 @@
 //
 // Sections: built-in ids · tabs · rows · lookups.
 #pragma once
-#include <array>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Object.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/BuiltInSongIds.h"
+#include "foundation/SongListView.h"
 
 namespace nf {
 
@@ -23,23 +22,13 @@ class InputField;
 class Toggle;
 class SongUI;
 
-class ListSongController : public Component, public IVirtualListSource {
+class ListSongController : public SongListView, public IVirtualListSource {
  public:
   using SongPtr = std::shared_ptr<Song>;
 
   // --- built-in ids
-  /// Songs whose charts ship with the game, in release order; the first is
-  /// the default last-played song.
-  static constexpr std::array<std::string_view, 22> listSongIds = {
-      "mira_first-light",        "mira_paper-planes",      "kato_neon-alley",       "kato_circuit-breaker",
-      "kato_midnight-arcade",    "linh_mua-dem-ha-noi",    "linh_duong-ve-pho-co",  "linh_anh-trang-bac",
-      "rexa_iron-lung",          "rexa_scrapyard-waltz",   "rexa_rust-and-thunder", "bao_song-gio-dai-duong",
-      "bao_gio-mua-thu",         "bao_bien-xanh-vo-tan",   "juno_sugar-rush",       "juno_bubblegum-orbit",
-      "juno_cotton-comet",       "tuan_lua-chay-thanh-pho", "tuan_dem-trang-sai-gon", "tuan_nhip-tim-rong",
-      "vela_glass-garden",       "vela_last-lantern",
-  };
-  /// Songs unlocked from the first start.
-  static constexpr std::array<std::string_view, 1> listSongIdsDefaultUnlock = {"tutorial"};
+  static constexpr const auto& listSongIds = BuiltInSongIds::listSongIds;
+  static constexpr const auto& listSongIdsDefaultUnlock = BuiltInSongIds::listSongIdsDefaultUnlock;
 
   // --- tabs
   static constexpr int ALL_SONGS = 1;
@@ -76,7 +65,7 @@ class ListSongController : public Component, public IVirtualListSource {
   void loadListSong(int tab, bool jumpToFirstLock);
   void reloadData();
   /// Refills the rows in view from the saved state (it calls this after an unlock).
-  virtual void reload();
+  void reload() override;
   void searchSong() { loadListSong(SEARCH_SONGS, false); }
   void searchSongValueChange() { loadListSong(SEARCH_SONGS, false); }
   void onToggleSearchBySongName() { lastSearchText.clear(); }
