@@ -26,7 +26,8 @@ struct MatchOptions {
 class MatchJob : public Component {
  public:
   MatchOptions options;
-  /// 0 once the match ended normally; non-zero on a load failure.
+  /// 0 once the match ended normally; non-zero on a load failure or when an
+  /// unattended match stopped progressing (the watchdog, in game time).
   int exitCode = -1;
   std::string resultLine;
 
