@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
+#include "audio/MusicPlayer.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/DataChecks.h"
 #include "gameplay/Dialog.h"
@@ -16,6 +18,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TestMap.h"
+#include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
 
@@ -169,7 +172,22 @@ void MatchJob::Update() {
          true);
 }
 
+namespace {
+
+bool SongMusicFilesExist(const Song& song) {
+  auto exists = [](const std::string& fileId) {
+    std::string path = MusicPlayer::AudioFilePath(fileId);
+    return !path.empty() && Files::Exists(path);
+  };
+  return exists(song.GetInstAudioName()) && (!song.hasVocal || exists(song.GetVoicesAudioName()));
+}
+
+}  // namespace
+
 int CheckSongs() {
+  // The checks look the stages up as templates, which a match registers on its
+  // first load; a check run has no match before it.
+  StageTemplates::EnsureRegistered();
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
     Log::Error("the song catalogue (Data/SongData) could not be loaded");
@@ -185,6 +203,7 @@ int CheckSongs() {
 }
 
 int CheckMaps() {
+  StageTemplates::EnsureRegistered();
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
     Log::Error("the song catalogue (Data/SongData) could not be loaded");
@@ -204,6 +223,8 @@ int CheckMaps() {
       continue;
     }
     stage->name = song->id;
+    // A stage without clips plays the song's music files; those must be packaged.
+    if (!md->musicInst && SongMusicFilesExist(*song)) continue;
     t->listMap.push_back(md);
   }
   t->TestAllMusicFileInMapData();
