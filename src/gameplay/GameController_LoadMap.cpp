@@ -119,8 +119,9 @@ Task GameController::LoadMapData(Song* song) {
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {
-    loadError = "no stage " + path;
-    Log::Error("Map is not found " + path);
+    std::string problem = StageTemplates::StageProblem(path.substr(5));  // past "maps/"
+    loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
+    Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
     if (stage) Object::Destroy(stage);
     if (donorObject) Object::Destroy(donorObject);
     co_return;

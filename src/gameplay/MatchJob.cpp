@@ -218,7 +218,9 @@ int CheckMaps() {
     SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, root, false) : nullptr;
     MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
     if (!md) {
-      Log::Error("Map is not found " + path);
+      // A stage file that is there but unreadable is mended differently from a missing one.
+      std::string problem = StageTemplates::StageProblem(song->id);
+      Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
       ++missing;
       continue;
     }
