@@ -150,6 +150,7 @@ void MatchJob::Update() {
   if (gc != watched_) {
     watched_ = gc;
     waitingSince_ = Time::unscaledTime();
+    chartLength_ = 0;
     // Nobody is there to press the revive button: take every offer, and let
     // the advert's outcome decide.
     if (gc->gameUI && options.unattended)
@@ -164,7 +165,9 @@ void MatchJob::Update() {
   // A player in a window may take as long as they like; nobody answers an unattended run.
   if (!options.unattended) return;
   const MusicController* m = gc->musicController.get();
-  double length = m ? std::max(static_cast<double>(m->totalTime), ChartLength(m->levelData)) : 0;
+  // The chart is walked once it has arrived, not every frame.
+  if (m && chartLength_ <= 0) chartLength_ = ChartLength(m->levelData);
+  double length = m ? std::max(static_cast<double>(m->totalTime), chartLength_) : 0;
   double allowed = length * (1 + std::max(0, gc->revivalsUsed)) + kWatchdogMargin;
   if (Time::unscaledTime() - waitingSince_ > allowed)
     Done(1, "notefall: the match of '" + options.song + "' stopped progressing after " + std::to_string(static_cast<int>(allowed)) +

@@ -44,6 +44,7 @@ class MatchJob : public Component {
   void Done(int code, const std::string& line, bool toError);
   GameController* watched_ = nullptr;
   double waitingSince_ = -1;
+  double chartLength_ = 0;
 };
 
 /// Catalogue and stage checks of the command line; the failures found.
