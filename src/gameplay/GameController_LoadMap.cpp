@@ -102,7 +102,9 @@ Task GameController::LoadMapData(Song* song) {
   if (!background) background = SceneObject::Create("background");
   std::string path;
   SceneObject* donorObject = nullptr;
-  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty()) {
+  // The harness pins the stage of the song it started; the songs after it
+  // (a skipped tutorial, the next song of the week) bring their own.
+  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty() && test->mapData == song->id) {
     path = StagePath(test->mapData, suffix);
   } else if (!IsChosen(chosenMap, "default-map")) {
     path = StagePath(song->id, suffix);
