@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "songs/EventChart.h"
 #include "songs/LevelData.h"
 
 namespace nf {
@@ -166,6 +167,12 @@ TEST(ChartReader, DeepHugeAndCrowdedChartsAreRefused) {
   // A deep tag inside a section, and brackets inside strings that count for nothing.
   std::string tag = R"({"track_1": [{"notes": [[{"note_tag": )" + std::string(5000, '{') + "}";
   EXPECT_NE(Read(tag).error.find("too deeply nested"), std::string::npos);
+  // The event chart writes its tags back out the same way.
+  std::string deepEvent = R"({"song": {"notes": [{"sectionNotes": [[0, 1, )" + std::string(100000, '[') +
+                          std::string(100000, ']') + "]]}]}}";
+  std::vector<DataEventRecord> events;
+  EXPECT_EQ(ReadEventChart(deepEvent, events), 1);
+  EXPECT_TRUE(events.empty());
   LevelData fine = Read(nested("songName", kMaxChartDepth - 1));
   EXPECT_TRUE(fine.ok()) << fine.error;
   EXPECT_TRUE(Read(R"({"songName": ")" + std::string(1000, '[') + R"("})").ok());
