@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "foundation/PlayerSettings.h"
-#include "gameplay/AnimationToolHost.h"
+#include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/GameUI.h"

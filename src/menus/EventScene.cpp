@@ -10,7 +10,7 @@
 #include "menus/MenuBack.h"
 #include "menus/MenuWidgets.h"
 #include "menus/WeekEventItem.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 #include "ui/ToastHolder.h"
 
 namespace nf {

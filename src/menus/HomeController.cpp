@@ -6,7 +6,7 @@
 #include "menus/MenuWidgets.h"
 #include "menus/SettingController.h"
 #include "menus/SettingsPanel.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "ui/ExitGamePopup.h"
 #include "ui/Popup.h"
 #include "ui/SceneLoading.h"

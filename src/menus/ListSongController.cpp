@@ -12,7 +12,7 @@
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 
@@ -186,7 +186,10 @@ void ListSongController::reloadData() {
 }
 
 void ListSongController::reload() {
-  if (VirtualList* list = scroller.get()) list->RefreshActiveCellViews();
+  VirtualList* list = scroller.get();
+  if (!list) return;
+  for (int i = list->startCellViewIndex(); i >= 0 && i <= list->endCellViewIndex(); ++i)
+    if (auto* row = dynamic_cast<SongUI*>(list->GetCellViewAtDataIndex(i))) Bind(*row, i);
 }
 
 int ListSongController::GetNumberOfCells(VirtualList&) { return static_cast<int>(listSongs.size()); }
@@ -198,17 +201,20 @@ float ListSongController::GetCellViewSize(VirtualList&, int dataIndex) {
 ListCell* ListSongController::GetCellView(VirtualList& list, int dataIndex) {
   const SongPtr& s = listSongs[static_cast<size_t>(dataIndex)];
   if (s->id == kHintId) return list.GetCellView(hintRowTemplate);
+  ListCell* cell = list.GetCellView(songRowTemplate);
+  if (auto* row = dynamic_cast<SongUI*>(cell)) Bind(*row, dataIndex);
+  return cell;
+}
+
+void ListSongController::Bind(SongUI& row, int dataIndex) {
+  const SongPtr& s = listSongs[static_cast<size_t>(dataIndex)];
   GameStatic* gs = GameStatic::ins;
   bool unlocked = (s->IsOnline && s->costAds == 0) || IsUnlocked(s->id);
-  ListCell* cell = list.GetCellView(songRowTemplate);
-  auto* row = dynamic_cast<SongUI*>(cell);
-  if (!row) return cell;
   int stars = GameStatic::getHighScoreStar(s->id);
   int adsNeeded = s->IsOnline ? s->costAds : (gs ? gs->getNumberAdsNeedToUnLock(gs->getTotalNumberSongUnlock()) : 0);
   int adsRemaining = s->unlock ? 0 : adsNeeded - AdsOf(s->id);
   bool favourite = gs && gs->isFavoriteSong(s->id);
-  row->SetInfo(std::to_string(RowNumber(dataIndex)), s, stars, adsRemaining, favourite, unlocked, adsNeeded);
-  return row;
+  row.SetInfo(std::to_string(RowNumber(dataIndex)), s, stars, adsRemaining, favourite, unlocked, adsNeeded);
 }
 
 ListSongController::SongPtr ListSongController::getSongByID(const std::string& id) const {

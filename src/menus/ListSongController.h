@@ -5,15 +5,14 @@
 //
 // Sections: built-in ids · tabs · rows · lookups.
 #pragma once
-#include <array>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Object.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/BuiltInSongIds.h"
+#include "foundation/SongListView.h"
 
 namespace nf {
 
@@ -21,24 +20,15 @@ class Song;
 class Slider;
 class InputField;
 class Toggle;
+class SongUI;
 
-class ListSongController : public Component, public IVirtualListSource {
+class ListSongController : public SongListView, public IVirtualListSource {
  public:
   using SongPtr = std::shared_ptr<Song>;
 
   // --- built-in ids
-  /// Songs whose charts ship with the game, in release order; the first is
-  /// the default last-played song.
-  static constexpr std::array<std::string_view, 22> listSongIds = {
-      "mira_first-light",        "mira_paper-planes",      "kato_neon-alley",       "kato_circuit-breaker",
-      "kato_midnight-arcade",    "linh_mua-dem-ha-noi",    "linh_duong-ve-pho-co",  "linh_anh-trang-bac",
-      "rexa_iron-lung",          "rexa_scrapyard-waltz",   "rexa_rust-and-thunder", "bao_song-gio-dai-duong",
-      "bao_gio-mua-thu",         "bao_bien-xanh-vo-tan",   "juno_sugar-rush",       "juno_bubblegum-orbit",
-      "juno_cotton-comet",       "tuan_lua-chay-thanh-pho", "tuan_dem-trang-sai-gon", "tuan_nhip-tim-rong",
-      "vela_glass-garden",       "vela_last-lantern",
-  };
-  /// Songs unlocked from the first start.
-  static constexpr std::array<std::string_view, 1> listSongIdsDefaultUnlock = {"tutorial"};
+  static constexpr const auto& listSongIds = BuiltInSongIds::listSongIds;
+  static constexpr const auto& listSongIdsDefaultUnlock = BuiltInSongIds::listSongIdsDefaultUnlock;
 
   // --- tabs
   static constexpr int ALL_SONGS = 1;
@@ -74,8 +64,8 @@ class ListSongController : public Component, public IVirtualListSource {
 
   void loadListSong(int tab, bool jumpToFirstLock);
   void reloadData();
-  /// Re-reads the rows in view (the saved state calls it after an unlock).
-  virtual void reload();
+  /// Refills the rows in view from the saved state (it calls this after an unlock).
+  void reload() override;
   void searchSong() { loadListSong(SEARCH_SONGS, false); }
   void searchSongValueChange() { loadListSong(SEARCH_SONGS, false); }
   void onToggleSearchBySongName() { lastSearchText.clear(); }
@@ -102,6 +92,8 @@ class ListSongController : public Component, public IVirtualListSource {
   ListCell* GetCellView(VirtualList& list, int dataIndex) override;
   /// The number shown on row i: rows after the hint row close the gap.
   int RowNumber(int dataIndex) const { return dataIndex < hintIndex ? dataIndex + 1 : dataIndex; }
+  /// Fills a song row for row `dataIndex` of listSongs.
+  void Bind(SongUI& row, int dataIndex);
   /// The rows of the search tab for `text`; remembers them for the next narrowing.
   std::vector<SongPtr> Search(const std::string& text);
 

@@ -6,7 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -18,10 +18,10 @@
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabHeader.h"
 #include "services/AdsManager.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "services/TaskRunner.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
@@ -184,7 +184,8 @@ void SongUI::viewAdsToUnlock() {
     gs->setLastSongsUnlock(songID);
     gs->countTotalNumberSongUnlock();
     UpdateLockState(true, remaining);
-    if (ListSongController* list = gs->listSongController.get()) list->loadListSong(list->currentTab, true);
+    if (auto* list = dynamic_cast<ListSongController*>(gs->listSongController.get()))
+      list->loadListSong(list->currentTab, true);
     return;
   }
   AdsManager* ads = AdsManager::ins;

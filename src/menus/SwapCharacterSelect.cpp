@@ -7,7 +7,7 @@
 #include "gameplay/RectUtils.h"
 #include "menus/MenuToast.h"
 #include "services/AdsManager.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

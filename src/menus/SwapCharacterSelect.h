@@ -2,12 +2,11 @@
 // opponent. Taking the opponent's part is unlocked per song by one rewarded
 // advert, except for the songs whose swap is open from the start.
 #pragma once
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "foundation/BuiltInSongIds.h"
 
 namespace nf {
 
@@ -16,7 +15,7 @@ class Song;
 
 class SwapCharacterSelect : public Component {
  public:
-  static constexpr std::array<std::string_view, 2> defaultUnlockSongIds = {"tutorial", "mira_first-light"};
+  static constexpr const auto& defaultUnlockSongIds = BuiltInSongIds::swapCharacterDefaultUnlock;
 
   Handle<Image> char1Image, char2Image;
   Handle<SceneObject> gSelect1, gSelect2, gLockChar2;

@@ -10,7 +10,7 @@
 #include "menus/ListSongController.h"
 #include "menus/MenusFixture.h"
 #include "menus/SongUI.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf::test {
 

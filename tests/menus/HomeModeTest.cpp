@@ -7,7 +7,7 @@
 #include "menus/MenusFixture.h"
 #include "menus/ModeSelectController.h"
 #include "menus/SelectMode.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "ui/SceneLoading.h"
 
 namespace nf::test {

@@ -210,6 +210,22 @@ TEST_F(FreePlayTest, AThousandSongsScrollWithAHandfulOfRowObjects) {
   EXPECT_EQ(row->indexTxt->text, "901");
 }
 
+// The saved state unlocks a song (a reward, a star count) and tells the list.
+TEST_F(FreePlayTest, AnUnlockElsewhereShowsOnTheRowsInView) {
+  Open(Plain(3));
+  UnlockAll();
+  gs->setSongStatus("s1", 0);
+  list->loadListSong(L::ALL_SONGS, false);
+  Step();
+  SongUI* row = nullptr;
+  for (int i = 0; i < 4 && !row; ++i)
+    if (SongUI* r = RowAt(i); r && r->songID == "s1") row = r;
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->playButton->activeSelf());
+  gs->UnlockSong("s1");
+  EXPECT_TRUE(row->playButton->activeSelf());
+}
+
 TEST_F(FreePlayTest, LookupsByIdAndNeighbours) {
   Open(Plain(3));
   GameStatic::saveHighScoreStar("s2", 2);

@@ -2,14 +2,15 @@
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/GameConst.h"
 #include "menus/MenusFixture.h"
 #include "menus/SelectMode.h"
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabController.h"
 #include "menus/TabHeader.h"
-#include "services/PlayCounter.h"
-#include "songs/Song.h"
+#include "foundation/PlayCounter.h"
+#include "foundation/Song.h"
 
 namespace nf::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabHeader.h"
 #include "engine/ui/Graphic.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "ui/SceneLoading.h"
 
 namespace nf::test {

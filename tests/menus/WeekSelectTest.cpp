@@ -9,7 +9,7 @@
 #include "menus/WeekSelect.h"
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf::test {
 namespace {
