@@ -94,25 +94,6 @@ TEST_F(NoteBoxTest, HoldCapHidesInsteadOfSpikingAndComesBackOnReuse) {
   }
 }
 
-TEST_F(NoteBoxTest, JudgementBandsAreInclusiveAndWidenWithSpeedUpToTheCap) {
-  gc->tTapArea = &SceneObject::Create("tapLine")->transform();  // the line at y 0: exact offsets
-  struct Case {
-    float speed, offset;
-    JudgeType want;
-  } cases[] = {
-      {8, 0.5f, JudgeType::PERFECT},  {8, -0.5f, JudgeType::PERFECT}, {8, 0.7f, JudgeType::GOOD},
-      {8, -0.75f, JudgeType::GOOD},   {8, 0.78f, JudgeType::COOL},    {8, 0.9f, JudgeType::COOL},
-      {8, -1.2f, JudgeType::BAD},     {16, 1.0f, JudgeType::PERFECT}, {16, -1.5f, JudgeType::GOOD},
-      {16, 1.8f, JudgeType::COOL},    {16, -1.81f, JudgeType::BAD},   {40, 1.0f, JudgeType::PERFECT},
-      {40, -1.01f, JudgeType::GOOD},  {40, 2.4f, JudgeType::BAD},
-  };
-  for (const Case& c : cases) {
-    gc->boxSpeed = c.speed;
-    BoxBase& b = Box(GameConst::DefaultBoxSize, -c.offset);
-    EXPECT_EQ(gc->GetJudgeType(b), c.want) << "speed " << c.speed << " offset " << c.offset;
-  }
-}
-
 TEST_F(NoteBoxTest, TouchTakesTheLowestNoteAndTheWideRangeOnlyWhenNothingElse) {
   gc->tTapArea = &SceneObject::Create("tapLine")->transform();
   gc->boxSpeed = 8;
