@@ -93,7 +93,11 @@ Task StageLoader::Load(Song* song) {
   StageTemplates::EnsureRegistered();
   const Choices chosen = ReadChoices();
   Placed placed = PlaceStage(*song, chosen);
-  if (!placed.map) co_return;
+  // Nothing to play: back to the menus rather than a loading screen left up.
+  if (!placed.map) {
+    match_.GoToHome();
+    co_return;
+  }
   MapData* md = placed.map;
   if (md->allModLoader) {
     while (!md->allModLoader->isLoadMapDone()) co_await NextFrame();
@@ -101,7 +105,10 @@ Task StageLoader::Load(Song* song) {
   }
   // Nothing runs yet; the opening sequence (if any) starts once the audio load does.
   match_.isAnimationDone = true;
-  if (!StartClock(*song, placed)) co_return;
+  if (!StartClock(*song, placed)) {
+    match_.GoToHome();
+    co_return;
+  }
   match_._Replay();
   PlaceSingers(placed, chosen);
   ApplySwap(*song, *md);

@@ -24,7 +24,7 @@ class StageLoader {
   explicit StageLoader(GameController& match) : match_(match) {}
 
   /// The whole load; a missing stage or an unreadable chart stops it with
-  /// the match's loadError set.
+  /// the match's loadError set and sends the player home.
   Task Load(Song* song);
 
   /// The player's picks from the shop screens ("default-…" when none).
