@@ -85,7 +85,9 @@ class GameController : public Component {
   static inline bool isDisplayOpNote = true;
   static inline int timeNoteDelay = 0;  // milliseconds
 
-  // --- the parts (declared first: the aliases below refer to them)
+  // --- the parts (declared first: the aliases below refer to them). They are
+  // for the match's own code and its tests; the rest of the game goes through
+  // the controller's members.
   NoteClock noteClock;
   NoteSpeed noteSpeed;
   ScoreTally tally;
