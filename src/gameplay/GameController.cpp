@@ -24,20 +24,16 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/StageTriggers.h"
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
 #include "ui/OnTapSprite.h"
-#include "ui/TimeCountDown.h"
 
 namespace nf {
 
 GameController* GameController::THIS = nullptr;
 
 namespace {
-constexpr float kReceptorDownY = -0.18f;
-
 std::string SongIndexName() {
   int index = LevelController::ins ? LevelController::ins->currentSongId : 0;
   return "song_index_" + std::to_string(index);
@@ -322,85 +318,13 @@ void GameController::MissNote(int amount) {
 }
 
 void GameController::MissPressButton(int lane) {
-  PlayTouchAnim(lane);
+  laneEffects.Press(lane);
   if (mapData && mapData->myPlayer) mapData->myPlayer->MissNote(lane);
   Haptics::Play(HapticType::Heavy);
   if (musicController && musicController->musicPlayer) musicController->musicPlayer->SetVolume(true, 0);
   if (AudioManager2* audio = AudioManager2::Instance())
     audio->PlaySFX("missnote" + std::to_string(Random::Range(1, 4)), AudioKeys::SfxFolder, 0.1f);
   MissNote(1);
-}
-
-// --- receptors and effects ------------------------------------------------------------
-
-namespace {
-// The lane receptor's frame animation, when its look has one.
-ImageAnimate* ReceptorFrames(SceneObject* r) { return r ? r->GetComponentInChildren<ImageAnimate>() : nullptr; }
-}  // namespace
-
-void GameController::PlayTouchAnim(int lane) {
-  if (lane < 0 || static_cast<size_t>(lane) >= listTouchEffect.size()) return;
-  SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get();
-  if (!r) return;
-  if (ImageAnimate* frames = ReceptorFrames(r)) {
-    frames->isLoop = false;
-    frames->Play();
-  }
-  Tweens::Kill(r);
-  Handle<SceneObject> h(r);
-  Tweens::LocalMoveY(r->transform(), kReceptorDownY, 0.1f)->OnComplete([h] {
-    if (SceneObject* o = h.get()) Tweens::LocalMoveY(o->transform(), 0, 0.1f);
-  });
-}
-
-void GameController::StartLoopTouchAnim(int lane) {
-  if (lane < 0 || static_cast<size_t>(lane) >= listTouchEffect.size()) return;
-  if (SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get()) {
-    if (ImageAnimate* frames = ReceptorFrames(r)) {
-      frames->isLoop = true;
-      frames->Play();
-    }
-    Tweens::Kill(r);
-    Tweens::LocalMoveY(r->transform(), kReceptorDownY, 0.1f);
-  }
-}
-
-void GameController::StopLoopTouchAnime(int lane) {
-  if (lane >= 0 && static_cast<size_t>(lane) < listTouchEffect.size()) {
-    if (SceneObject* r = listTouchEffect[static_cast<size_t>(lane)].get()) {
-      if (ImageAnimate* frames = ReceptorFrames(r)) frames->Stop();
-      Tweens::Kill(r);
-      Tweens::LocalMoveY(r->transform(), 0, 0.1f);
-    }
-  }
-  Haptics::Stop();
-}
-
-void GameController::addTouchEffect(Vec3 position, int animIndex) {
-  SceneObject* o = touchEffectPool.Get();
-  if (!o) {
-    std::string prefab = mapData && !mapData->tapEffect.empty() ? mapData->tapEffect : touchEffectPrefab;
-    if (prefab.empty() || !Templates::Exists(prefab)) return;
-    o = Templates::Instantiate(prefab);
-    touchEffectPool.Add(o);
-  }
-  o->transform().localPosition = position;
-  // Back to the pool after the effect's own time; a look without the effect
-  // component still goes back (after the component's default), so hits never
-  // pile up new objects.
-  TouchEffect* fx = o->GetComponent<TouchEffect>();
-  float keep = 1;
-  if (fx) {
-    fx->Play(animIndex);
-    keep = std::isfinite(fx->time) ? std::max(0.f, fx->time) : 0.f;
-  }
-  Handle<SceneObject> h(o);
-  // The controller may be gone by then (scene change): the pool with it.
-  Handle<GameController> self(this);
-  Tweens::DelayedCall(keep, [h, self] {
-    SceneObject* e = h.get();
-    if (GameController* gc = self.get(); e && gc) gc->touchEffectPool.Return(e);
-  });
 }
 
 // --- score and speed ------------------------------------------------------------

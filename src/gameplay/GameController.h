@@ -10,6 +10,7 @@
 //   StageLoader  the stage, singers, theme, tap area and play field of a song
 //   CameraFocus  which singer the stage shows
 //   CutScenes    the opening and closing sequences and their skip
+//   LaneEffects  the lane receptors' dips and the hit effects on the line
 // The controller's fields named after a part's state are aliases of it.
 //
 // Order inside a frame: GameController::Update moves the notes and handles the
@@ -32,6 +33,7 @@
 #include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/match/CameraFocus.h"
 #include "gameplay/match/CutScenes.h"
+#include "gameplay/match/LaneEffects.h"
 #include "gameplay/match/MatchEnd.h"
 #include "gameplay/match/NoteClock.h"
 #include "gameplay/match/NoteSpawner.h"
@@ -95,6 +97,7 @@ class GameController : public Component {
   TouchJudge judge{*this};
   CameraFocus focus{*this};
   CutScenes cutScenes{*this};
+  LaneEffects laneEffects{*this};
   MatchEnd end{*this};
   StageLoader stageLoader{*this};
 
@@ -102,7 +105,7 @@ class GameController : public Component {
   SpawnPool& boxSquarePool = spawner.boxSquarePool;
   SpawnPool& boxSquareLongPool = spawner.boxSquareLongPool;
   SpawnPool& boxNumPool = spawner.boxNumPool;
-  SpawnPool touchEffectPool;
+  SpawnPool& touchEffectPool = laneEffects.touchEffectPool;
   /// Pools of tagged notes, one per note template path.
   std::map<std::string, SpawnPool>& specialBoxPoolHash = spawner.specialBoxPoolHash;
   SceneObject* worldGame = nullptr;
@@ -110,7 +113,7 @@ class GameController : public Component {
   /// Templates by resource path; the stage or note theme may replace them.
   std::string& boxSquarePrefab = spawner.boxSquarePrefab;
   std::string& boxSquareLongPrefab = spawner.boxSquareLongPrefab;
-  std::string touchEffectPrefab;
+  std::string& touchEffectPrefab = laneEffects.touchEffectPrefab;
   std::vector<Transform*> defaulBoxPos;
   Handle<Camera> mainCamera;
 
@@ -137,7 +140,7 @@ class GameController : public Component {
   bool isRevival = false;
   std::string songID;
   /// Lane receptors under the tap area, one per lane.
-  std::vector<Handle<SceneObject>> listTouchEffect;
+  std::vector<Handle<SceneObject>>& listTouchEffect = laneEffects.listTouchEffect;
   SceneObject* background = nullptr;
   Handle<HealthBar> healthBar;
   Handle<GameUI> gameUI;
@@ -259,10 +262,10 @@ class GameController : public Component {
   void TruePressButton(bool isOpponent);
   void MissNote(int amount);
   void MissPressButton(int lane);
-  void PlayTouchAnim(int lane);
-  void StartLoopTouchAnim(int lane);
-  void StopLoopTouchAnime(int lane);
-  void addTouchEffect(Vec3 position, int animIndex);
+  void PlayTouchAnim(int lane) { laneEffects.Press(lane); }
+  void StartLoopTouchAnim(int lane) { laneEffects.StartHold(lane); }
+  void StopLoopTouchAnime(int lane) { laneEffects.StopHold(lane); }
+  void addTouchEffect(Vec3 position, int animIndex) { laneEffects.AddHitEffect(position, animIndex); }
   bool isTriggerEnterTop(BoxBase& box) const;
   bool isTriggerEnterBottom1(BoxBase& box) const;
   bool isTriggerExitBottom1(BoxBase& box) const;
