@@ -1,20 +1,18 @@
 // Which singer the stage shows: the pan, the lock and the timed alternation.
 #include <gtest/gtest.h>
 
+#include "BareMatch.h"
 #include "gameplay/Character.h"
-#include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/match/CameraFocus.h"
-#include "support/TestEngine.h"
 
 namespace nf {
 namespace {
 
-class CameraFocusTest : public test::EngineTest {
+class CameraFocusTest : public test::BareMatchTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
-    gc = SceneObject::Create("match")->AddComponent<GameController>();
+    BareMatchTest::SetUp();
     gc->background = SceneObject::Create("background");
     MapData* md = SceneObject::Create("stage", gc->background)->AddComponent<MapData>();
     me = SceneObject::Create("me", &md->gameObject())->AddComponent<Character>();
@@ -29,7 +27,6 @@ class CameraFocusTest : public test::EngineTest {
     Step(40);  // the pan takes half a second
     return gc->background->transform().position().x;
   }
-  GameController* gc = nullptr;
   Character* me = nullptr;
   Character* op = nullptr;
 };

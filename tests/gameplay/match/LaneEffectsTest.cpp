@@ -1,23 +1,20 @@
 // The lane receptors' dip on a tap and on a hold.
 #include <gtest/gtest.h>
 
-#include "gameplay/GameController.h"
+#include "BareMatch.h"
 #include "gameplay/match/LaneEffects.h"
-#include "support/TestEngine.h"
 
 namespace nf {
 namespace {
 
-class LaneEffectsTest : public test::EngineTest {
+class LaneEffectsTest : public test::BareMatchTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
-    gc = SceneObject::Create("match")->AddComponent<GameController>();
+    BareMatchTest::SetUp();
     receptor = SceneObject::Create("receptor0");
     gc->laneEffects.listTouchEffect.emplace_back(receptor);
   }
   float Y() const { return receptor->transform().localPosition.y; }
-  GameController* gc = nullptr;
   SceneObject* receptor = nullptr;
 };
 

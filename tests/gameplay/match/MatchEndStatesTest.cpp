@@ -1,21 +1,18 @@
 // The end-of-match states on a bare controller: no stage, no level control.
 #include <gtest/gtest.h>
 
-#include "gameplay/GameController.h"
+#include "BareMatch.h"
 #include "gameplay/match/MatchEnd.h"
-#include "support/TestEngine.h"
 
 namespace nf {
 namespace {
 
-class MatchEndStatesTest : public test::EngineTest {
+class MatchEndStatesTest : public test::BareMatchTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
-    gc = SceneObject::Create("match")->AddComponent<GameController>();
+    BareMatchTest::SetUp();
     gc->onMatchFinished.Add([this](bool won) { results.push_back(won); }, this);
   }
-  GameController* gc = nullptr;
   std::vector<bool> results;
 };
 

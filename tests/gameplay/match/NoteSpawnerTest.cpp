@@ -2,27 +2,19 @@
 // links between neighbours, the opponent-note rule and the reset.
 #include <gtest/gtest.h>
 
-#include "foundation/GameConst.h"
+#include "BareMatch.h"
 #include "gameplay/BoxBase.h"
-#include "gameplay/GameController.h"
 #include "gameplay/match/NoteSpawner.h"
-#include "support/TestEngine.h"
 
 namespace nf {
 namespace {
 
-class NoteSpawnerTest : public test::EngineTest {
+class NoteSpawnerTest : public test::BareMatchTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
-    GameConst::ResetToDefaults();
-    gc = SceneObject::Create("match")->AddComponent<GameController>();
+    BareMatchTest::SetUp();
     gc->boxsContainer = SceneObject::Create("notes");
-    for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) {
-      SceneObject* lane = SceneObject::Create("lane");
-      lane->transform().localPosition = {x, 6, 0};
-      gc->defaulBoxPos.push_back(&lane->transform());
-    }
+    AddLanes(6);
     gc->ChangeSpeed(8);
   }
   std::vector<BoxBase*> Boxes() {
@@ -31,7 +23,6 @@ class NoteSpawnerTest : public test::EngineTest {
       if (h) out.push_back(h->GetComponent<BoxBase>());
     return out;
   }
-  GameController* gc = nullptr;
 };
 
 TEST_F(NoteSpawnerTest, NotesArePlacedAgainstTheClockAndARowSharesItsFirstHeight) {

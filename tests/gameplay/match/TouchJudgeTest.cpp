@@ -1,11 +1,9 @@
 // The judgement windows and the lane lookup of the touch judge.
 #include <gtest/gtest.h>
 
-#include "foundation/GameConst.h"
+#include "BareMatch.h"
 #include "gameplay/BoxBase.h"
-#include "gameplay/GameController.h"
 #include "gameplay/match/TouchJudge.h"
-#include "support/TestEngine.h"
 
 namespace nf {
 namespace {
@@ -29,19 +27,12 @@ TEST(TouchJudge, BandsAreInclusiveAndWidenWithSpeedUpToTheCap) {
   EXPECT_FLOAT_EQ(TouchJudge::TouchUnit(1000), GameConst::MaxTouchToleranceScale);
 }
 
-class TouchJudgeMatchTest : public test::EngineTest {
+class TouchJudgeMatchTest : public test::BareMatchTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
-    GameConst::ResetToDefaults();
-    gc = SceneObject::Create("match")->AddComponent<GameController>();
-    for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) {
-      SceneObject* lane = SceneObject::Create("lane");
-      lane->transform().localPosition = {x, 4, 0};
-      gc->defaulBoxPos.push_back(&lane->transform());
-    }
+    BareMatchTest::SetUp();
+    AddLanes(4);
   }
-  GameController* gc = nullptr;
 };
 
 TEST_F(TouchJudgeMatchTest, TheLineIsTheTapAreasOrTheDefaultAndTouchesFindTheNearestLane) {
