@@ -18,6 +18,7 @@
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/Song.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameUI.h"
@@ -26,7 +27,6 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
 #include "ui/OnTapSprite.h"
 
 namespace nf {

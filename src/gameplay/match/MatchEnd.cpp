@@ -11,6 +11,7 @@
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/Song.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOverController.h"
 #include "gameplay/GameScene.h"
@@ -21,7 +22,6 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/PlayerHealth2.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

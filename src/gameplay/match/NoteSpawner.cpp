@@ -12,8 +12,9 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "songs/EventHandler.h"
 #include "songs/LevelController.h"
-#include "songs/NoteEvents.h"
+#include "songs/NoteMappingData.h"
 
 namespace nf {
 
