@@ -219,6 +219,9 @@ class GameController : public Component {
   void LockFocusCharacter() { focus.Lock(); }
   void UnlockFocusCharacter() { focus.Unlock(); }
   void FocusOnCrossingNote(BoxBase& box) { focus.OnCrossingNote(box); }
+  /// The camera's view in world x, and what a focus pan must keep inside it.
+  XSpan FocusView() const { return focus.View(); }
+  std::vector<XSpan> FocusKeeps(const Character& c) const { return focus.Keeps(c); }
   float& lastFocusChangeTime = focus.lastFocusChangeTime;
   bool& isFocusOnOpponent = focus.isFocusOnOpponent;
 

@@ -3,6 +3,9 @@
 // The focus follows the notes crossing the tap line and, between them,
 // alternates every few beats.
 #pragma once
+#include <vector>
+
+#include "gameplay/match/FocusFrame.h"
 
 namespace nf {
 
@@ -32,6 +35,9 @@ class CameraFocus {
   void AlternateIfDue();
   /// A note reached the tap line: the focus moves to the side that sings next.
   void OnCrossingNote(BoxBase& box);
+  /// The camera's view in world x, and what a pan to `c` must keep inside it.
+  XSpan View() const;
+  std::vector<XSpan> Keeps(const Character& c) const;
 
  private:
   GameController& match_;

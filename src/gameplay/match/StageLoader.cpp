@@ -129,7 +129,9 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& cho
   SceneObject* background = match_.background;
   std::string path;
   Placed placed;
-  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty()) {
+  // The harness pins the stage of the song it started; the songs after it
+  // (a skipped tutorial, the next song of the week) bring their own.
+  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty() && test->mapData == song.id) {
     path = StagePath(test->mapData, chosen.suffix);
   } else if (!IsChosen(chosen.map, "default-map")) {
     path = StagePath(song.id, chosen.suffix);
@@ -146,8 +148,9 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& cho
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {
-    match_.loadError = "no stage " + path;
-    Log::Error("Map is not found " + path);
+    std::string problem = StageTemplates::StageProblem(path.substr(5));  // past "maps/"
+    match_.loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
+    Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
     if (stage) Object::Destroy(stage);
     if (placed.donorObject) Object::Destroy(placed.donorObject);
     return {};
