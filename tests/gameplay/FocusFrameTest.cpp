@@ -14,7 +14,7 @@
 #include "gameplay/match/FocusFrame.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -13,7 +13,7 @@
 #include "gameplay/GameOverController.h"
 #include "gameplay/ZELGameResult.h"
 #include "foundation/StringUtils.h"
-#include "gameplay/TestMap.h"
+#include "gameplay/harness/TestMap.h"
 #include "gameplay/TutorialController.h"
 
 namespace nf::test {
