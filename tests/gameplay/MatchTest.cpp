@@ -20,7 +20,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/StageTriggers.h"
+#include "gameplay/TouchEffect.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
 #include "songs/LevelController.h"
