@@ -28,6 +28,7 @@ class StringUtils {
 
   /// Unicode upper case ("đường" -> "ĐƯỜNG"); invalid UTF-8 bytes pass through.
   static std::string ToUpper(std::string_view text);
+  static std::string ToLower(std::string_view text);
 
   /// The group separator of the current numeric locale, "," when it has none.
   static std::string LocaleGroupSeparator();

@@ -6,7 +6,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -15,6 +14,7 @@
 #include "gameplay/MapData.h"
 #include "menus/CharacterSelectCell.h"
 #include "menus/MenuToast.h"
+#include "menus/SelectorRow.h"
 #include "menus/TabHeader.h"
 #include "services/AdsManager.h"
 #include "ui/SceneLoading.h"
@@ -22,19 +22,7 @@
 namespace nf {
 
 namespace {
-void Show(const Handle<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-void ScrollToStart(const Handle<ScrollRect>& scroll) {
-  if (!scroll) return;
-  Handle<ScrollRect> s = scroll;
-  Tweens::To([s] { return s ? s->horizontalNormalizedPosition() : 0.f; },
-             [s](float v) {
-               if (s) s->SetHorizontalNormalizedPosition(v);
-             },
-             0.f, 1.f)
-      ->SetTarget(scroll.get());
-}
+void Show(const Handle<SceneObject>& o, bool on) { SelectorRow::Show(o, on); }
 void DestroyChildren(SceneObject* parent) {
   if (!parent) return;
   for (int i = parent->transform().childCount() - 1; i >= 0; --i)
@@ -112,15 +100,7 @@ bool CharacterSelect::IsUnlocked(const std::string& model) const {
 }
 
 std::vector<CharacterSelectCell*> CharacterSelect::Cells() const {
-  std::vector<CharacterSelectCell*> cells;
-  if (!tParentIcon) return cells;
-  Transform& parent = tParentIcon->transform();
-  for (int i = 0; i < parent.childCount(); ++i) {
-    SceneObject& child = parent.GetChild(i)->gameObject();
-    if (!child.activeSelf()) continue;
-    if (auto* cell = child.GetComponent<CharacterSelectCell>()) cells.push_back(cell);
-  }
-  return cells;
+  return SelectorRow::Cells<CharacterSelectCell>(tParentIcon);
 }
 
 CharacterSelectCell* CharacterSelect::FindCell(const std::string& model) const {
@@ -149,7 +129,7 @@ void CharacterSelect::Initialize() {
     OnCellClick(cell);
     OnCharacterUse(cell);
   }
-  ScrollToStart(scrollRect);
+  SelectorRow::ScrollToStart(scrollRect);
 }
 
 void CharacterSelect::UpdateState() {

@@ -3,9 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/ScrollRect.h"
 #include "menus/MenuToast.h"
+#include "menus/SelectorRow.h"
 #include "menus/WeaponSelectCell.h"
 #include "services/AdsManager.h"
 #include "ui/PlayerProperty.h"
@@ -13,9 +12,7 @@
 namespace nf {
 
 namespace {
-void Show(const Handle<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
+void Show(const Handle<SceneObject>& o, bool on) { SelectorRow::Show(o, on); }
 }  // namespace
 
 void WeaponSelectCell::OnClick() {
@@ -45,17 +42,7 @@ void WeaponSelectCell::UpdateStatus(bool lock, bool select, bool inUse) {
 
 bool WeaponSelect::IsUnlocked(const std::string& name) { return Prefs::GetInt(UnlockKey(name), 0) != 0; }
 
-std::vector<WeaponSelectCell*> WeaponSelect::Cells() const {
-  std::vector<WeaponSelectCell*> cells;
-  if (!tParentIcon) return cells;
-  Transform& parent = tParentIcon->transform();
-  for (int i = 0; i < parent.childCount(); ++i) {
-    SceneObject& child = parent.GetChild(i)->gameObject();
-    if (!child.activeSelf()) continue;
-    if (auto* cell = child.GetComponent<WeaponSelectCell>()) cells.push_back(cell);
-  }
-  return cells;
-}
+std::vector<WeaponSelectCell*> WeaponSelect::Cells() const { return SelectorRow::Cells<WeaponSelectCell>(tParentIcon); }
 
 std::string WeaponSelect::InUseName() const {
   std::string saved = Prefs::GetString(kInUseKey, "");
@@ -85,15 +72,7 @@ void WeaponSelect::Initialize() {
     OnCellClick(cell);
     OnWeaponUse(cell);
   }
-  if (scrollRect) {
-    Handle<ScrollRect> s = scrollRect;
-    Tweens::To([s] { return s ? s->horizontalNormalizedPosition() : 0.f; },
-               [s](float v) {
-                 if (s) s->SetHorizontalNormalizedPosition(v);
-               },
-               0.f, 1.f)
-        ->SetTarget(scrollRect.get());
-  }
+  SelectorRow::ScrollToStart(scrollRect);
 }
 
 void WeaponSelect::UpdateState() {
