@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
 #include "ui/DoTrigger.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/Singleton.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

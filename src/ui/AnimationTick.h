@@ -1,6 +1,6 @@
 // An animation trigger that also fires on every beat of the match's clock.
 #pragma once
-#include "gameplay/IBeatListener.h"
+#include "foundation/IBeatListener.h"
 #include "ui/AnimationTrigger.h"
 
 namespace nf {

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameStatic.h"
 #include "ui/DoTrigger.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 #include "gameplay/PlayerHealth2.h"
 #include "MatchEndFixture.h"
 
