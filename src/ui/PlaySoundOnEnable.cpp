@@ -1,14 +1,9 @@
 #include "ui/PlaySoundOnEnable.h"
 
-#include "audio/AudioManager2.h"
+#include "ui/PlaySoundTrigger.h"
 
 namespace nf {
 
-void PlaySoundOnEnable::OnEnable() {
-  AudioManager2* audio = AudioManager2::Instance();
-  if (!audio) return;
-  for (const auto& clip : listAudioClip)
-    if (clip) audio->PlaySFX(clip, "");
-}
+void PlaySoundOnEnable::OnEnable() { PlaySoundTrigger::PlayClips(listAudioClip); }
 
 }  // namespace nf
