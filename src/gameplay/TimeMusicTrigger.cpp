@@ -8,6 +8,7 @@
 #include "ui/RandomUtils.h"
 
 namespace nf {
+
 void TimeMusicTrigger::Update() {
   GameController* match = GameController::THIS;
   if (isFired || !match || !match->musicController) return;

@@ -52,8 +52,6 @@ class MatchEnd {
   void AllowActiveScene();
   /// After the advert between songs: the next scene, or the boost offer of a replay.
   void NextLevelCorFinish();
-  /// A level change that could not happen: the player may choose again.
-  void LevelChangeFailed() { levelChangeStarted_ = false; }
 
  private:
   /// The shared close of a won or lost match; raises the controller's onMatchFinished once.
