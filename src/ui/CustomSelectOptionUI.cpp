@@ -1,9 +1,5 @@
 #include "ui/CustomSelectOptionUI.h"
 
-#include "audio/AudioManager2.h"
-#include "engine/services/Haptics.h"
-#include "engine/store/Prefs.h"
-
 namespace nf {
 
 void CustomSelectOptionUI::Start() {
@@ -59,18 +55,6 @@ void CustomSelectOptionUI::UpdateButtons() {
   if (isCircleLoop) return;
   if (btnNext) btnNext->gameObject().SetActive(currentSelection < optionCount - 1);
   if (btnPrevious) btnPrevious->gameObject().SetActive(currentSelection > 0);
-}
-
-void ButtonController::Start() {
-  button = GetComponent<Button>();
-  if (!button) return;
-  button->onClick.AddListener(
-      [] {
-        if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX("clickText", "", -1);
-        // The settings screen owns this switch ("isVibration", on unless set off).
-        if (Prefs::GetInt("isVibration", 1) > 0) Haptics::Play(HapticType::Medium);
-      },
-      this);
 }
 
 }  // namespace nf

@@ -38,14 +38,4 @@ class CustomSelectOptionUI : public Component {
   void UpdateButtons();
 };
 
-/// The standard press feedback of a button: "clickText" and, when the player
-/// allows vibration, a medium haptic pulse.
-class ButtonController : public Component {
- public:
-  Handle<Button> button;
-
- protected:
-  void Start() override;
-};
-
 }  // namespace nf

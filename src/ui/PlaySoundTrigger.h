@@ -12,7 +12,9 @@ class AudioClip;
 class PlaySoundTrigger : public DoTrigger {
  public:
   std::vector<std::shared_ptr<AudioClip>> listAudioClip;
-  void Trigger() override;
+  void Trigger() override { PlayClips(listAudioClip); }
+  /// Each clip once, in order, on its own effect source; empty entries are skipped.
+  static void PlayClips(const std::vector<std::shared_ptr<AudioClip>>& clips);
 };
 
 }  // namespace nf

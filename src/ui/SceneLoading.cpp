@@ -154,8 +154,8 @@ Task SceneLoading::Hide() {
   if (bg) bg->SetActive(false);
   if (content) content->SetActive(false);
   hiding_ = nullptr;
-  Log::Info("Scene loading hidden");
   ShowOneCount();
+  Log::Info("Scene loading hidden");
 }
 
 void SceneLoading::ShowCustomLoadingText(const std::string& text) {

@@ -9,7 +9,9 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestEngine.h"
+#include "ui/ButtonController.h"
 #include "ui/ButtonSound.h"
+#include "ui/SongDiscAvatar.h"
 #include "ui/CustomSelectOptionUI.h"
 
 namespace nf {

@@ -242,10 +242,9 @@ Task MatchEnd::GoHomeTask() {
       scene = GameController::SCENE_HOME;
     }
   }
-  // This part lives as long as its match; the handle says whether it still does.
-  Handle<GameController> alive(&match_);
-  MatchEnd* self = this;
-  auto load = [scene, alive, self] {
+  // The match outlives this wait only while its scene stands.
+  Handle<GameController> match(&match_);
+  auto load = [scene, match] {
     if (SceneManager::Exists(scene)) {
       SceneManager::LoadScene(scene);
       return;
@@ -253,7 +252,7 @@ Task MatchEnd::GoHomeTask() {
     // The player stays on this screen and may choose again.
     Log::Error("Scene not found: " + scene);
     if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
-    if (alive) self->levelChangeStarted_ = false;
+    if (match) match->end.levelChangeStarted_ = false;
   };
   MatchAds::ShowAdsAndLoading(
       true,

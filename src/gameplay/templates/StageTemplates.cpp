@@ -22,7 +22,6 @@
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
-#include "ui/AnimatorPlayTrigger.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
