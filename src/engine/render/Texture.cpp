@@ -39,27 +39,41 @@ void InitImageOnce() {
 Texture::~Texture() {
   if (native_ && nativeGeneration_ == Renderer::Internal::generation()) SDL_DestroyTexture(native_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (stretched_) SDL_FreeSurface(stretched_);
+  for (StretchedCopy& c : stretched_) SDL_FreeSurface(c.pixels);
 }
 
-SDL_Surface* Texture::Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h) const {
+SDL_Surface* Texture::Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h, FilterMode filter) const {
   if (!surface_ || w <= 0 || h <= 0 || fromW <= 0 || fromH <= 0) return nullptr;
-  if (stretched_ && stretched_->w == w && stretched_->h == h && stretchedKey_[0] == fromX && stretchedKey_[1] == fromY &&
-      stretchedKey_[2] == fromW && stretchedKey_[3] == fromH)
-    return stretched_;
-  if (stretched_) SDL_FreeSurface(stretched_);
-  stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  const int key[7] = {fromX, fromY, fromW, fromH, w, h, static_cast<int>(filter)};
+  ++stretchUses_;
+  for (StretchedCopy& c : stretched_)
+    if (std::equal(std::begin(key), std::end(key), c.key)) {
+      c.used = stretchUses_;
+      return c.pixels;
+    }
+  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
   SDL_Rect from{fromX, fromY, fromW, fromH};
-  if (!stretched_ || SDL_SoftStretchLinear(surface_, &from, stretched_, nullptr) != 0) {
-    if (stretched_) SDL_FreeSurface(stretched_);
-    stretched_ = nullptr;
+  int rc = !made ? -1
+           : filter == FilterMode::Point ? SDL_SoftStretch(surface_, &from, made, nullptr)
+                                         : SDL_SoftStretchLinear(surface_, &from, made, nullptr);
+  if (rc != 0) {
+    if (made) SDL_FreeSurface(made);
     return nullptr;
   }
-  stretchedKey_[0] = fromX;
-  stretchedKey_[1] = fromY;
-  stretchedKey_[2] = fromW;
-  stretchedKey_[3] = fromH;
-  return stretched_;
+  // The least recently drawn goes once the few kept are taken.
+  constexpr size_t kKept = 8;
+  if (stretched_.size() >= kKept) {
+    auto oldest = std::min_element(stretched_.begin(), stretched_.end(),
+                                   [](const StretchedCopy& a, const StretchedCopy& b) { return a.used < b.used; });
+    SDL_FreeSurface(oldest->pixels);
+    stretched_.erase(oldest);
+  }
+  StretchedCopy c;
+  c.pixels = made;
+  std::copy(std::begin(key), std::end(key), c.key);
+  c.used = stretchUses_;
+  stretched_.push_back(c);
+  return made;
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {

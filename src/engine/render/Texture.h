@@ -50,9 +50,11 @@ class Texture {
   /// The pixels in memory (ARGB8888, rows top-down); our own blits read them.
   SDL_Surface* Surface() const { return surface_; }
   /// The pixels of `from` (top-down rect) stretched to w x h the way SDL's
-  /// software renderer stretches with bilinear filtering; the last one is
-  /// kept, so a label drawn at one size each frame is stretched once.
-  SDL_Surface* Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h) const;
+  /// software renderer stretches them with `filter` (bilinear, or nearest
+  /// for Point). A few recent ones are kept, so a label drawn at one size or
+  /// a singer's animation frames are stretched once, not every frame.
+  SDL_Surface* Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h,
+                         FilterMode filter = FilterMode::Bilinear) const;
 
  private:
   Texture() = default;
@@ -61,8 +63,13 @@ class Texture {
   mutable SDL_Texture* native_ = nullptr;
   mutable std::uint64_t nativeGeneration_ = 0;
   mutable FilterMode nativeFilter_ = FilterMode::Bilinear;
-  mutable SDL_Surface* stretched_ = nullptr;
-  mutable int stretchedKey_[4] = {};
+  struct StretchedCopy {
+    SDL_Surface* pixels = nullptr;
+    int key[7] = {};  // from x, y, w, h; size w, h; filter
+    std::uint64_t used = 0;
+  };
+  mutable std::vector<StretchedCopy> stretched_;
+  mutable std::uint64_t stretchUses_ = 0;
 };
 
 }  // namespace nf
