@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/AudioFixtures.h"
@@ -85,6 +87,41 @@ TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
     EXPECT_EQ(AudioClip::LoadFile(File(name), &error), nullptr);
     EXPECT_NE(error, "");
     EXPECT_EQ(AudioClip::LoadFile(File(name)), nullptr) << "the error out-parameter is optional";
+  }
+}
+
+// A song cut short or with broken frames would play out of step with its
+// chart: the load fails and says why, instead of giving a shorter clip.
+TEST_F(AudioTest, DamagedMp3IsALoadErrorNotAShorterClip) {
+  std::string whole = File("whole.mp3");
+  ASSERT_TRUE(test::EncodeTone(whole, "libmp3lame", {44100, 2, 6.0, 440, 0.5}));
+  std::string bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 20000u);
+  std::string garbled = bytes;
+  for (size_t i = garbled.size() / 2; i < garbled.size() / 2 + 3000; ++i) garbled[i] = static_cast<char>(i * 37);
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"first-5000-bytes.mp3", bytes.substr(0, 5000)},
+      {"first-half.mp3", bytes.substr(0, bytes.size() / 2)},
+      {"garbled-middle.mp3", garbled},
+  };
+  ASSERT_TRUE(AudioClip::LoadFile(whole)) << "the intact file loads";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteBytes(File(c.name), c.content);
+    std::string error;
+    EXPECT_EQ(AudioClip::LoadFile(File(c.name), &error), nullptr);
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    auto request = AudioClip::LoadFileAsync(File(c.name));
+    for (int i = 0; i < 600 && !request->isDone(); ++i) Step();
+    EXPECT_TRUE(request->failed());
+    EXPECT_NE(request->error, "");
   }
 }
 
