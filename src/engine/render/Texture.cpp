@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/AssetFiles.h"
+#include "engine/render/PictureLoads.h"
 #include "engine/render/Renderer.h"
 
 namespace nf {
@@ -34,7 +38,68 @@ void InitImageOnce() {
   (void)done;
 }
 
+// Files made into textures, held weakly: a picture several templates name
+// (a note theme's atlas) is read and kept once.
+struct LoadedPicture {
+  std::weak_ptr<Texture> texture;
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+};
+std::mutex gLoadedMutex;
+std::unordered_map<std::string, LoadedPicture>& Loaded() {
+  static auto* m = new std::unordered_map<std::string, LoadedPicture>;
+  return *m;
+}
+
+bool Stamp(const std::string& file, std::filesystem::file_time_type& written, std::uintmax_t& size) {
+  std::error_code ec;
+  written = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  size = std::filesystem::file_size(file, ec);
+  return !ec;
+}
+
 }  // namespace
+
+namespace render {
+
+std::shared_ptr<Texture> FindLoadedPicture(const std::string& file) {
+  std::lock_guard lock(gLoadedMutex);
+  auto it = Loaded().find(file);
+  if (it == Loaded().end()) return nullptr;
+  auto t = it->second.texture.lock();
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  // A file replaced since (a downloaded pack) is read again.
+  if (!t || !Stamp(file, written, size) || written != it->second.written || size != it->second.size) {
+    Loaded().erase(it);
+    return nullptr;
+  }
+  return t;
+}
+
+void RememberLoadedPicture(const std::string& file, const std::shared_ptr<Texture>& texture) {
+  LoadedPicture entry;
+  if (!texture || !Stamp(file, entry.written, entry.size)) return;
+  entry.texture = texture;
+  std::lock_guard lock(gLoadedMutex);
+  // Entries of textures gone are dropped now and then, so the table stays small.
+  if (Loaded().size() > 256) std::erase_if(Loaded(), [](const auto& kv) { return kv.second.texture.expired(); });
+  Loaded()[file] = entry;
+}
+
+SDL_Surface* DecodePicture(const std::string& file, std::string& error) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) {
+    error = std::string("Texture could not load ") + file + ": " + IMG_GetError();
+    return nullptr;
+  }
+  s = ToRgba(s);
+  if (!s) error = "Texture could not be converted: " + file;
+  return s;
+}
+
+}  // namespace render
 
 Texture::~Texture() {
   if (native_ && nativeGeneration_ == Renderer::Internal::generation()) SDL_DestroyTexture(native_);
@@ -99,15 +164,18 @@ std::shared_ptr<Texture> Texture::Load(std::string_view packagedPath) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
+  if (auto shared = render::FindLoadedPicture(path)) return shared;
   InitImageOnce();
-  SDL_Surface* s = IMG_Load(path.c_str());
+  std::string why;
+  SDL_Surface* s = render::DecodePicture(path, why);
   if (!s) {
-    std::string why = std::string("Texture could not load ") + path + ": " + IMG_GetError();
     Log::Warning(why);
     if (error) *error = why;
     return nullptr;
   }
-  return FromSurface(s, path);
+  auto t = FromSurface(s, path);
+  render::RememberLoadedPicture(path, t);
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const std::vector<std::uint8_t>& bytes, std::string* error) {

@@ -19,6 +19,8 @@ enum class FilterMode { Point, Bilinear };
 
 /// A decoded RGBA picture. Keeps its pixels so it survives a renderer being
 /// replaced (each test makes a fresh engine) and so pixels can be read back.
+class PictureRequest;
+
 class Texture {
  public:
   ~Texture();
@@ -28,7 +30,12 @@ class Texture {
   /// Packaged picture by path without extension ("chars/bf"): .png then .jpg.
   /// Missing or broken files give null and one log line.
   static std::shared_ptr<Texture> Load(std::string_view packagedPath);
+  /// A file already loaded (and still held somewhere) is shared, not read again.
   static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
+  /// Decodes packaged pictures (paths as Load takes them) on worker threads,
+  /// several at once; the request completes on the main thread at a later
+  /// frame. While it holds them, Load of the same paths shares them.
+  static std::shared_ptr<PictureRequest> LoadAsync(const std::vector<std::string>& packagedPaths);
   static std::shared_ptr<Texture> LoadFromMemory(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
   /// `rgba` holds width*height*4 bytes, rows from the top down (file order).
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::vector<std::uint8_t>& rgba);
