@@ -89,6 +89,8 @@ class LevelData {
 
   /// The short-key expansion, in the charts' order, over the whole text.
   static std::string ExpandShortKeys(std::string_view text);
+  /// The JSON type a chart is parsed into (the benchmarks compare with it).
+  using Document = nlohmann::json;
 
  private:
   bool Fail(const std::string& fileName, std::string why);

@@ -151,6 +151,34 @@ TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
   Paths::SetAssetsDir(saved);
 }
 
+// A song's track decodes off the main thread: the clip is there at once (by
+// name, silent), its samples on the next frame of the fixed clock.
+TEST_F(AudioTest, PackagedSoundDecodedAsyncArrivesOnTheNextFrame) {
+  std::string saved = Paths::assetsDir();
+  Paths::SetAssetsDir(dir.path());
+  ASSERT_TRUE(Files::MakeDirs(File("MusicData")));
+  test::WriteWav(File("MusicData/song_Inst.wav"), Tone{44100, 2, 0.5});
+  test::WriteBytes(File("MusicData/song_Voices.ogg"), "not vorbis");
+
+  auto inst = AudioClip::LoadResourceAsync("MusicData/song_Inst");
+  auto voice = AudioClip::LoadResourceAsync("MusicData/song_Voices");
+  ASSERT_TRUE(inst && voice);
+  EXPECT_EQ(inst->name, "song_Inst");
+  EXPECT_TRUE(inst->loading());
+  EXPECT_FALSE(inst->loaded());
+  EXPECT_EQ(inst->length(), 0);
+  EXPECT_EQ(AudioClip::LoadResourceAsync("MusicData/none"), nullptr);
+  Step();
+  EXPECT_FALSE(inst->loading());
+  EXPECT_TRUE(inst->loaded());
+  EXPECT_NEAR(inst->length(), 0.5, 1e-3);
+  EXPECT_EQ(inst->loadError(), "");
+  EXPECT_FALSE(voice->loading());
+  EXPECT_FALSE(voice->loaded());
+  EXPECT_NE(voice->loadError(), "");
+  Paths::SetAssetsDir(saved);
+}
+
 TEST_F(AudioTest, ClipWithUnloadedDataReportsNoLength) {
   auto clip = test::SilentClip(0.5);
   EXPECT_EQ(clip->samples(), 24000);

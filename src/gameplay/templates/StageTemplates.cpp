@@ -318,6 +318,12 @@ std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
   return path.empty() ? nullptr : AudioClip::LoadResource(path);
 }
 
+// A song's tracks are long: decoded on worker threads while the stage goes up.
+std::shared_ptr<AudioClip> SongClip(const Json& d, std::string_view key) {
+  std::string path = JsonString(d, key);
+  return path.empty() ? nullptr : AudioClip::LoadResourceAsync(path);
+}
+
 void BuildStage(SceneObject& root, const std::string& id) {
   auto* map = root.AddComponent<MapData>();
   auto data = ReadJson("maps/" + id);
@@ -355,8 +361,8 @@ void BuildStage(SceneObject& root, const std::string& id) {
   map->tapEffect = JsonString(d, "tapEffect");
   map->backgroundMusicStart = Clip(d, "backgroundMusicStart");
   map->backgroundMusicEnd = Clip(d, "backgroundMusicEnd");
-  map->musicInst = Clip(d, "musicInst");
-  map->musicVoice = Clip(d, "musicVoice");
+  map->musicInst = SongClip(d, "musicInst");
+  map->musicVoice = SongClip(d, "musicVoice");
   for (const auto& n : JsonArray(d, "noteDatas")) {
     if (!n.is_string()) continue;
     auto text = Resources::LoadText(n.get<std::string>());
