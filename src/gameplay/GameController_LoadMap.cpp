@@ -12,10 +12,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Texture.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
+
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Texture.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
@@ -115,6 +120,14 @@ Task GameController::LoadMapData(Song* song) {
       Log::Error("Map is not found from downloaded asset " + song->weekId);
     }
     Prefs::DeleteKey("MAP-InUseCharacter");
+  }
+  // The stage's big pictures decode on worker threads at once; the templates
+  // then share them instead of decoding one after another.
+  // Held until the stage is built: the templates find them shared while held.
+  std::shared_ptr<PictureRequest> pictures;
+  if (Templates::Exists(path)) {
+    pictures = Texture::LoadAsync(StageTemplates::PicturesOf(path));
+    while (!pictures->isDone()) co_await NextFrame();
   }
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;

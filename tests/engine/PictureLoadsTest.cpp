@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "engine/anim/SpriteAtlas.h"
@@ -64,15 +66,11 @@ TEST_F(PictureLoadsTest, OneFileIsOneTextureWhileHeld) {
   EXPECT_TRUE(Texture::Load("pics/red"));
 }
 
-TEST_F(PictureLoadsTest, BatchCompletesOnTheNextFrameAndIsShared) {
+// Headless, no frame passes waiting: the batch completes inside the call.
+TEST_F(PictureLoadsTest, HeadlessBatchCompletesAtOnceAndIsShared) {
   auto held = Texture::Load("pics/blue");  // already loaded: shared, not decoded again
   auto request = Texture::LoadAsync({"pics/red", "pics/blue", "pics/missing", "../outside"});
-  int completions = 0;
-  request->completed.Add([&](AsyncOperation&) { ++completions; });
-  EXPECT_FALSE(request->isDone()) << "never inside the call";
-  Step();
   ASSERT_TRUE(request->isDone());
-  EXPECT_EQ(completions, 1);
   ASSERT_EQ(request->textures.size(), 4u);
   ASSERT_TRUE(request->textures[0]);
   EXPECT_EQ(request->textures[0]->GetPixel(1, 1), (Color{1, 0, 0, 1}));
@@ -81,14 +79,34 @@ TEST_F(PictureLoadsTest, BatchCompletesOnTheNextFrameAndIsShared) {
   EXPECT_FALSE(request->textures[3]);
   EXPECT_EQ(request->failures, 2);
   EXPECT_EQ(Texture::Load("pics/red"), request->textures[0]) << "later loads share the batch's picture";
-  Step();
-  EXPECT_EQ(completions, 1);
   EXPECT_EQ(render::pendingPictureLoads(), 0u);
 }
 
-TEST_F(PictureLoadsTest, ShutdownWithABatchInFlightDropsIt) {
-  auto request = Texture::LoadAsync({"pics/red", "pics/blue"});
+// With a real clock the batch decodes on workers and completes on a later
+// frame on the main thread, once.
+TEST_F(PictureLoadsTest, BatchOnARealClockCompletesLaterOnce) {
   engine->Shutdown();
+  engine.reset();  // no fixed clock now
+  auto request = Texture::LoadAsync({"pics/red", "pics/blue"});
+  int completions = 0;
+  request->completed.Add([&](AsyncOperation&) { ++completions; });
+  EXPECT_FALSE(request->isDone()) << "never inside the call";
+  for (int i = 0; i < 5000 && !request->isDone(); ++i) {
+    render::FinishPictureLoads(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(request->isDone());
+  render::FinishPictureLoads(false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(request->failures, 0);
+  EXPECT_EQ(request->textures[1]->GetPixel(0, 0), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(PictureLoadsTest, ShutdownWithABatchInFlightDropsIt) {
+  engine->Shutdown();
+  engine.reset();
+  auto request = Texture::LoadAsync({"pics/red", "pics/blue"});
+  render::CancelPictureLoads();
   EXPECT_EQ(render::pendingPictureLoads(), 0u);
   EXPECT_FALSE(request->isDone());
 }

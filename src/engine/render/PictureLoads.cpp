@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/AssetFiles.h"
 #include "engine/render/Texture.h"
@@ -118,6 +119,14 @@ std::shared_ptr<PictureRequest> Texture::LoadAsync(const std::vector<std::string
   size_t workers = std::min(toDecode, render::kMaxWorkers);
   b->running.store(workers);
   for (size_t w = 0; w < workers; ++w) b->workers.emplace_back([raw = b.get()] { raw->Work(); });
+  // On the fixed clock no frame may pass waiting (a headless run plays the
+  // same frames however fast the machine is): the batch completes here, its
+  // pictures still decoded side by side.
+  Engine* engine = Engine::Instance();
+  if (engine && engine->headless()) {
+    render::Complete(*b);
+    return request;
+  }
   render::Batches().push_back(std::move(b));
   return request;
 }

@@ -25,9 +25,9 @@ class PictureRequest : public AsyncOperation {
 
 namespace render {
 
-/// Main thread, once a frame: completes every finished batch. With `wait`
-/// (the fixed clock) it first waits for the running ones, so a batch always
-/// completes on the frame after it was asked for, however fast the machine.
+/// Main thread, once a frame: completes every finished batch. With `wait` it
+/// first waits for the running ones. (On the fixed clock a batch completes
+/// inside Texture::LoadAsync, so no frame passes waiting for it.)
 void FinishPictureLoads(bool wait);
 /// Waits for the workers and drops their results without callbacks.
 void CancelPictureLoads();

@@ -34,7 +34,9 @@ class Texture {
   static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
   /// Decodes packaged pictures (paths as Load takes them) on worker threads,
   /// several at once; the request completes on the main thread at a later
-  /// frame. While it holds them, Load of the same paths shares them.
+  /// frame, or on the fixed clock (headless) before this returns, so a
+  /// headless run loses no frame to it. While it holds them, Load of the
+  /// same paths shares them.
   static std::shared_ptr<PictureRequest> LoadAsync(const std::vector<std::string>& packagedPaths);
   static std::shared_ptr<Texture> LoadFromMemory(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
   /// `rgba` holds width*height*4 bytes, rows from the top down (file order).

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -421,6 +422,30 @@ bool EndsWith(const std::string& s, std::string_view end) {
 }
 
 }  // namespace
+
+std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath) {
+  std::vector<std::string> out;
+  auto stage = ReadJson(stagePath);
+  if (!stage) return out;
+  auto add = [&out](std::string path) {
+    if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+  };
+  if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
+  std::vector<const Json*> singers;
+  for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})
+    if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
+  for (const char* key : {"myPlayers", "opPlayers"})
+    for (const auto& s : JsonArray(*stage, key)) singers.push_back(&s);
+  for (const Json* s : singers) {
+    std::string id = JsonString(*s, "char");
+    auto singer = id.empty() ? std::nullopt : ReadJson("chars/" + id);
+    if (!singer) continue;
+    add(JsonString(*singer, "atlas"));  // the sheet's picture lies beside its XML under the same name
+    add(JsonString(*singer, "icon"));
+    add(JsonString(*singer, "iconDie"));
+  }
+  return out;
+}
 
 const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; }
 const std::vector<std::string>& StageTemplates::singerIds() { return R().singers; }
