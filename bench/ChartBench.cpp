@@ -111,7 +111,7 @@ void BM_SimdjsonParseExpanded10k(benchmark::State& state) {
   std::printf("ANCHOR chart_read_vs_simdjson %.2f ms vs %.3f ms: %.1fx the fastest parse\n", readChart, simd,
               simd > 0 ? readChart / simd : 0);
 }
-BENCHMARK(BM_SimdjsonParseExpanded10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParseExpanded10k)->Iterations(100)->Unit(benchmark::kMillisecond);
 #endif
 
 // Times both once more outside the framework and prints the ratio the

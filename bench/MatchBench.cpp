@@ -78,8 +78,8 @@ void BM_WholeShippedSong(benchmark::State& state) {
     }
     double startedAt = Time::time();
     for (int i = 0; i < 60 * 60 * 10 && !match.finished(); ++i) match.engine().Step();
-    if (!match.finished()) {
-      state.SkipWithError("the match did not end");
+    if (!match.won()) {
+      state.SkipWithError("the match did not end in a win");
       return;
     }
     songSeconds += Time::time() - startedAt;

@@ -78,9 +78,9 @@ class ShippedMatch {
     }
     Prefs::UseMemoryOnly();
     GameConst::ResetToDefaults();
+    StageTemplates::RegisterAll();  // a match before this one cleared them
     if (!chart.empty()) {
       GameController::notDie = true;  // a dense chart must not end in a loss
-      StageTemplates::EnsureRegistered();
       for (const char* suffix : {"", "-easy", "-hard"}) {
         std::string path = "maps/" + song + suffix;
         TemplateBuilder real = Templates::Builder(path);
@@ -119,6 +119,7 @@ class ShippedMatch {
   Engine& engine() { return *engine_; }
   GameController* gc() const { return GameController::THIS; }
   bool finished() const { return job_ && job_->exitCode >= 0; }
+  bool won() const { return finished() && job_->exitCode == 0 && GameController::THIS && GameController::THIS->isWon(); }
   const std::string& resultLine() const { return job_->resultLine; }
 
   /// Steps until the count-down has begun; wall seconds from the request,
