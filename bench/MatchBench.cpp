@@ -14,7 +14,7 @@
 #include "ShippedMatch.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 
 namespace nf {
 namespace {

@@ -17,11 +17,11 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/MapData.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "MatchAdsBridge.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
-#include "services/MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 
 namespace nf::bench {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "gameplay/templates/StageShots.h"
+#include "gameplay/harness/StageShots.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "support/TestEngine.h"
 
