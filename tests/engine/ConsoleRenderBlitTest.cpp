@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/Object.h"
@@ -59,10 +60,21 @@ class DirectBlitTest : public test::EngineTest {
   std::vector<std::uint8_t> Capture(bool direct) {
     Renderer::Internal::SetDirectBlits(direct);
     std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    EXPECT_TRUE(Renderer::Capture(rgba, w, h));
+    EXPECT_TRUE(Renderer::Capture(rgba, width, height));
     return rgba;
   }
+  /// Draws the scene with our copies and with SDL's alone, and compares the bytes.
+  void ExpectOursIsSdls() {
+    auto ours = Capture(true);
+    auto sdl = Capture(false);
+    ASSERT_EQ(ours.size(), sdl.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+      if (ours[i] != sdl[i] && differing++ == 0) first = i;
+    size_t px = first / 4, w = static_cast<size_t>(std::max(width, 1));
+    EXPECT_EQ(differing, 0u) << "first at pixel " << px << " (x " << px % w << ", y " << px / w << " from the top)";
+  }
+  int width = 0, height = 0;
 };
 
 TEST_F(DirectBlitTest, FrameIsByteForByteSdlsOwn) {
@@ -111,14 +123,8 @@ TEST_F(DirectBlitTest, FrameIsByteForByteSdlsOwn) {
     ctx.DrawTexture(*tex, {0, 0, 24, 20}, {0, 0, 24, 20});
     ctx.PopClip();
   });
-  auto ours = Capture(true);
-  auto sdl = Capture(false);
+  ExpectOursIsSdls();
   Renderer::RemoveOverlayPass(pass);
-  ASSERT_EQ(ours.size(), sdl.size());
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < ours.size(); ++i)
-    if (ours[i] != sdl[i] && differing++ == 0) first = i;
-  EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4;
 }
 
 // The copies the match draws most: the stage picture stretched past the
@@ -175,15 +181,8 @@ TEST_F(DirectBlitTest, EdgeCutMirroredAndFilledCopiesAreSdlsOwn) {
     ctx.DrawTexture(*atlas, {0, 0, 32, 24}, {40.2f, 60.7f, 80, 60}, Color::white(), 0, {0.5f, 0.5f}, true, false);
     ctx.PopClip();
   });
-  auto ours = Capture(true);
-  auto sdl = Capture(false);
+  ExpectOursIsSdls();
   Renderer::RemoveOverlayPass(pass);
-  ASSERT_EQ(ours.size(), sdl.size());
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < ours.size(); ++i)
-    if (ours[i] != sdl[i] && differing++ == 0) first = i;
-  EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << " (x " << first / 4 % 450 << ", y " << first / 4 / 450
-                           << ")";
 }
 
 }  // namespace
