@@ -110,17 +110,13 @@ RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height)
 
 void RenderContext::Clear(Color c) {
   if (direct_) {
-    // SDL clears with streaming stores that push the picture out of the
-    // cache just before every copy reads it back; plain stores keep it there.
-    std::uint32_t v = (std::uint32_t{ToByte(c.a)} << 24) | (std::uint32_t{ToByte(c.r)} << 16) |
-                      (std::uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
+    // Made only when something needs what lies under it: a stage picture
+    // that covers the whole screen opaquely makes it unneeded.
+    clearColor_ = (std::uint32_t{ToByte(c.a)} << 24) | (std::uint32_t{ToByte(c.r)} << 16) |
+                  (std::uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
     queued_ = false;  // everything queued lies under the clear
     SDL_RenderFlush(renderer_);
-    auto* base = static_cast<std::uint8_t*>(direct_->pixels);
-    for (int y = 0; y < direct_->h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * direct_->pitch);
-      std::fill(row, row + direct_->w, v);
-    }
+    clearPending_ = true;
     return;
   }
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -128,7 +124,25 @@ void RenderContext::Clear(Color c) {
   queued_ = true;
 }
 
+void RenderContext::ResolveClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  // SDL clears with streaming stores that push the picture out of the cache
+  // just before every copy reads it back; plain stores keep it there.
+  auto* base = static_cast<std::uint8_t*>(direct_->pixels);
+  for (int y = 0; y < direct_->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * direct_->pitch);
+    std::fill(row, row + direct_->w, clearColor_);
+  }
+}
+
+bool RenderContext::CoversTarget(int x, int y, int w, int h) const {
+  bool clipWhole = clips_.empty();
+  return clipWhole && x <= 0 && y <= 0 && x + w >= width_ && y + h >= height_;
+}
+
 void RenderContext::Flush() {
+  ResolveClear();
   if (queued_) SDL_RenderFlush(renderer_);
   queued_ = false;
 }
@@ -148,11 +162,12 @@ bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, C
   int dw = static_cast<int>(dest.width), dh = static_cast<int>(dest.height);
   SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : ClipPixels(clips_.back(), height_);
   bool sameSize = src.w == dw && src.h == dh;
+  bool srcInside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture.width() && src.y + src.h <= texture.height();
   if (sameSize && !flipX && !flipY) {
+    if (clearPending_ && srcInside && CoversTarget(dx, dy, dw, dh) && texture.Opaque(pixels)) clearPending_ = false;
     Flush();  // what SDL still holds lies underneath
     return SoftBlit::BlendCopy(pixels, src, direct_, dx, dy, clip);
   }
-  bool srcInside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture.width() && src.y + src.h <= texture.height();
   if (!srcInside || dw <= 0 || dh <= 0) return false;
   // Where SDL first makes the whole picture at its drawn size (mirrored
   // copies always; stretched ones that cross the target's edge), then blends
@@ -162,6 +177,7 @@ bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, C
     SDL_Surface* picture = sameSize ? pixels : texture.Stretched(src.x, src.y, src.w, src.h, dw, dh, texture.filterMode);
     if (!picture) return false;
     SDL_Rect from = sameSize ? src : SDL_Rect{0, 0, dw, dh};
+    if (clearPending_ && CoversTarget(dx, dy, dw, dh) && texture.Opaque(picture)) clearPending_ = false;
     Flush();
     if (flipX || flipY) return SoftBlit::BlendCopyMirrored(picture, from, direct_, dx, dy, clip, flipX, flipY);
     return SoftBlit::BlendCopy(picture, from, direct_, dx, dy, clip);
@@ -198,6 +214,7 @@ void RenderContext::FillRect(Rect r, Color c) {
     Flush();
     if (SoftBlit::BlendFill(direct_, px, clip, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a))) return;
   }
+  ResolveClear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderFillRectF(renderer_, &fr);
@@ -211,6 +228,7 @@ void RenderContext::DrawTexture(const Texture& texture, Rect source, Rect dest, 
     Count(dest.x, height_ - (dest.y + dest.height), dest.width, dest.height);
     return;
   }
+  ResolveClear();  // SDL may run its queue at any call below
   SDL_Texture* t = texture.Native();
   if (!t) return;
   SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
@@ -236,6 +254,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, Rect dest, Color tint) {
 
 void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  ResolveClear();
   SDL_Texture* t = texture ? texture->Native() : nullptr;
   if (texture && !t) return;
   if (t) {

@@ -74,6 +74,8 @@ class RenderContext {
   void ApplyClip();
   bool DirectCopy(const Texture& texture, Rect source, Rect dest, Color tint, float angle, bool flipX, bool flipY);
   void Count(float x, float top, float w, float h);
+  void ResolveClear();
+  bool CoversTarget(int x, int y, int w, int h) const;
   SDL_Renderer* renderer_;
   int width_, height_;
   std::vector<Rect> clips_;
@@ -81,6 +83,8 @@ class RenderContext {
   long long pixels_ = 0;
   SDL_Surface* direct_ = nullptr;
   bool queued_ = false;  // SDL holds drawing not yet on the target
+  bool clearPending_ = false;  // a clear not yet on the target (our target only)
+  std::uint32_t clearColor_ = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -141,6 +141,28 @@ SDL_Surface* Texture::Stretched(int fromX, int fromY, int fromW, int fromH, int 
   return made;
 }
 
+bool Texture::Opaque(const SDL_Surface* pixels) const {
+  auto scan = [](const SDL_Surface* p) {
+    for (int y = 0; y < p->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch);
+      for (int x = 0; x < p->w; ++x)
+        if ((row[x] >> 24) != 0xFF) return 0;
+    }
+    return 1;
+  };
+  if (!pixels) return false;
+  if (pixels == surface_) {
+    if (opaque_ < 0) opaque_ = scan(surface_);
+    return opaque_ == 1;
+  }
+  for (StretchedCopy& c : stretched_)
+    if (c.pixels == pixels) {
+      if (c.opaque < 0) c.opaque = scan(c.pixels);
+      return c.opaque == 1;
+    }
+  return false;
+}
+
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
   surface = ToRgba(surface);
   if (!surface) return nullptr;

@@ -64,6 +64,9 @@ class Texture {
   /// a singer's animation frames are stretched once, not every frame.
   SDL_Surface* Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h,
                          FilterMode filter = FilterMode::Bilinear) const;
+  /// Whether every pixel of `pixels` (Surface() or one Stretched() gave) is
+  /// opaque; worked out once a picture.
+  bool Opaque(const SDL_Surface* pixels) const;
 
  private:
   Texture() = default;
@@ -76,7 +79,9 @@ class Texture {
     SDL_Surface* pixels = nullptr;
     int key[7] = {};  // from x, y, w, h; size w, h; filter
     std::uint64_t used = 0;
+    int opaque = -1;  // unknown until asked
   };
+  mutable int opaque_ = -1;
   mutable std::vector<StretchedCopy> stretched_;
   mutable std::uint64_t stretchUses_ = 0;
 };
