@@ -31,7 +31,7 @@ void BM_DrawnMatchFrame(benchmark::State& state) {
   // Four notes a row every 30 ms: over 200 between the spawn line and the
   // miss line at the default speed.
   constexpr float kGap = 0.03f;
-  bench::ShippedMatch match(kBusyStage, "normal", bench::DenseChart(static_cast<int>(100 / kGap), kGap));
+  bench::ShippedMatch match(kBusyStage, "normal", bench::Chart(static_cast<int>(100 / kGap), 4, kGap, 2.0f));
   if (!match.ok() || match.StepToCountDown() < 0) {
     state.SkipWithError("the match did not load");
     return;

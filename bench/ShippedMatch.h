@@ -40,16 +40,17 @@ inline void PrintGoal(const char* name, double figure, double goal, const char* 
   std::fflush(stdout);
 }
 
-/// `rows` rows of four notes (one a lane) every `gap` seconds from 2 s,
-/// alternating between the singers in blocks of eight rows.
-inline std::string DenseChart(int rows, float gap) {
+/// A chart of `rows` rows of `perRow` notes (lanes 0..perRow-1 round the
+/// four), one row every `gap` seconds from `firstAt`; rows alternate between
+/// the player and the opponent in blocks of eight, as charts do.
+inline std::string Chart(int rows, int perRow, float gap, float firstAt = 1.0f) {
   std::string groups;
   for (int i = 0; i < rows; ++i) {
     bool player = (i / 8) % 2 == 0;
-    std::string t = std::to_string(2.0f + gap * static_cast<float>(i));
+    std::string t = std::to_string(firstAt + gap * static_cast<float>(i));
     std::string row;
-    for (int k = 0; k < 4; ++k) {
-      std::string lane = std::to_string(k);
+    for (int k = 0; k < perRow; ++k) {
+      std::string lane = std::to_string(k % 4);
       if (!row.empty()) row += ",";
       row += R"({"num":1,"note_id":)" + lane + R"(,"mustHitSection":)" + (player ? "true" : "false") +
              R"(,"length":0,"size_y":1.6,"start_time":)" + t + R"(,"notes":[{"note_id":)" + lane +
@@ -58,7 +59,7 @@ inline std::string DenseChart(int rows, float gap) {
     if (!groups.empty()) groups += ",";
     groups += "[" + row + "]";
   }
-  return R"({"songName":"Bench","singer":"B","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(rows * 4) +
+  return R"({"songName":"Bench","singer":"B","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(rows * perRow) +
          R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":999000,"speed":1,"notes":[)" + groups + "]}]}";
 }
 

@@ -14,6 +14,8 @@
 namespace nf {
 namespace {
 
+class AudioDecodeTest : public test::AudioTest {};
+
 using test::AudioTest;
 using test::Tone;
 
@@ -26,7 +28,7 @@ struct DecodeCase {
 
 // Every case ends as 48 kHz stereo with the tone's duration and loudness, so a
 // wrong rate conversion, a lost channel or a cut tail shows.
-TEST_F(AudioTest, DecodesWavMp3AndOggToStereo48k) {
+TEST_F(AudioDecodeTest, DecodesWavMp3AndOggToStereo48k) {
   const DecodeCase cases[] = {
       {"stereo48k.wav", nullptr, {48000, 2, 1.0, 440, 0.5}, 1e-6},
       {"mono44k.wav", nullptr, {44100, 1, 0.75, 330, 0.5}, 1.0 / 44100},
@@ -74,7 +76,7 @@ TEST_F(AudioTest, DecodesWavMp3AndOggToStereo48k) {
   }
 }
 
-TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
+TEST_F(AudioDecodeTest, BrokenFilesGiveAnErrorNotAClip) {
   test::WriteBytes(File("garbage.mp3"), std::string(4096, '\x5a'));
   test::WriteBytes(File("empty.wav"), "");
   test::WriteBytes(File("text.ogg"), "this is not a sound file\n");
@@ -92,7 +94,7 @@ TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
 
 // A song cut short or with broken frames would play out of step with its
 // chart: the load fails and says why, instead of giving a shorter clip.
-TEST_F(AudioTest, DamagedMp3IsALoadErrorNotAShorterClip) {
+TEST_F(AudioDecodeTest, DamagedMp3IsALoadErrorNotAShorterClip) {
   std::string whole = File("whole.mp3");
   ASSERT_TRUE(test::EncodeTone(whole, "libmp3lame", {44100, 2, 6.0, 440, 0.5}));
   std::string bytes;
@@ -125,7 +127,7 @@ TEST_F(AudioTest, DamagedMp3IsALoadErrorNotAShorterClip) {
   }
 }
 
-TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
+TEST_F(AudioDecodeTest, PackagedSoundsLoadByPathWithoutExtension) {
   std::string saved = Paths::assetsDir();
   Paths::SetAssetsDir(dir.path());
   ASSERT_TRUE(Files::MakeDirs(File("Audio")));
@@ -153,7 +155,7 @@ TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
 
 // A song's track decodes off the main thread: the clip is there at once (by
 // name, silent), its samples on the next frame of the fixed clock.
-TEST_F(AudioTest, PackagedSoundDecodedAsyncArrivesOnTheNextFrame) {
+TEST_F(AudioDecodeTest, PackagedSoundDecodedAsyncArrivesOnTheNextFrame) {
   std::string saved = Paths::assetsDir();
   Paths::SetAssetsDir(dir.path());
   ASSERT_TRUE(Files::MakeDirs(File("MusicData")));
@@ -179,7 +181,7 @@ TEST_F(AudioTest, PackagedSoundDecodedAsyncArrivesOnTheNextFrame) {
   Paths::SetAssetsDir(saved);
 }
 
-TEST_F(AudioTest, ClipWithUnloadedDataReportsNoLength) {
+TEST_F(AudioDecodeTest, ClipWithUnloadedDataReportsNoLength) {
   auto clip = test::SilentClip(0.5);
   EXPECT_EQ(clip->samples(), 24000);
   clip->UnloadAudioData();
@@ -197,7 +199,7 @@ void StepUntilDone(Engine& engine, const std::shared_ptr<ClipRequest>& r) {
   }
 }
 
-TEST_F(AudioTest, AsyncLoadCompletesOnceOnTheMainThread) {
+TEST_F(AudioDecodeTest, AsyncLoadCompletesOnceOnTheMainThread) {
   test::WriteWav(File("tone.wav"), Tone{44100, 2, 0.5});
   test::WriteBytes(File("garbage.ogg"), std::string(2000, '\x01'));
   struct Case {
@@ -233,7 +235,7 @@ TEST_F(AudioTest, AsyncLoadCompletesOnceOnTheMainThread) {
   }
 }
 
-TEST_F(AudioTest, ShutdownWithALoadInFlightDropsItQuietly) {
+TEST_F(AudioDecodeTest, ShutdownWithALoadInFlightDropsItQuietly) {
   test::WriteWav(File("tone.wav"), Tone{48000, 2, 2.0});
   auto request = AudioClip::LoadFileAsync(File("tone.wav"));
   int calls = 0;
