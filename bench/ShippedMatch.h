@@ -63,12 +63,22 @@ inline std::string Chart(int rows, int perRow, float gap, float firstAt = 1.0f) 
          R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":999000,"speed":1,"notes":[)" + groups + "]}]}";
 }
 
-class ShippedMatch {
+/// Note boxes of the running match in use (on screen or about to be).
+inline int NotesInUse() {
+  GameController* g = GameController::THIS;
+  if (!g) return 0;
+  size_t n = g->boxSquarePool.usedObjects.size() + g->boxSquareLongPool.usedObjects.size();
+  for (auto& [tag, pool] : g->specialBoxPoolHash) n += pool.usedObjects.size();
+  return static_cast<int>(n);
+}
+
+/// A headless engine on the fixed clock with its own data folder and
+/// preferences in memory; torn down with everything it made.
+class BenchEngine {
  public:
-  explicit ShippedMatch(const std::string& song, const std::string& difficulty = "normal",
-                        const std::string& chart = "") {
+  explicit BenchEngine(const std::string& name) {
     Log::SetConsoleLevel(LogLevel::Error);
-    dataDir_ = (std::filesystem::temp_directory_path() / ("notefall-bench-" + song)).string();
+    dataDir_ = (std::filesystem::temp_directory_path() / ("notefall-bench-" + name)).string();
     EngineConfig config;
     config.headless = true;
     config.dataDir = dataDir_;
@@ -79,6 +89,32 @@ class ShippedMatch {
     }
     Prefs::UseMemoryOnly();
     GameConst::ResetToDefaults();
+  }
+  ~BenchEngine() {
+    GameController::notDie = false;
+    engine_.reset();
+    SceneManager::ClearRegistry();
+    Templates::ClearRegistry();
+    Prefs::Close();
+    Log::SetFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  BenchEngine(const BenchEngine&) = delete;
+  BenchEngine& operator=(const BenchEngine&) = delete;
+  Engine& engine() { return *engine_; }
+
+ protected:
+  std::string dataDir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+class ShippedMatch : public BenchEngine {
+ public:
+  explicit ShippedMatch(const std::string& song, const std::string& difficulty = "normal",
+                        const std::string& chart = "")
+      : BenchEngine(song) {
+    if (!engine_) return;
     StageTemplates::RegisterAll();  // a match before this one cleared them
     if (!chart.empty()) {
       GameController::notDie = true;  // a dense chart must not end in a loss
@@ -106,18 +142,7 @@ class ShippedMatch {
     job_ = MatchJob::Begin(options, error);
     if (!job_) std::fprintf(stderr, "bench: %s\n", error.c_str());
   }
-  ~ShippedMatch() {
-    GameController::notDie = false;
-    engine_.reset();
-    SceneManager::ClearRegistry();
-    Templates::ClearRegistry();
-    Prefs::Close();
-    Log::SetFile("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
   bool ok() const { return engine_ && job_; }
-  Engine& engine() { return *engine_; }
   GameController* gc() const { return GameController::THIS; }
   bool finished() const { return job_ && job_->exitCode >= 0; }
   bool won() const { return finished() && job_->exitCode == 0 && GameController::THIS && GameController::THIS->isWon(); }
@@ -133,17 +158,9 @@ class ShippedMatch {
     }
     return -1;
   }
-  int NotesInUse() const {
-    GameController* g = gc();
-    if (!g) return 0;
-    size_t n = g->boxSquarePool.usedObjects.size() + g->boxSquareLongPool.usedObjects.size();
-    for (auto& [tag, pool] : g->specialBoxPoolHash) n += pool.usedObjects.size();
-    return static_cast<int>(n);
-  }
+  int NotesInUse() const { return bench::NotesInUse(); }
 
  private:
-  std::string dataDir_;
-  std::unique_ptr<Engine> engine_;
   MatchJob* job_ = nullptr;
   std::chrono::steady_clock::time_point started_;
 };

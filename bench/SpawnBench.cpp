@@ -29,21 +29,10 @@ namespace {
 
 // A headless engine with the game scene, one silent song of `seconds` and its
 // chart, and autoplay; torn down with everything it made.
-class BenchMatch {
+class BenchMatch : public bench::BenchEngine {
  public:
-  BenchMatch(const std::string& chart, double seconds) {
-    Log::SetConsoleLevel(LogLevel::Error);
-    dataDir_ = (std::filesystem::temp_directory_path() / "notefall-bench-match").string();
-    EngineConfig config;
-    config.headless = true;
-    config.dataDir = dataDir_;
-    engine_ = std::make_unique<Engine>(config);
-    if (!engine_->Init()) {
-      engine_.reset();
-      return;
-    }
-    Prefs::UseMemoryOnly();
-    GameConst::ResetToDefaults();
+  BenchMatch(const std::string& chart, double seconds) : BenchEngine("match") {
+    if (!engine_) return;
     GameController::notDie = true;  // dense charts must not end in a loss
     SceneObject* o = SceneObject::Create("LevelController");
     LevelController* lc = o->AddComponent<LevelController>();
@@ -68,29 +57,8 @@ class BenchMatch {
     SceneManager::LoadScene(GameScene::SCENE_GAME);
     engine_->Step(2);
   }
-  ~BenchMatch() {
-    GameController::notDie = false;
-    engine_.reset();
-    SceneManager::ClearRegistry();
-    Templates::ClearRegistry();
-    Prefs::Close();
-    Log::SetFile("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
   bool ok() const { return engine_ && GameController::THIS; }
-  Engine& engine() { return *engine_; }
-  GameController& gc() { return *GameController::THIS; }
-  int NotesInUse() {
-    GameController& g = gc();
-    size_t n = g.boxSquarePool.usedObjects.size() + g.boxSquareLongPool.usedObjects.size();
-    for (auto& [tag, pool] : g.specialBoxPoolHash) n += pool.usedObjects.size();
-    return static_cast<int>(n);
-  }
-
- private:
-  std::string dataDir_;
-  std::unique_ptr<Engine> engine_;
+  int NotesInUse() { return bench::NotesInUse(); }
 };
 
 void BM_SpawnSingleGroup(benchmark::State& state) {
