@@ -95,6 +95,17 @@ size_t pendingPictureLoads() { return Batches().size(); }
 }  // namespace render
 
 std::shared_ptr<PictureRequest> Texture::LoadAsync(const std::vector<std::string>& packagedPaths) {
+  Engine* engine = Engine::Instance();
+  return render::StartPictures(packagedPaths, engine && engine->headless());
+}
+
+std::shared_ptr<PictureRequest> Texture::LoadAll(const std::vector<std::string>& packagedPaths) {
+  return render::StartPictures(packagedPaths, true);
+}
+
+namespace render {
+
+std::shared_ptr<PictureRequest> StartPictures(const std::vector<std::string>& packagedPaths, bool completeNow) {
   static bool imageReady = [] {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
@@ -102,7 +113,7 @@ std::shared_ptr<PictureRequest> Texture::LoadAsync(const std::vector<std::string
   (void)imageReady;
   auto request = std::make_shared<PictureRequest>();
   request->paths = packagedPaths;
-  auto b = std::make_unique<render::Batch>();
+  auto b = std::make_unique<Batch>();
   b->request = request;
   size_t n = packagedPaths.size();
   b->files.resize(n);
@@ -111,24 +122,25 @@ std::shared_ptr<PictureRequest> Texture::LoadAsync(const std::vector<std::string
   b->ready.resize(n);
   size_t toDecode = 0;
   for (size_t i = 0; i < n; ++i) {
-    b->files[i] = render::FindPackagedFile(packagedPaths[i], {".png", ".jpg", ".jpeg"});
+    b->files[i] = FindPackagedFile(packagedPaths[i], {".png", ".jpg", ".jpeg"});
     if (b->files[i].empty()) continue;
-    b->ready[i] = render::FindLoadedPicture(b->files[i]);
+    b->ready[i] = FindLoadedPicture(b->files[i]);
     if (!b->ready[i]) ++toDecode;
   }
-  size_t workers = std::min(toDecode, render::kMaxWorkers);
+  size_t workers = std::min(toDecode, kMaxWorkers);
   b->running.store(workers);
   for (size_t w = 0; w < workers; ++w) b->workers.emplace_back([raw = b.get()] { raw->Work(); });
   // On the fixed clock no frame may pass waiting (a headless run plays the
   // same frames however fast the machine is): the batch completes here, its
   // pictures still decoded side by side.
-  Engine* engine = Engine::Instance();
-  if (engine && engine->headless()) {
-    render::Complete(*b);
+  if (completeNow) {
+    Complete(*b);
     return request;
   }
-  render::Batches().push_back(std::move(b));
+  Batches().push_back(std::move(b));
   return request;
 }
+
+}  // namespace render
 
 }  // namespace nf

@@ -39,6 +39,9 @@ size_t pendingPictureLoads();
 std::shared_ptr<Texture> FindLoadedPicture(const std::string& file);
 /// Remembers `texture` as made from `file` (held weakly).
 void RememberLoadedPicture(const std::string& file, const std::shared_ptr<Texture>& texture);
+/// Starts a batch (Texture::LoadAsync / LoadAll); with `completeNow` it is
+/// complete when this returns.
+std::shared_ptr<PictureRequest> StartPictures(const std::vector<std::string>& packagedPaths, bool completeNow);
 /// Decodes a picture file into the texture layout; safe on any thread.
 /// Null with `error` set when it fails.
 SDL_Surface* DecodePicture(const std::string& file, std::string& error);

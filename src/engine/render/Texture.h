@@ -38,6 +38,9 @@ class Texture {
   /// headless run loses no frame to it. While it holds them, Load of the
   /// same paths shares them.
   static std::shared_ptr<PictureRequest> LoadAsync(const std::vector<std::string>& packagedPaths);
+  /// The same decoded side by side on worker threads, but complete before it
+  /// returns (for a caller that cannot wait across frames).
+  static std::shared_ptr<PictureRequest> LoadAll(const std::vector<std::string>& packagedPaths);
   static std::shared_ptr<Texture> LoadFromMemory(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
   /// `rgba` holds width*height*4 bytes, rows from the top down (file order).
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::vector<std::uint8_t>& rgba);
