@@ -4,16 +4,20 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
+#include "menus/FreePlayController.h"
+#include "menus/HomeController.h"
+#include "menus/ModeSelectController.h"
 #include "menus/SceneController.h"
 #include "songs/LevelController.h"
 
 namespace nf {
 
 void MenuScenes::Register() {
-  // One line a screen, e.g.
-  //   SceneController::RegisterScene(SceneController::SCENE_HOME, HomeController::BuildScene);
-  // A name that is not registered yet is logged when a change asks for it,
-  // and the player stays where they are.
+  SceneController::RegisterScene(SceneController::SCENE_HOME, HomeController::BuildScene);
+  SceneController::RegisterScene(SceneController::SCENE_MODE_SELECT, ModeSelectController::BuildScene);
+  SceneController::RegisterScene(SceneController::SCENE_LEVEL_SELECT, FreePlayController::BuildScene);
+  // A name that is not registered is logged when a change asks for it, and
+  // the player stays where they are.
 }
 
 std::shared_ptr<AudioClip> MenuScenes::StageInstrumental(const std::string& stagePath) {
