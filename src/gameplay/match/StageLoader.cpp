@@ -6,11 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Texture.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
+
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
@@ -145,6 +148,11 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& cho
     }
     Prefs::DeleteKey("MAP-InUseCharacter");
   }
+  // The stage's big pictures decode on worker threads at once; the templates
+  // then share them instead of decoding one after another. Held until the
+  // stage is built: the templates find them shared while held.
+  std::shared_ptr<PictureRequest> pictures;
+  if (Templates::Exists(path)) pictures = Texture::LoadAll(StageTemplates::PicturesOf(path));
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {

@@ -325,6 +325,12 @@ std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
   return path.empty() ? nullptr : AudioClip::LoadResource(path);
 }
 
+// A song's tracks are long: decoded on worker threads while the stage goes up.
+std::shared_ptr<AudioClip> SongClip(const Json& d, std::string_view key) {
+  std::string path = JsonString(d, key);
+  return path.empty() ? nullptr : AudioClip::LoadResourceAsync(path);
+}
+
 void BuildStage(SceneObject& root, const std::string& id) {
   auto* map = root.AddComponent<MapData>();
   auto data = ReadJson("maps/" + id);
@@ -362,8 +368,8 @@ void BuildStage(SceneObject& root, const std::string& id) {
   map->tapEffect = JsonString(d, "tapEffect");
   map->backgroundMusicStart = Clip(d, "backgroundMusicStart");
   map->backgroundMusicEnd = Clip(d, "backgroundMusicEnd");
-  map->musicInst = Clip(d, "musicInst");
-  map->musicVoice = Clip(d, "musicVoice");
+  map->musicInst = SongClip(d, "musicInst");
+  map->musicVoice = SongClip(d, "musicVoice");
   for (const auto& n : JsonArray(d, "noteDatas")) {
     if (!n.is_string()) continue;
     auto text = Resources::LoadText(n.get<std::string>());
@@ -427,6 +433,30 @@ bool EndsWith(const std::string& s, std::string_view end) {
 }
 
 }  // namespace
+
+std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath) {
+  std::vector<std::string> out;
+  auto stage = ReadJson(stagePath);
+  if (!stage) return out;
+  auto add = [&out](std::string path) {
+    if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+  };
+  if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
+  std::vector<const Json*> singers;
+  for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})
+    if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
+  for (const char* key : {"myPlayers", "opPlayers"})
+    for (const auto& s : JsonArray(*stage, key)) singers.push_back(&s);
+  for (const Json* s : singers) {
+    std::string id = JsonString(*s, "char");
+    auto singer = id.empty() ? std::nullopt : ReadJson("chars/" + id);
+    if (!singer) continue;
+    add(JsonString(*singer, "atlas"));  // the sheet's picture lies beside its XML under the same name
+    add(JsonString(*singer, "icon"));
+    add(JsonString(*singer, "iconDie"));
+  }
+  return out;
+}
 
 const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; }
 const std::vector<std::string>& StageTemplates::singerIds() { return R().singers; }
