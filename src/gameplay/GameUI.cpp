@@ -6,6 +6,7 @@
 #include "audio/AudioManager2.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"

@@ -19,6 +19,7 @@ class AudioClip;
 class AnimatorController;
 class Character;
 class TextScoreBonusEffect;
+class VideoPlayer;
 
 /// Something that loads further stages into this one and says when it is done.
 class IMapLoader {
@@ -54,7 +55,7 @@ class MapData : public Component {
   std::vector<std::string> noteDatas;
   std::shared_ptr<NoteMappingData> noteMappingData;
   /// The stage's video player, when it has one.
-  Ref<Component> videoPlayer;
+  Ref<VideoPlayer> videoPlayer;
   float enemyDamage = 0;
   int maxHealth = 0;
   bool isAllowChangeCharacter = true;

@@ -34,6 +34,9 @@ class Texture {
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::vector<std::uint8_t>& rgba);
   /// Fills each pixel from `pixel(x, y)`, y counted from the bottom.
   static std::shared_ptr<Texture> Generate(int width, int height, const std::function<Color(int x, int y)>& pixel);
+  /// A picture whose pixels change every few frames (video): black until
+  /// written, uploaded as a streaming texture.
+  static std::shared_ptr<Texture> CreateStreaming(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -53,6 +56,9 @@ class Texture {
   /// software renderer stretches with bilinear filtering; the last one is
   /// kept, so a label drawn at one size each frame is stretched once.
   SDL_Surface* Stretched(int fromX, int fromY, int fromW, int fromH, int w, int h) const;
+  /// Replaces every pixel (ARGB8888, rows top-down, `pitch` bytes a row); the
+  /// GPU copy is refreshed when next drawn.
+  void WritePixels(const std::uint32_t* argb, int pitch);
 
  private:
   Texture() = default;
@@ -62,6 +68,8 @@ class Texture {
   mutable std::uint64_t nativeGeneration_ = 0;
   mutable FilterMode nativeFilter_ = FilterMode::Bilinear;
   mutable SDL_Surface* stretched_ = nullptr;
+  bool streaming_ = false;
+  mutable bool nativeStale_ = false;
   mutable int stretchedKey_[4] = {};
 };
 

@@ -16,7 +16,9 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
+#include "engine/video/VideoPlayer.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
@@ -313,6 +315,30 @@ std::shared_ptr<NoteMappingData> ReadMapping(const Json& j) {
   return m;
 }
 
+// A packaged video on its own object; it waits to be played. Scaled past the
+// stage's view, so it still covers the screen while the camera follows the
+// singers and after the camera is fitted to the screen.
+VideoPlayer* PlaceVideo(SceneObject& root, const std::string& path, const char* name, int order, float viewHeight) {
+  std::string file = render::FindPackagedFile(path, {".mp4", ".webm"});
+  if (file.empty()) {
+    Log::Warning("Stage video not found: " + path);
+    return nullptr;
+  }
+  SceneObject* o = SceneObject::Create(name, &root);
+  auto* video = o->AddComponent<VideoPlayer>();
+  video->url = file;
+  video->playOnAwake = false;
+  if (!video->Prepare()) {
+    Object::Destroy(o);
+    return nullptr;
+  }
+  constexpr float kCover = 1.5f;
+  float s = kCover * viewHeight * video->pixelsPerUnit / static_cast<float>(video->height());
+  o->transform().localScale = {s, s, 1};
+  if (auto* r = o->GetComponent<SpriteRenderer>()) r->sortingOrder = order;
+  return video;
+}
+
 std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
   std::string path = JsonString(d, key);
   return path.empty() ? nullptr : AudioClip::LoadResource(path);
@@ -357,6 +383,11 @@ void BuildStage(SceneObject& root, const std::string& id) {
   map->backgroundMusicEnd = Clip(d, "backgroundMusicEnd");
   map->musicInst = Clip(d, "musicInst");
   map->musicVoice = Clip(d, "musicVoice");
+  const float viewHeight = 2 * static_cast<float>(JsonNumber(d, "cameraSize", 5.333));
+  if (std::string video = JsonString(d, "video"); !video.empty()) {
+    // In front of the painted background, behind the singers.
+    map->videoPlayer = PlaceVideo(root, video, "videoPlayer", -90, viewHeight);
+  }
   for (const auto& n : JsonArray(d, "noteDatas")) {
     if (!n.is_string()) continue;
     auto text = Resources::LoadText(n.get<std::string>());
@@ -392,6 +423,12 @@ void BuildStage(SceneObject& root, const std::string& id) {
       if (e.is_object() && JsonFind(e, "dialog")) {
         GameScreensUI::RegisterTemplates();
         if (SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, &root, false)) list->emplace_back(box);
+      } else if (e.is_object() && JsonFind(e, "video")) {
+        // A cut-scene covers the whole stage, singers too.
+        if (VideoPlayer* v = PlaceVideo(root, JsonString(e, "video"), "cutsceneVideo", 200, viewHeight)) {
+          v->gameObject().SetActive(false);
+          list->emplace_back(&v->gameObject());
+        }
       }
   map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
   map->maxHealth = JsonInt(d, "maxHealth");
