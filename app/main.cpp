@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 
 #include "DemoScene.h"
+#include "ImportJob.h"
 #include "gameplay/templates/StageShots.h"
 
 namespace {
@@ -35,6 +36,7 @@ void PrintUsage() {
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --song ID         play that song's match directly\n"
+               "  --import FILE     analyse an audio file and play it as a generated match\n"
                "  --difficulty D    easy, normal (default) or hard\n"
                "  --swap            sing the opponent's part\n"
                "  --autoplay        press every player note at its time\n"
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string shotAtEnd;
   std::string stageShots;
+  std::string importPath;
   std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
       config.dev = true;
     } else if (a == "--song") {
       match.song = next("a song id");
+    } else if (a == "--import") {
+      importPath = next("an audio file");
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {
@@ -143,6 +148,10 @@ int main(int argc, char** argv) {
       PrintUsage();
       return 2;
     }
+  }
+  if (!importPath.empty() && !match.song.empty()) {
+    std::cerr << "notefall: --import and --song cannot go together\n";
+    return 2;
   }
   if (!shotAtEnd.empty() && match.song.empty()) {
     std::cerr << "notefall: --shot-at-end needs --song\n";
@@ -177,8 +186,21 @@ int main(int argc, char** argv) {
   nf::DebugConsole::Install(*engine, config.dev);
   StartPersistentManagers();
   nf::MatchJob* job = nullptr;
+  nf::ImportJob* importJob = nullptr;
   nf::EndScreenShot* endShot = nullptr;
-  if (!match.song.empty()) {
+  if (!importPath.empty()) {
+    nf::GameController::debugKeys = config.dev;
+    match.unattended = config.headless || match.autoplay;
+    match.quitWhenDone = match.unattended;
+    std::string error;
+    importJob = nf::ImportJob::Begin(importPath, match, error);
+    if (!importJob) {
+      std::cerr << "notefall: " << error << "\n";
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+      return 1;
+    }
+  } else if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
@@ -200,10 +222,16 @@ int main(int argc, char** argv) {
   } else {
     nf::demo::RegisterDemoScene();
     nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
+    // A song file dropped on the window is imported and played.
+    match.unattended = false;
+    match.quitWhenDone = false;
+    nf::ImportJob::ImportDroppedFiles(match);
   }
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
+  if (importJob) job = importJob->match;
   int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless ? 1 : 0)) : 0;
+  if (importJob && !job) code = importJob->exitCode >= 0 ? importJob->exitCode : (config.headless ? 1 : 0);
   if (endShot && !endShot->ok) {
     if (code == 0) std::cerr << "notefall: the end screen was not reached\n";
     code = code ? code : 1;

@@ -28,7 +28,9 @@ namespace {
 constexpr double kStartTimeout = 30;
 double RealSeconds() { return SystemClock().Now(); }
 
-LevelController* EnsureLevelController(std::string& error) {
+}  // namespace
+
+LevelController* MatchJob::EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
@@ -43,7 +45,6 @@ LevelController* EnsureLevelController(std::string& error) {
   o->SetActive(true);
   return lc;
 }
-}  // namespace
 
 MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   LevelController* lc = EnsureLevelController(error);
@@ -122,7 +123,7 @@ void MatchJob::Update() {
       }, this);
   }
   if (gc->isFinished()) {
-    Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
+    Done(0, Result(*gc, options.reportSong.empty() ? options.song : options.reportSong, options.difficulty).dump(), false);
     return;
   }
   if (!gc->isGameStarted && RealSeconds() - waitingSince_ > kStartTimeout)
