@@ -65,6 +65,13 @@ class Input {
   /// file dropped on the window.
   static Event<const std::string&>& fileDropped();
 
+  /// Input made by the game itself (autoplay, scripted journeys, tests): a touch
+  /// by its game-visible finger id, or a key, as if the player did it. Began
+  /// starts the finger (a finger already down just moves), Moved moves it,
+  /// Stationary keeps it, Ended and Canceled lift it. Takes effect at once.
+  static void SimulateTouch(int fingerId, Vec2 position, TouchPhase phase);
+  static void SimulateKey(KeyCode key, bool down);
+
   struct Internal;
 };
 
@@ -91,10 +98,7 @@ struct Input::Internal {
   static void FocusLost();
   static void FileDropped(const std::string& path);
 
-  /// Drives a touch by its game-visible finger id, for code that plays the game
-  /// frame by frame (autoplay, tests). Began starts the finger (a finger that is
-  /// already down just moves), Moved moves it, Stationary keeps it, Ended and
-  /// Canceled lift it. Takes effect at once.
+  /// What Input::SimulateTouch does (the public entry point).
   static void Inject(int fingerId, Vec2 position, TouchPhase phase);
   static void InjectKey(KeyCode key, bool down) { Key(key, down); }
 };
