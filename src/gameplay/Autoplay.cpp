@@ -96,8 +96,10 @@ void LaneKeys::Update() {
   for (int lane = 0; lane < 4; ++lane) {
     bool down = false, edgeDown = false, edgeUp = false;
     for (KeyCode k : kKeys[lane]) {
-      // Debug keys take precedence in developer runs.
-      if (GameController::debugKeys && (k == KeyCode::D || k == KeyCode::LeftArrow || k == KeyCode::RightArrow))
+      // Debug keys take precedence in developer runs: D, and the arrows with Shift.
+      bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+      if (GameController::debugKeys &&
+          (k == KeyCode::D || (shift && (k == KeyCode::LeftArrow || k == KeyCode::RightArrow))))
         continue;
       down |= Input::GetKey(k);
       edgeDown |= Input::GetKeyDown(k);
