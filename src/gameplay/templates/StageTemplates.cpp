@@ -173,6 +173,14 @@ SpriteRenderer* Part(SceneObject& parent, const char* name, int order) {
 
 constexpr int kNoteOrder = 50;
 
+// The opponent's own frames when the theme lists them, else the player's.
+template <class Atlas>
+BoxBase::SpriteList OpponentFrames(const Atlas& atlas, const Json& spec, const char* key, const BoxBase::SpriteList& player) {
+  if (!JsonFind(spec, key)) return player;
+  BoxBase::SpriteList own = Frames(atlas, JsonArray(spec, key));
+  return own.empty() ? player : own;
+}
+
 void BuildShortNote(SceneObject& root, const std::string& theme) {
   auto* box = root.AddComponent<BoxBase>();
   auto t = LoadTheme(theme);
@@ -180,7 +188,9 @@ void BuildShortNote(SceneObject& root, const std::string& theme) {
   if (!t) return;
   // The match scales a short note by the box size; the head is drawn to fit it.
   box->icon->transform().localScale = {0.62f, 0.62f, 1};
-  box->iconSpriteList = box->iconSpriteListOpponent = Frames(t->heads, JsonArray(JsonFind(t->data, "shortNote") ? t->data["shortNote"] : Json::object(), "head"));
+  const Json& spec = JsonFind(t->data, "shortNote") ? t->data["shortNote"] : Json::object();
+  box->iconSpriteList = Frames(t->heads, JsonArray(spec, "head"));
+  box->iconSpriteListOpponent = OpponentFrames(t->heads, spec, "headOpponent", box->iconSpriteList);
 }
 
 void BuildLongNote(SceneObject& root, const std::string& theme) {
@@ -197,9 +207,12 @@ void BuildLongNote(SceneObject& root, const std::string& theme) {
   line->SetActive(false);
   if (!t) return;
   const Json& spec = JsonFind(t->data, "longNote") ? t->data["longNote"] : Json::object();
-  box->iconSpriteList = box->iconSpriteListOpponent = Frames(t->heads, JsonArray(spec, "head"));
-  box->lineSpriteList = box->lineSpriteListOpponent = Frames(t->bodies, JsonArray(spec, "body"));
-  box->lineEndSpriteList = box->lineEndSpriteListOpponent = Frames(t->tails, JsonArray(spec, "tail"));
+  box->iconSpriteList = Frames(t->heads, JsonArray(spec, "head"));
+  box->lineSpriteList = Frames(t->bodies, JsonArray(spec, "body"));
+  box->lineEndSpriteList = Frames(t->tails, JsonArray(spec, "tail"));
+  box->iconSpriteListOpponent = OpponentFrames(t->heads, spec, "headOpponent", box->iconSpriteList);
+  box->lineSpriteListOpponent = OpponentFrames(t->bodies, spec, "bodyOpponent", box->lineSpriteList);
+  box->lineEndSpriteListOpponent = OpponentFrames(t->tails, spec, "tailOpponent", box->lineEndSpriteList);
 }
 
 void BuildTapArea(SceneObject& root, const std::string& theme) {
