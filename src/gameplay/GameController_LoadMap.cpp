@@ -16,6 +16,7 @@
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
@@ -249,6 +250,7 @@ Task GameController::LoadMapData(Song* song) {
       custom->transform().localPosition = old->transform().localPosition;
       custom->transform().SetSiblingIndex(old->transform().GetSiblingIndex());
       old->SetActive(false);
+      if (gameUI) gameUI->ReplaceStartGameObject(old, custom);
       healthBar = bar;
     } else if (custom) {
       Object::Destroy(custom);

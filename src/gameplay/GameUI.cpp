@@ -131,6 +131,11 @@ void GameUI::ShowResultScreen() {
   onResult.Invoke();
 }
 
+void GameUI::ReplaceStartGameObject(SceneObject* from, SceneObject* to) {
+  for (SceneObject*& o : listStartGame)
+    if (o == from) o = to;
+}
+
 void GameUI::ShowGameOverScreen(SceneObject* customGameOver) {
   GameOverController* over = gGameOver ? gGameOver->GetComponent<GameOverController>() : nullptr;
   if (customGameOver && over) {
