@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "gameplay/GameController.h"
 #include "ui/TimeCountDown.h"
 
@@ -75,7 +76,7 @@ void TextGameController::Play(int maxTime) {
       slot->gameObject().SetActive(false);
       if (slot->transform().childCount() > 0) slot->transform().GetChild(0)->gameObject().SetActive(true);
     }
-    if (i < textList.size() && textList[i]) textList[i]->gameObject().SetActive(false);
+    if (i < textList.size() && textList[i]) ButtonObject(*textList[i])->SetActive(false);
   }
   for (size_t i = 0; i < currentText.size(); ++i) {
     ImageAnimate* slot = missingTextList[i].get();
@@ -90,7 +91,7 @@ void TextGameController::Play(int maxTime) {
         const Rect& f = slot->spriteList.front()->rect;
         if (f.height > 0) rect->sizeDelta.x = f.width * rect->sizeDelta.y / f.height;
       }
-    if (i < textList.size() && textList[i]) textList[i]->gameObject().SetActive(true);
+    if (i < textList.size() && textList[i]) ButtonObject(*textList[i])->SetActive(true);
   }
   std::string letters = currentText, shuffled;
   while (!letters.empty()) {
@@ -106,18 +107,27 @@ void TextGameController::Play(int maxTime) {
   }
 }
 
+SceneObject* TextGameController::ButtonObject(Text& label) const {
+  Transform* parent = label.transform().parent();
+  if (parent && parent->gameObject().GetComponent<Button>()) return &parent->gameObject();
+  return &label.gameObject();
+}
+
 void TextGameController::OnTapSpriteDown(OnTapSprite& sprite) {
+  if (auto* button = sprite.GetComponent<Text>()) PressLetter(*button);
+}
+
+void TextGameController::PressLetter(Text& button) {
   if (!open_ || letterIndex >= static_cast<int>(currentText.size())) return;
-  auto* button = sprite.GetComponent<Text>();
   std::string expected(1, currentText[static_cast<size_t>(letterIndex)]);
-  std::string tapped = button ? button->text : "";
+  const std::string& tapped = button.text;
   Log::Info(" " + expected + " == " + tapped);
   if (expected == tapped) {
     ImageAnimate* slot = missingTextList[static_cast<size_t>(letterIndex)].get();
     if (slot && slot->transform().childCount() > 0) slot->transform().GetChild(0)->gameObject().SetActive(false);
     ++letterIndex;
     if (AudioManager2* am = AudioManager2::Instance()) am->PlaySFX("clickText", "", -1);
-    sprite.gameObject().SetActive(false);
+    ButtonObject(button)->SetActive(false);
     onTrueText();
     if (letterIndex == static_cast<int>(currentText.size())) {
       Close();

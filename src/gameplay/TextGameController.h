@@ -41,7 +41,8 @@ class TextGameController : public Component, public ITapSpriteReceiver {
   std::vector<std::shared_ptr<Sprite>> missingAlphaBet;
   /// The word's slots; each one's first child is its cover.
   std::vector<Handle<ImageAnimate>> missingTextList;
-  /// The letter buttons; each object carries a touch target.
+  /// The letter buttons: each object carries a touch target, or the text is
+  /// the label of an interface button (then the button shows and hides).
   std::vector<Handle<Text>> textList;
   Event<> onCompleteText, onOutOfTime, onWrongText, onTrueText, onClose;
 
@@ -54,6 +55,8 @@ class TextGameController : public Component, public ITapSpriteReceiver {
   /// A word from the rows whose time is at most `maxTime`; sets timeLimit.
   std::string RandomText(float maxTime);
   void OnTapSpriteDown(OnTapSprite& sprite) override;
+  /// A letter button was pressed (a touch target or an interface button).
+  void PressLetter(Text& button);
   void OnTimeOut(bool);
   /// Hides the panel, stops the count-down and raises onClose.
   void Close();
@@ -69,6 +72,7 @@ class TextGameController : public Component, public ITapSpriteReceiver {
   void OnDestroy() override;
 
  private:
+  SceneObject* ButtonObject(Text& label) const;
   bool open_ = false;
 };
 

@@ -883,6 +883,17 @@ int CmdExtras(const fs::path& assets) {
                              }
                          }});
     }
+    // The word game's letters, two frames each (a shimmer), and the question mark.
+    std::vector<Frame> letters;
+    std::vector<std::pair<std::string, std::string>> glyphs;
+    for (char c = 'A'; c <= 'Z'; ++c) glyphs.push_back({std::string(1, c), std::string(1, c)});
+    glyphs.push_back({"1QUESTION", "?"});
+    for (const auto& [key, glyph] : glyphs)
+        for (int f = 0; f < 2; ++f)
+            letters.push_back({key + "_" + std::to_string(f), [=](cairo_t* cr) {
+                                   Text(cr, glyph, 48, 64, 96, f ? Hex(0xFFE66D) : Hex(0xFFFFFF), 8);
+                               }});
+    WriteSheet(assets, "fx/letters-atlas", 96, 128, letters);
     WriteSheet(assets, "fx/cheer-atlas", 360, 640, cheer);
     SaveText(assets / "fx" / "cheer-anim.json", OneShotController("fx/cheer-atlas", cheerNames, 8).dump(1) + "\n");
     WriteSheet(assets, "fx/storm-atlas", 360, 640, storm);

@@ -26,6 +26,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/StageTriggers.h"
+#include "gameplay/TextGameController.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "songs/NoteEvents.h"
 
@@ -443,6 +444,20 @@ void BuildStage(SceneObject& root, const std::string& id) {
           list->emplace_back(&v->gameObject());
         }
       }
+  // A stage with the word game carries it, and opens it once the music
+  // passes the given time.
+  if (const Json* w = JsonFind(d, "wordGame"); w && w->is_object()) {
+    GameScreensUI::RegisterTemplates();
+    if (Templates::Instantiate(GameScreensUI::kTextGame, &root)) {
+      SceneObject* opener = SceneObject::Create("wordGameOpener", &root);
+      auto* logic = opener->AddComponent<LogicTrigger>();
+      int maxTime = JsonInt(*w, "maxTime", 10);
+      logic->onTrigger.Add([maxTime] { if (TextGameController::ins) TextGameController::ins->Play(maxTime); });
+      auto* at = opener->AddComponent<TimeMusicTrigger>();
+      at->timeTrigger = static_cast<float>(JsonNumber(*w, "time", 0));
+      at->listTrigger.emplace_back(logic);
+    }
+  }
   map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
   map->maxHealth = JsonInt(d, "maxHealth");
   map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);
