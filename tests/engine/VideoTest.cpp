@@ -96,9 +96,13 @@ TEST(VideoDecoderTest, RewindStartsFromTheFirstFrameAgain) {
   VideoDecoder d;
   std::string error;
   ASSERT_TRUE(d.Open(ShortVideo(), error)) << error;
-  auto late = WaitDue(d, 1.0);
-  ASSERT_TRUE(late);
-  EXPECT_GT(late->time, 0.1);
+  // Read well into the video (the worker may hand over a few frames at a time).
+  std::unique_ptr<VideoFrame> late;
+  while (!late || late->time < 0.5) {
+    d.Recycle(std::move(late));
+    late = WaitDue(d, 1.0);
+    ASSERT_TRUE(late);
+  }
   d.Rewind();
   auto again = WaitDue(d, 0);
   ASSERT_TRUE(again);
