@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "gameplay/GameController.h"
 #include "menus/RhythmDataConverter.h"
-#include "services/MatchAdsBridge.h"
+#include "MatchAdsBridge.h"
 #include "songs/LevelController.h"
 
 namespace nf {

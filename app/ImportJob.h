@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 
 namespace nf {
 

@@ -11,21 +11,22 @@
 #include "engine/io/Files.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
-#include "services/MatchAdsBridge.h"
+#include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
 #include "gameplay/GameController.h"
-#include "gameplay/EndScreenShot.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/EndScreenShot.h"
+#include "gameplay/harness/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "ui/SceneLoading.h"
 
 #include "DemoScene.h"
 #include "ImportJob.h"
-#include "gameplay/templates/StageShots.h"
+#include "gameplay/harness/StageShots.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
   config.headless = forceHeadless || !HasDisplay();
 
   nf::SceneManager::Register("Empty", [] {});
+  nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);
   if (!engine->Init()) {
     if (config.headless) return 1;

@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
-#include "gameplay/Autoplay.h"
+#include "gameplay/harness/Autoplay.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"

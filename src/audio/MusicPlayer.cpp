@@ -1,13 +1,13 @@
 #include "audio/MusicPlayer.h"
 
+#include "audio/StageClips.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/io/Files.h"
-#include "gameplay/MapData.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 namespace {
@@ -34,7 +34,7 @@ std::string MusicPlayer::AudioFilePath(const std::string& fileId) {
   return Paths::SafeJoin(Paths::assetsDir(), rel).value_or("");
 }
 
-void MusicPlayer::LoadSongAudio(Song* song, MapData* mapData) {
+void MusicPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
   currentSong = song;
   isLoadCompleted = false;
   isLoadedFromFile = false;

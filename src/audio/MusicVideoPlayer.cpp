@@ -1,11 +1,11 @@
 #include "audio/MusicVideoPlayer.h"
 
 #include "engine/video/VideoPlayer.h"
-#include "gameplay/MapData.h"
+#include "audio/StageClips.h"
 
 namespace nf {
 
-void MusicVideoPlayer::LoadSongAudio(Song* song, MapData* mapData) {
+void MusicVideoPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
   MusicPlayer::LoadSongAudio(song, mapData);
   if (!mapData || !mapData->videoPlayer) return;
   videoPlayer = mapData->videoPlayer.get();

@@ -17,7 +17,7 @@ class MusicVideoPlayer : public MusicPlayer {
 
   void Pause() override;
   void Play() override;
-  void LoadSongAudio(Song* song, MapData* mapData) override;
+  void LoadSongAudio(Song* song, const StageClips* mapData) override;
   using MusicPlayer::LoadSongAudio;
 };
 

@@ -22,7 +22,7 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/OnTapSprite.h"
 
 namespace nf {

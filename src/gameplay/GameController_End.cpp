@@ -27,7 +27,7 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/PlayerHealth2.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

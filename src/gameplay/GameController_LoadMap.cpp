@@ -20,11 +20,13 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/TestMap.h"
+#include "gameplay/harness/TestMap.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
-#include "songs/NoteEvents.h"
-#include "songs/Song.h"
+#include "songs/DataEventHandler.h"
+#include "songs/EventHandler.h"
+#include "songs/NoteThemeData.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
@@ -51,16 +53,16 @@ bool IsChosen(const std::string& value, const char* defaultValue) { return !valu
 /// Puts the chosen singer (or the donor's) in `slot`, destroying the one it
 /// replaces. The old singer is also dropped from the side lists, so nothing
 /// keeps ticking a destroyed singer.
-void ReplaceSinger(MapData& map, Ref<Character>& slot, Character* incoming) {
+void ReplaceSinger(MapData& map, Handle<Character>& slot, Character* incoming) {
   Character* old = slot;
   if (!incoming || !old || incoming == old) return;
   MapData::SwapCharacter(incoming, old, true);
   for (auto* list : {&map.myPlayers, &map.opPlayers})
     for (auto& h : *list)
-      if (h.get() == old) h = Ref<Character>(incoming);
+      if (h.get() == old) h = Handle<Character>(incoming);
   // The third singer may be the opponent itself: both names follow the swap.
-  for (Ref<Character>* s : {&map.myPlayer, &map.opPlayer, &map.partnerPlayer})
-    if (s->get() == old) *s = Ref<Character>(incoming);
+  for (Handle<Character>* s : {&map.myPlayer, &map.opPlayer, &map.partnerPlayer})
+    if (s->get() == old) *s = Handle<Character>(incoming);
   Object::Destroy(&old->gameObject());
 }
 
@@ -80,10 +82,10 @@ Character* LoadChosenSinger(const std::string& id, SceneObject* parent) {
 }
 
 /// Takes the donor's singer out of the donor so it survives the donor's end.
-Character* TakeFromDonor(MapData* donor, Ref<Character>& slot) {
+Character* TakeFromDonor(MapData* donor, Handle<Character>& slot) {
   if (!donor) return nullptr;
   Character* c = slot;
-  slot = Ref<Character>();
+  slot = Handle<Character>();
   return c;
 }
 
@@ -170,7 +172,7 @@ Task GameController::LoadMapData(Song* song) {
 
   // --- singers -------------------------------------------------------------------------
   SceneObject* stageRoot = &md->gameObject();
-  auto place = [&](Ref<Character>& slot, const std::string& chosen, const char* def, Ref<Character>* donorSlot,
+  auto place = [&](Handle<Character>& slot, const std::string& chosen, const char* def, Handle<Character>* donorSlot,
                    bool deleteFirst, const char* key) {
     Character* incoming = nullptr;
     if (IsChosen(chosen, def) && md->isAllowChangeCharacter) {

@@ -26,7 +26,8 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
 #include "songs/LevelController.h"
-#include "songs/NoteEvents.h"
+#include "songs/EventHandler.h"
+#include "songs/NoteMappingData.h"
 #include "ui/TimeCountDown.h"
 
 namespace nf {

@@ -12,7 +12,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 namespace {

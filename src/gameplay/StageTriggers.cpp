@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
-#include "gameplay/DoTrigger.h"
+#include "ui/DoTrigger.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
 
 namespace nf {
-
-void AnimatorPlayTrigger::Trigger() {
-  Animator* a = animator.get();
-  if (!a) return;
-  if (!stateName.empty()) a->Play(stateName, 0);
-  else a->Play(a->currentState(), 0);
-}
 
 template <class T>
 void Shuffle(std::vector<T>& list) {

@@ -14,9 +14,9 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "services/AdsManager.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

@@ -12,7 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
 #include "gameplay/MapData.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "support/TestEngine.h"
 #include "support/VideoFixtures.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/MatchEndFixture.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 
 namespace nf {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/services/Analytics.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/Dialog.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "gameplay/TutorialController.h"
 
 namespace nf::test {

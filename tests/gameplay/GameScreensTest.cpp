@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameScreensUI.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "engine/ui/Canvas.h"
 
 namespace nf::test {

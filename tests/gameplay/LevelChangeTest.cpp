@@ -11,7 +11,7 @@
 #include "foundation/GameStatic.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/GameOverController.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "foundation/StringUtils.h"
 #include "gameplay/TutorialController.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 
 namespace nf::test {
 namespace {

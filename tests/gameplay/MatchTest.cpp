@@ -12,7 +12,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "foundation/GameConst.h"
-#include "gameplay/Autoplay.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
@@ -20,13 +19,14 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
-#include "gameplay/MatchJob.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
-#include "ui/TimeCountDown.h"
+#include "gameplay/harness/Autoplay.h"
+#include "gameplay/harness/MatchJob.h"
 #include "songs/LevelController.h"
-#include "songs/NoteEvents.h"
+#include "songs/NoteMappingData.h"
 #include "support/TestEngine.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -10,7 +10,7 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/MusicTimeBar.h"
 #include "gameplay/ParallaxBackground.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -19,16 +20,22 @@
 #include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
 #include "engine/video/VideoPlayer.h"
-#include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
-#include "gameplay/DoTrigger.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScreensUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
 #include "gameplay/TextGameController.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "songs/NoteEvents.h"
+#include "songs/DataEventHandler.h"
+#include "songs/EventHandler.h"
+#include "songs/NoteMappingData.h"
+#include "songs/NoteThemeData.h"
+#include "ui/AnimatorPlayTrigger.h"
+#include "ui/LogicTrigger.h"
 
 namespace nf {
 namespace {
@@ -414,6 +421,11 @@ void BuildStage(SceneObject& root, const std::string& id) {
     auto* handler = ev->AddComponent<EventHandler>();
     (void)handler;
     auto* holder = ev->AddComponent<DataEventHandler>();
+    holder->musicTime = []() -> std::optional<float> {
+      GameController* match = GameController::THIS;
+      if (!match || !match->musicController) return std::nullopt;
+      return match->musicController->GetCurrentTimePlay();
+    };
     if (auto text = Resources::LoadText(chart)) holder->asset = *text;
     for (const auto& e : JsonArray(d, "noteEvents")) {
       auto item = std::make_shared<NoteEventItem>();
@@ -428,7 +440,7 @@ void BuildStage(SceneObject& root, const std::string& id) {
   }
   // Sequence entries that are dialogues get a dialogue box; the match loads
   // the song's dialogue into it when the entry's turn comes.
-  const std::pair<const char*, std::vector<Ref<SceneObject>>*> sequences[] = {
+  const std::pair<const char*, std::vector<Handle<SceneObject>>*> sequences[] = {
       {"listStartAnimation", &map->listStartAnimation},
       {"listEndAnimation", &map->listEndAnimation},
       {"listLoseAnimation", &map->listLoseAnimation}};

@@ -1,14 +1,11 @@
-#include "gameplay/DataChecks.h"
+#include "gameplay/harness/MapDataUnitTest.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/io/Resources.h"
 #include "gameplay/MapData.h"
-#include "songs/Song.h"
 
 namespace nf {
 
@@ -25,25 +22,6 @@ bool NamedAfter(const std::string& stage, const std::string& clip) {
   return !prefix.empty() && stage.find(prefix) != std::string::npos;
 }
 }  // namespace
-
-void SongDataUnitTest::Run() {
-  failures = 0;
-  if (songData) {
-    for (const SongPtr& song : songData->listSong) {
-      if (!song) continue;
-      if (song->isIncludeInBuild && !Templates::Exists("maps/" + song->id)) {
-        Log::Error("Thieu map trong build " + song->id);
-        ++failures;
-      }
-      auto text = Resources::LoadText("Level/" + song->GetFileId());
-      if (!text || text->empty()) {
-        Log::Error("Thieu level trong build " + song->id);
-        ++failures;
-      }
-    }
-  }
-  Log::Info("Hoan thanh unit test songData");
-}
 
 void MapDataUnitTest::TestAllMusicFileInMapData() {
   failures = 0;

@@ -1,4 +1,4 @@
-#include "services/MatchAdsBridge.h"
+#include "MatchAdsBridge.h"
 
 #include "gameplay/MatchAds.h"
 #include "services/AdsManager.h"

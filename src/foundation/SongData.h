@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Json.h"
-#include "menus/EventData.h"
-#include "songs/Song.h"
+#include "foundation/EventData.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

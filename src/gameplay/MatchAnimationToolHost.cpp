@@ -1,4 +1,4 @@
-#include "gameplay/AnimationToolHost.h"
+#include "gameplay/MatchAnimationToolHost.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ MapData* Stage() {
   return gc ? gc->mapData : nullptr;
 }
 
-Ref<Character>* Slot(MapData& map, StageSlot slot) {
+Handle<Character>* Slot(MapData& map, StageSlot slot) {
   switch (slot) {
     case StageSlot::MyPlayer: return &map.myPlayer;
     case StageSlot::OpPlayer: return &map.opPlayer;
@@ -69,7 +69,7 @@ bool MatchAnimationToolHost::SetSlotCharacter(StageSlot slot, SceneObject* objec
   MapData* map = Stage();
   Character* c = object ? object->GetComponent<Character>() : nullptr;
   if (!map || !c) return false;
-  *Slot(*map, slot) = Ref<Character>(c);
+  *Slot(*map, slot) = Handle<Character>(c);
   return true;
 }
 

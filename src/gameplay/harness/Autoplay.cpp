@@ -1,4 +1,4 @@
-#include "gameplay/Autoplay.h"
+#include "gameplay/harness/Autoplay.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "gameplay/EndScreenShot.h"
+#include "gameplay/harness/EndScreenShot.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 
 namespace nf {
 

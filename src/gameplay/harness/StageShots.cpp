@@ -1,4 +1,4 @@
-#include "gameplay/templates/StageShots.h"
+#include "gameplay/harness/StageShots.h"
 
 #include <algorithm>
 

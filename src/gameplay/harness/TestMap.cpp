@@ -1,9 +1,9 @@
-#include "gameplay/TestMap.h"
+#include "gameplay/harness/TestMap.h"
 
 #include "engine/core/Scene.h"
 #include "gameplay/GameScene.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

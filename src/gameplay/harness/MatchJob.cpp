@@ -1,4 +1,4 @@
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 
 #include <iostream>
 
@@ -8,18 +8,19 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "audio/MusicPlayer.h"
-#include "gameplay/Autoplay.h"
-#include "gameplay/DataChecks.h"
+#include "gameplay/harness/Autoplay.h"
+#include "gameplay/harness/MapDataUnitTest.h"
+#include "gameplay/harness/SongDataUnitTest.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/TestMap.h"
+#include "gameplay/harness/TestMap.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

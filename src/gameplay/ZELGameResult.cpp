@@ -1,4 +1,4 @@
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -1,4 +1,4 @@
-#include "gameplay/TestCharacterController.h"
+#include "gameplay/harness/TestCharacterController.h"
 
 #include "engine/input/Input.h"
 #include "gameplay/Character.h"

@@ -1,11 +1,11 @@
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "foundation/StringUtils.h"
-#include "menus/SwapCharacterSelect.h"
+#include "foundation/BuiltInSongIds.h"
 
 namespace nf {
 
@@ -39,7 +39,7 @@ void Song::RefreshUnicodeNames() {
 
 bool Song::IsSwapCharacterUnlocked() const {
   if (Prefs::GetInt("IsUnlockChar2" + id, 0) > 0) return true;
-  const auto& ids = SwapCharacterSelect::defaultUnlockSongIds;
+  const auto& ids = BuiltInSongIds::swapCharacterDefaultUnlock;
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 

@@ -1,4 +1,4 @@
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 
 #include "engine/store/Prefs.h"
 

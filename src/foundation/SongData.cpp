@@ -1,4 +1,4 @@
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
