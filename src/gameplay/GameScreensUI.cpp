@@ -310,13 +310,19 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   return canvas;
 }
 
-void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
+namespace {
+// A screen of the match over everything else, on its own canvas drawn at `order`.
+void OwnCanvas(SceneObject& root, int order) {
   RectOf(root).Stretch();
-  Canvas* canvas = root.AddComponent<Canvas>();
-  canvas->sortingOrder = kDialogOrder;
+  root.AddComponent<Canvas>()->sortingOrder = order;
   CanvasScaler* scaler = root.AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {kRefWidth, kRefHeight};
+  scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
   scaler->matchWidthOrHeight = 0.5f;
+}
+}  // namespace
+
+void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
+  OwnCanvas(root, kDialogOrder);
 
   SceneObject* edge = Panel(&root, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
   SceneObject* box = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.95f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
@@ -356,12 +362,7 @@ void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogT
 
 void GameScreensUI::BuildTextGame(SceneObject& root) {
   constexpr int kSlots = 6;
-  RectOf(root).Stretch();
-  Canvas* canvas = root.AddComponent<Canvas>();
-  canvas->sortingOrder = kTextGameOrder;
-  CanvasScaler* scaler = root.AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {kRefWidth, kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
+  OwnCanvas(root, kTextGameOrder);
   auto* game = root.AddComponent<TextGameController>();
 
   // The panel is the first child: hidden until a word is played.

@@ -23,16 +23,7 @@ std::shared_ptr<AudioClip> Tone(float seconds) {
   return AudioClip::Create("tone", PcmData(static_cast<size_t>(seconds * AudioClip::kRate) * 2, 0.1f));
 }
 
-// 10 s at 60 fps, made once per run.
-const std::string& TenSecondVideo() {
-  static test::TempDir dir("nf-music-video");
-  static std::string path = [] {
-    std::string p = dir / "ten.mp4";
-    EXPECT_TRUE(test::MakePatternVideo(p, 10, 60));
-    return p;
-  }();
-  return path;
-}
+const std::string& TenSecondVideo() { return test::CachedPatternVideo("ten", 10, 60); }
 
 class MusicVideoPlayerTest : public test::EngineTest {
  protected:

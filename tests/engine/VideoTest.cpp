@@ -18,16 +18,8 @@ namespace {
 using video::VideoDecoder;
 using video::VideoFrame;
 
-// Made once per run: 2 s at 30 fps.
-const std::string& ShortVideo() {
-  static test::TempDir dir("nf-video");
-  static std::string path = [] {
-    std::string p = dir / "pattern.mp4";
-    EXPECT_TRUE(test::MakePatternVideo(p, 2, 30));
-    return p;
-  }();
-  return path;
-}
+// 2 s at 30 fps.
+const std::string& ShortVideo() { return test::CachedPatternVideo("pattern", 2, 30); }
 
 // The worker runs in real time; give it a moment to fill its queue.
 std::unique_ptr<VideoFrame> WaitDue(VideoDecoder& d, double t) {

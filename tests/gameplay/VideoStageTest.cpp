@@ -14,20 +14,9 @@
 namespace nf {
 namespace {
 
-const std::string& Video(const char* name, double seconds) {
-  static test::TempDir dir("nf-video-stage");
-  static std::map<std::string, std::string> made;
-  auto& path = made[name];
-  if (path.empty()) {
-    path = dir / (std::string(name) + ".mp4");
-    EXPECT_TRUE(test::MakePatternVideo(path, seconds, 30));
-  }
-  return path;
-}
-
 VideoPlayer* AddVideo(SceneObject& root, const char* name, double seconds) {
   auto* v = SceneObject::Create(name, &root)->AddComponent<VideoPlayer>();
-  v->url = Video(name, seconds);
+  v->url = test::CachedPatternVideo(name, seconds, 30);
   v->playOnAwake = false;
   return v;
 }
