@@ -40,6 +40,7 @@ void MusicPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
   isLoadedFromFile = false;
   errorRaised_ = false;
   ++generation_;
+  loadError.clear();
   StopAllCoroutines();
   if (!song || !audioSourceInst) {
     RaiseError("no song to load");
@@ -70,6 +71,7 @@ void MusicPlayer::LoadSongAudio(Song* song, std::shared_ptr<AudioClip> clip) {
   // The song keeps its own vocal flag: only this load plays a single track.
   vocal_ = false;
   errorRaised_ = false;
+  loadError.clear();
   if (audioSourceInst) audioSourceInst->clip = std::move(clip);
   if (audioSourceVoice) audioSourceVoice->clip = nullptr;
   isLoadCompleted = false;
@@ -116,6 +118,7 @@ void MusicPlayer::RaiseError(const std::string& why) {
   Log::Error("Song audio failed: " + why);
   if (errorRaised_ || isLoadCompleted) return;
   errorRaised_ = true;
+  loadError = why;
   onLoadMusicError.Invoke();
 }
 

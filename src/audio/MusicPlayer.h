@@ -29,6 +29,8 @@ class MusicPlayer : public Component {
   MusicLoadHandler onLoadMusicError;
   Song* currentSong = nullptr;
   bool isLoadCompleted = false;
+  /// Why the last load failed (the decoder's or the file's reason); "" otherwise.
+  std::string loadError;
   bool isLoadedFromFile = false;
 
   /// Loads the song's tracks from the stage's clips, else from files.

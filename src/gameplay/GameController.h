@@ -20,6 +20,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Async.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/match/FocusFrame.h"
 #include "ui/ObjectPool.h"
 
 namespace nf {
@@ -193,6 +194,9 @@ class GameController : public Component {
   void LockFocusCharacter();
   void UnlockFocusCharacter();
   void FocusOnCrossingNote(BoxBase& box);
+  /// The camera's view in world x, and what a focus pan must keep inside it.
+  XSpan FocusView() const;
+  std::vector<XSpan> FocusKeeps(const Character& c) const;
   float lastFocusChangeTime = -1000;
   bool isFocusOnOpponent = true;
 

@@ -1,6 +1,11 @@
 // The stage pans so that the singing side is in view: the stage's parent
 // moves sideways (and up or down for a singer that asks), the camera stays.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "foundation/GameConst.h"
 #include "gameplay/BoxBase.h"
@@ -8,6 +13,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/TextScoreBonusEffect.h"
 #include "audio/MusicPlayer.h"
 
 namespace nf {
@@ -35,7 +41,39 @@ void GameController::FocusCharacter(Character* c) {
     h = fp.y;
   }
   Vec3 b = bg.position();
-  Tweens::Move(bg, {b.x - fx, h == 0 ? 0.f : b.y - h, 0}, 0.5f)->SetTarget(background);
+  float x = ClampPan(b.x - fx, b.x, FocusKeeps(*c), FocusView());
+  Tweens::Move(bg, {x, h == 0 ? 0.f : b.y - h, 0}, 0.5f)->SetTarget(background);
+}
+
+XSpan GameController::FocusView() const {
+  Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
+  if (!cam) return {-INFINITY, INFINITY};
+  float half = cam->orthographicSize * cam->aspect();
+  float x = cam->transform().position().x;
+  return {x - half, x + half};
+}
+
+std::vector<XSpan> GameController::FocusKeeps(const Character& c) const {
+  std::vector<XSpan> keep;
+  auto add = [&](const SpriteRenderer* r) {
+    if (!r || !r->sprite) return;
+    Rect b = r->bounds();
+    keep.push_back({b.x, b.x + b.width});
+  };
+  // The singer first: the pan is for them; then every judgement the text can show.
+  add(c.spriteRenderer());
+  if (TextScoreBonusEffect* fx = mapData ? mapData->textScoreBonusEffect.get() : nullptr) {
+    XSpan text{INFINITY, -INFINITY};
+    for (const Handle<SceneObject>& label : {fx->gTextPerfect, fx->gTextGood, fx->gTextCool, fx->gTextBad}) {
+      SpriteRenderer* r = label ? label->GetComponent<SpriteRenderer>() : nullptr;
+      if (!r || !r->sprite) continue;
+      Rect b = r->bounds();
+      text.left = std::min(text.left, b.x);
+      text.right = std::max(text.right, b.x + b.width);
+    }
+    if (text.left <= text.right) keep.push_back(text);
+  }
+  return keep;
 }
 
 void GameController::LockFocusCharacter() {

@@ -105,7 +105,9 @@ Task GameController::LoadMapData(Song* song) {
   if (!background) background = SceneObject::Create("background");
   std::string path;
   SceneObject* donorObject = nullptr;
-  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty()) {
+  // The harness pins the stage of the song it started; the songs after it
+  // (a skipped tutorial, the next song of the week) bring their own.
+  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty() && test->mapData == song->id) {
     path = StagePath(test->mapData, suffix);
   } else if (!IsChosen(chosenMap, "default-map")) {
     path = StagePath(song->id, suffix);
@@ -122,8 +124,9 @@ Task GameController::LoadMapData(Song* song) {
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {
-    loadError = "no stage " + path;
-    Log::Error("Map is not found " + path);
+    std::string problem = StageTemplates::StageProblem(path.substr(5));  // past "maps/"
+    loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
+    Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
     if (stage) Object::Destroy(stage);
     if (donorObject) Object::Destroy(donorObject);
     co_return;

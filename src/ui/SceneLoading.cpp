@@ -79,6 +79,16 @@ void BuildAlphaLoadingCanvas(SceneObject& root) {
   overlay->loadingText = label;
 }
 
+// One count at a time: while the scene cover is up the overlay above it keeps
+// its dimming but not its own percentage, which would be drawn over the cover's.
+void ShowOneCount() {
+  AlphaLoading* overlay = gAlphaLoading.get();
+  if (!overlay || !overlay->loadingText) return;
+  bool covered = gSceneLoading && gSceneLoading->shown();
+  SceneObject& label = overlay->loadingText->gameObject();
+  if (label.activeSelf() == covered) label.SetActive(!covered);
+}
+
 template <class T>
 T* CreateFromTemplate(const char* path, void (*builtIn)(SceneObject&)) {
   if (!Templates::Exists(path)) Templates::Register(path, builtIn);
@@ -126,6 +136,7 @@ void SceneLoading::StartLoading() {
   if (content) content->SetActive(true);
   if (loadingImage && !loadingSprites.empty())
     loadingImage->sprite = loadingSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(loadingSprites.size())))];
+  ShowOneCount();
 }
 
 void SceneLoading::EndLoading() {
@@ -143,6 +154,7 @@ Task SceneLoading::Hide() {
   if (bg) bg->SetActive(false);
   if (content) content->SetActive(false);
   hiding_ = nullptr;
+  ShowOneCount();
 }
 
 void SceneLoading::ShowCustomLoadingText(const std::string& text) {
@@ -196,6 +208,7 @@ void AlphaLoading::Reset() {
   elapsed = 0;
   fading_ = false;
   if (bg) bg->alpha = 0;
+  ShowOneCount();
 }
 
 void AlphaLoading::StartLoading(float duration) {
@@ -243,6 +256,7 @@ void AlphaLoading::FadeTo(float alpha, float duration) {
 void AlphaLoading::Update() {
   percent = NextPercent(percent, percentSteps);
   if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+  ShowOneCount();
   if (fading_ && bg) {
     fadeElapsed_ += Time::deltaTime();
     float t = std::min(1.f, fadeElapsed_ / fadeTime_);

@@ -151,6 +151,7 @@ TEST_F(MatchEndTest, SkippingTheOpeningStartsOnceAndHidesEveryPart) {
 
 TEST_F(MatchEndTest, LoseSequenceWaitsASecondThenOffersOnceEvenWhenSkippedLater) {
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   stageExtras = [&](SceneObject& root, MapData& md) { md.listLoseAnimation = {Animated(root, "cry", 0.5f)}; };
   GameController& gc = Load();
   ASSERT_TRUE(StepUntil([&] { return gc.gameState == GameState::GAME_OVER; }));

@@ -132,6 +132,7 @@ TEST_F(GameScreensTest, MouseClickOnResultReplayChangesLevelOnce) {
 
 TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   struct Case {
     const char* button;
     AdOutcome outcome;

@@ -612,6 +612,46 @@ TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {
   for (int id : {2, 3}) EXPECT_FLOAT_EQ(byId[id]->transform().localPosition.y, byId[1]->transform().localPosition.y);
 }
 
+// The command line's job over a match it did not start: only its watching.
+MatchJob* WatchingJob(bool unattended) {
+  SceneObject* holder = SceneObject::Create("MatchJob");
+  Object::DontDestroyOnLoad(holder);
+  MatchJob* job = holder->AddComponent<MatchJob>();
+  job->options.song = "testsong";
+  job->options.unattended = unattended;
+  job->options.quitWhenDone = false;
+  return job;
+}
+
+// Nobody answers an unattended run: once it has had the song's length and a
+// margin of game time it ends with exit 1, saying what it waited for. A player
+// in a window may take as long as they like.
+TEST_F(MatchTest, AStuckUnattendedMatchEndsButAWindowWaits) {
+  MatchJob* job = WatchingJob(false);
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  gc.PauseGame();
+  Step(60 * 150);  // the 6 s song and the margin, well past
+  EXPECT_EQ(job->exitCode, -1) << job->resultLine;
+  job->options.unattended = true;
+  Step();
+  EXPECT_EQ(job->exitCode, 1);
+  EXPECT_NE(job->resultLine.find("stopped progressing"), std::string::npos) << job->resultLine;
+  EXPECT_NE(job->resultLine.find("waiting for the pause to end"), std::string::npos) << job->resultLine;
+}
+
+// Music that is known to be unusable ends the run within a frame or two, not
+// after a timeout.
+TEST_F(MatchTest, AMusicLoadErrorEndsTheRunAtOnce) {
+  songSeconds = 0;  // a clip without length
+  MatchJob* job = WatchingJob(true);
+  GameController& gc = Load();
+  for (int i = 0; i < 30 && job->exitCode < 0; ++i) Step();
+  EXPECT_EQ(job->exitCode, 1);
+  EXPECT_NE(job->resultLine.find("the music of 'testsong' could not be loaded"), std::string::npos) << job->resultLine;
+  EXPECT_FALSE(gc.isFinished()) << "never a finished song";
+}
+
 TEST(MatchRules, AccuracyAndPerfectShare) {
   struct Case {
     int perfect, good, cool, bad, miss;

@@ -1,5 +1,6 @@
 #include "gameplay/harness/MatchJob.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -25,12 +26,44 @@
 namespace nf {
 
 namespace {
-// A match that has not begun after this many seconds never will (its audio
-// did not load).
-// Counted in real seconds: the headless clock passes 30 s in well under one,
-// long before a song's audio has been decoded.
-constexpr double kStartTimeout = 30;
-double RealSeconds() { return SystemClock().Now(); }
+// An unattended match gets the song's length (once more for each revival)
+// and this much game time besides for openings, dialogue and the end screen;
+// past that it cannot progress by itself.
+constexpr double kWatchdogMargin = 120;
+
+// The latest time the chart asks for, for a song whose music is not loaded yet.
+double ChartLength(const LevelData& chart) {
+  double end = 0;
+  for (const auto& seg : chart.segments)
+    for (const auto& group : seg.notes)
+      for (const auto& s : group) end = std::max(end, static_cast<double>(s.start_time) + s.length);
+  return end;
+}
+
+// What a stuck match is waiting for, in the words of the run's message.
+std::string WaitingFor(const GameController& gc, const MatchOptions& options) {
+  const std::string& song = options.song;
+  switch (gc.gameState) {
+    case GameState::PAUSE_TUTORIAL:
+      return options.autoplay ? "a press in the tutorial's lesson (autoplay's presses missed its note)"
+                              : "a press in the tutorial's lesson (an unattended run needs --autoplay)";
+    case GameState::PAUSE:
+      return "the pause to end";
+    case GameState::GAME_OVER:
+    case GameState::PRE_GAME_OVER:
+      return "an answer on the game-over screen";
+    case GameState::PLAYING: {
+      const MusicController* m = gc.musicController.get();
+      std::string at = m ? " (music at " + std::to_string(m->GetCurrentTimePlay()) + " s of " +
+                               std::to_string(m->totalTime) + " s)"
+                         : "";
+      return "the song '" + song + "' to end" + at;
+    }
+    case GameState::PREPARING:
+      break;
+  }
+  return gc.isGameStarted ? "the match to begin" : "the music of '" + song + "' to load and the match to start";
+}
 
 }  // namespace
 
@@ -118,7 +151,8 @@ void MatchJob::Update() {
   }
   if (gc != watched_) {
     watched_ = gc;
-    waitingSince_ = RealSeconds();
+    waitingSince_ = Time::unscaledTime();
+    chartLength_ = 0;
     // Nobody is there to press the revive button: take every offer, and let
     // the advert's outcome decide.
     if (gc->gameUI && options.unattended)
@@ -130,8 +164,17 @@ void MatchJob::Update() {
     Done(0, Result(*gc, options.reportSong.empty() ? options.song : options.reportSong, options.difficulty).dump(), false);
     return;
   }
-  if (!gc->isGameStarted && RealSeconds() - waitingSince_ > kStartTimeout)
-    Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
+  // A player in a window may take as long as they like; nobody answers an unattended run.
+  if (!options.unattended) return;
+  const MusicController* m = gc->musicController.get();
+  // The chart is walked once it has arrived, not every frame.
+  if (m && chartLength_ <= 0) chartLength_ = ChartLength(m->levelData);
+  double length = m ? std::max(static_cast<double>(m->totalTime), chartLength_) : 0;
+  double allowed = length * (1 + std::max(0, gc->revivalsUsed)) + kWatchdogMargin;
+  if (Time::unscaledTime() - waitingSince_ > allowed)
+    Done(1, "notefall: the match of '" + options.song + "' stopped progressing after " + std::to_string(static_cast<int>(allowed)) +
+                " s of game time, waiting for " + WaitingFor(*gc, options),
+         true);
 }
 
 namespace {
@@ -180,7 +223,9 @@ int CheckMaps() {
     SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, root, false) : nullptr;
     MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
     if (!md) {
-      Log::Error("Map is not found " + path);
+      // A stage file that is there but unreadable is mended differently from a missing one.
+      std::string problem = StageTemplates::StageProblem(song->id);
+      Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
       ++missing;
       continue;
     }

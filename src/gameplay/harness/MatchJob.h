@@ -29,7 +29,8 @@ struct MatchOptions {
 class MatchJob : public Component {
  public:
   MatchOptions options;
-  /// 0 once the match ended normally; non-zero on a load failure.
+  /// 0 once the match ended normally; non-zero on a load failure or when an
+  /// unattended match stopped progressing (the watchdog, in game time).
   int exitCode = -1;
   std::string resultLine;
 
@@ -49,6 +50,7 @@ class MatchJob : public Component {
   void Done(int code, const std::string& line, bool toError);
   GameController* watched_ = nullptr;
   double waitingSince_ = -1;
+  double chartLength_ = 0;
 };
 
 /// Catalogue and stage checks of the command line; the failures found.

@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 
 struct Registry {
   std::vector<std::string> stages, singers, themes;
+  std::map<std::string, std::string> brokenStages;  // id -> why
 };
 Registry& R() {
   static Registry r;
@@ -506,6 +507,11 @@ void StageTemplates::EnsureRegistered() {
 
 void StageTemplates::RegisterAll() { RegisterAll(false); }
 
+std::string StageTemplates::StageProblem(const std::string& id) {
+  auto it = R().brokenStages.find(id);
+  return it == R().brokenStages.end() ? "" : it->second;
+}
+
 void StageTemplates::RegisterAll(bool keepExisting) {
   Registry& r = R();
   r = {};
@@ -522,6 +528,12 @@ void StageTemplates::RegisterAll(bool keepExisting) {
     // Only stage descriptions: charts and event charts live beside them.
     auto text = Resources::LoadText("maps/" + name);
     auto j = text ? ParseJson(*text) : JsonResult{};
+    // A file that is no JSON at all cannot be a chart either: a broken stage, said so by name.
+    if (text && !j) {
+      r.brokenStages[name] = "not JSON (" + j.error + ")";
+      Log::Error("Stage maps/" + name + " is not JSON: " + j.error);
+      continue;
+    }
     if (!j || !j.value->is_object() || !JsonFind(*j.value, "myPlayer")) continue;
     r.stages.push_back(name);
     reg("maps/" + name, [name](SceneObject& root) { BuildStage(root, name); });

@@ -65,7 +65,7 @@ Json LoadJson(const std::string& packaged) {
     return j;
 }
 
-// The chart reader's key expansion: plain replacement over the whole text.
+// Plain replacement over the whole text, values included: how short keys were once expanded.
 std::string ExpandShortKeys(std::string text) {
     static const std::pair<const char*, const char*> keys[] = {
         {"a1", "singer"}, {"b1", "start_time"}, {"c1", "min_length"}, {"d1", "max_length"}, {"e1", "num_note"},
@@ -230,6 +230,54 @@ TEST_F(CatalogueContent, SongRecordsCarryEveryFieldWithItsType) {
     for (const auto& r : ev["listEventReward"]) EXPECT_LE(r["weekIndex"].get<int>(), maxEventWeek);
 }
 
+// Two readings of one chart give the same record, note for note.
+void ExpectSameRecord(const nf::LevelData& a, const nf::LevelData& b) {
+    EXPECT_EQ(a.songName, b.songName);
+    EXPECT_EQ(a.singer, b.singer);
+    EXPECT_EQ(a.bpm, b.bpm);
+    EXPECT_EQ(a.numNote, b.numNote);
+    EXPECT_EQ(a.minLength, b.minLength);
+    EXPECT_EQ(a.maxLength, b.maxLength);
+    EXPECT_EQ(a.speedOffset, b.speedOffset);
+    EXPECT_EQ(a.scoreStar1, b.scoreStar1);
+    EXPECT_EQ(a.scoreStar2, b.scoreStar2);
+    EXPECT_EQ(a.scoreStar3, b.scoreStar3);
+    ASSERT_EQ(a.segments.size(), b.segments.size());
+    for (std::size_t i = 0; i < a.segments.size(); ++i) {
+        const auto& x = a.segments[i];
+        const auto& y = b.segments[i];
+        EXPECT_EQ(x.start_time, y.start_time);
+        EXPECT_EQ(x.end_time, y.end_time);
+        EXPECT_EQ(x.speed, y.speed);
+        EXPECT_EQ(x.offset_time, y.offset_time);
+        EXPECT_EQ(x.segment_name, y.segment_name);
+        ASSERT_EQ(x.notes.size(), y.notes.size());
+        for (std::size_t g = 0; g < x.notes.size(); ++g) {
+            ASSERT_EQ(x.notes[g].size(), y.notes[g].size());
+            for (std::size_t c = 0; c < x.notes[g].size(); ++c) {
+                const auto& p = x.notes[g][c];
+                const auto& q = y.notes[g][c];
+                EXPECT_EQ(p.num, q.num);
+                EXPECT_EQ(p.note_id, q.note_id);
+                EXPECT_EQ(p.mustHitSection, q.mustHitSection);
+                EXPECT_EQ(p.note_tag, q.note_tag);
+                EXPECT_EQ(p.length, q.length);
+                EXPECT_EQ(p.size_y, q.size_y);
+                EXPECT_EQ(p.start_time, q.start_time);
+                ASSERT_EQ(p.notes.size(), q.notes.size());
+                ASSERT_EQ(p.extra_notes.size(), q.extra_notes.size());
+                for (std::size_t n = 0; n < p.notes.size(); ++n) {
+                    EXPECT_EQ(p.notes[n].noteId, q.notes[n].noteId);
+                    EXPECT_EQ(p.notes[n].startTime, q.notes[n].startTime);
+                    EXPECT_EQ(p.notes[n].length, q.notes[n].length);
+                    EXPECT_EQ(p.notes[n].volume, q.notes[n].volume);
+                    EXPECT_EQ(p.notes[n].subSizeY, q.notes[n].subSizeY);
+                }
+            }
+        }
+    }
+}
+
 // Checks one chart the way the music clock and the spawner walk it.
 void CheckChart(const std::string& name, const std::string& rawText, double musicLength, int* shortKeyCharts) {
     SCOPED_TRACE(name);
@@ -289,6 +337,11 @@ void CheckChart(const std::string& name, const std::string& rawText, double musi
     EXPECT_EQ(level.segments.size(), c["track_1"].size());
     EXPECT_EQ(level.bpm, c["bpm"].get<int>());
     EXPECT_EQ(level.songName, c["songName"].get<std::string>()) << "the key expansion must leave the title alone";
+    // Both ways: the reader's key-only expansion and a plain replacement over
+    // the whole text must agree on every shipped chart.
+    nf::LevelData plain;
+    ASSERT_TRUE(plain.ReadText(ExpandShortKeys(rawText))) << plain.error;
+    ExpectSameRecord(level, plain);
 }
 
 TEST_F(CatalogueContent, EveryChartKeepsTheShapeTheMatchNeeds) {
@@ -322,8 +375,9 @@ TEST_F(CatalogueContent, HarderChartsHaveMoreNotesAndTheTutorialStaysGentle) {
         int k = 0;
         for (const char* suffix : {"-easy", "", "-hard"})
             counts[k++] = Json::parse(ExpandShortKeys(ReadFile(Resolve("Level/" + id + suffix))))["num_note"].get<int>();
-        EXPECT_LE(counts[0], counts[1]) << id;
-        EXPECT_LE(counts[1], counts[2]) << id;
+        // Clear steps: easy at most 80 % of normal's notes, hard at least 120 %.
+        EXPECT_LE(counts[0] * 5, counts[1] * 4) << id << ": easy " << counts[0] << ", normal " << counts[1];
+        EXPECT_GE(counts[2] * 5, counts[1] * 6) << id << ": hard " << counts[2] << ", normal " << counts[1];
         if (id == "tutorial") {
             EXPECT_LT(counts[2], 60);
         }

@@ -4,7 +4,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "gameplay/GameController.h"
 #include "support/TestEngine.h"
 #include "ui/OnTapSprite.h"
 
@@ -38,7 +37,8 @@ class OnTapSpriteTest : public test::EngineTest {
     SceneObject* cam = SceneObject::Create("Main Camera");
     cam->tag = "MainCamera";
     camera = cam->AddComponent<Camera>();
-    match = SceneObject::Create("GameController")->AddComponent<GameController>();
+    // The match's note-touch switch, as the match hands it over.
+    OnTapSprite::matchNoteTouches = [this] { return matchRunning ? &canTouchedNote : nullptr; };
     receiver = SceneObject::Create("Receiver")->AddComponent<Receiver>();
   }
   OnTapSprite* Sprite(Vec3 at) {
@@ -58,7 +58,12 @@ class OnTapSpriteTest : public test::EngineTest {
   }
   Feed* feed = nullptr;
   Camera* camera = nullptr;
-  GameController* match = nullptr;
+  void TearDown() override {
+    OnTapSprite::matchNoteTouches = nullptr;
+    test::EngineTest::TearDown();
+  }
+  bool matchRunning = true;
+  bool canTouchedNote = true;
   Receiver* receiver = nullptr;
   int taps = 0, tapUps = 0;
 };
@@ -77,14 +82,14 @@ TEST_F(OnTapSpriteTest, LowSpriteShutsTheLanesUntilLiftedOrCancelled) {
     OnTapSprite* s = Sprite({1, c.y, 0});
     Touch(3, {1.2f, c.y + 0.2f, 0}, TouchPhase::Began);
     EXPECT_TRUE(s->isHeld());
-    EXPECT_EQ(match->canTouchedNote, !c.shutWhileHeld) << c.y;
+    EXPECT_EQ(canTouchedNote, !c.shutWhileHeld) << c.y;
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(receiver->downs, 1);
     Touch(3, {1.2f, c.y + 0.2f, 0}, TouchPhase::Stationary);
-    EXPECT_EQ(match->canTouchedNote, !c.shutWhileHeld);
+    EXPECT_EQ(canTouchedNote, !c.shutWhileHeld);
     Touch(3, {1.2f, c.y + 0.2f, 0}, c.end);
     EXPECT_FALSE(s->isHeld());
-    EXPECT_TRUE(match->canTouchedNote) << c.y;
+    EXPECT_TRUE(canTouchedNote) << c.y;
     EXPECT_EQ(tapUps, 1);
     EXPECT_EQ(receiver->ups, 1);
     Object::DestroyImmediate(&s->gameObject());
@@ -95,26 +100,25 @@ TEST_F(OnTapSpriteTest, MissesOutsideHoldsThroughQuietFramesAndReleasesWhenHidde
   OnTapSprite* s = Sprite({0, -2, 0});
   Touch(1, {0.7f, -2, 0}, TouchPhase::Began);  // half a unit wide: outside
   EXPECT_FALSE(s->isHeld());
-  EXPECT_TRUE(match->canTouchedNote);
+  EXPECT_TRUE(canTouchedNote);
   Touch(1, {0.7f, -2, 0}, TouchPhase::Ended);
   // A finger that stays down keeps the press through frames with no news.
   Touch(1, {0.2f, -2, 0}, TouchPhase::Began);
   Step(3);
   EXPECT_TRUE(s->isHeld());
-  EXPECT_FALSE(match->canTouchedNote);
+  EXPECT_FALSE(canTouchedNote);
   Touch(1, {0.2f, -2, 0}, TouchPhase::Ended);
-  EXPECT_TRUE(match->canTouchedNote);
+  EXPECT_TRUE(canTouchedNote);
   // Hidden while held.
   Touch(2, {0, -2.3f, 0}, TouchPhase::Began);
-  ASSERT_FALSE(match->canTouchedNote);
+  ASSERT_FALSE(canTouchedNote);
   s->gameObject().SetActive(false);
-  EXPECT_TRUE(match->canTouchedNote);
+  EXPECT_TRUE(canTouchedNote);
   EXPECT_EQ(tapUps, 2);
 }
 
 TEST_F(OnTapSpriteTest, WithoutAMatchNothingIsShut) {
-  Object::DestroyImmediate(&match->gameObject());
-  ASSERT_EQ(GameController::THIS, nullptr);
+  matchRunning = false;
   OnTapSprite* s = Sprite({0, -2, 0});
   Touch(1, {0, -2, 0}, TouchPhase::Began);
   EXPECT_TRUE(s->isHeld());
