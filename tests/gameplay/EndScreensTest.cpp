@@ -164,6 +164,22 @@ TEST_F(MatchEndTest, LoseSequenceWaitsASecondThenOffersOnceEvenWhenSkippedLater)
   EXPECT_FALSE(gc.isFinished());
 }
 
+TEST_F(MatchEndTest, WinSequenceWaitsASecondThenShowsTheResultOnceEvenWhenSkippedLater) {
+  stageExtras = [&](SceneObject& root, MapData& md) { md.listEndAnimation = {Animated(root, "bow", 0.5f)}; };
+  GameController& gc = Load(true);
+  int finishes = 0;
+  gc.onMatchFinished.Add([&](bool) { ++finishes; }, this);
+  ASSERT_TRUE(StepUntil([&] { return gc.gameState == GameState::PRE_GAME_OVER; }));
+  EXPECT_FALSE(gc.isAnimationDone);
+  Step(50);
+  EXPECT_EQ(finishes, 0);
+  ASSERT_TRUE(StepUntil([&] { return finishes == 1; }, 60));
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_TRUE(gc.isAnimationDone);
+  gc.SkipAnimation();  // a late press on the skip button closes nothing again
+  EXPECT_EQ(finishes, 1);
+}
+
 TEST_F(MatchEndTest, TutorialStopsAtAnUntouchedNoteUntilItIsTouched) {
   RegisterWarmupStage();
   GameController& gc = Load(false, "warmup", LevelController::GameMode::StoryMode);

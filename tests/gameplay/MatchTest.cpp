@@ -20,7 +20,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/StageTriggers.h"
+#include "gameplay/TouchEffect.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
 #include "songs/LevelController.h"
@@ -652,62 +652,14 @@ TEST_F(MatchTest, AMusicLoadErrorEndsTheRunAtOnce) {
   EXPECT_FALSE(gc.isFinished()) << "never a finished song";
 }
 
-TEST(MatchRules, AccuracyAndPerfectShare) {
-  struct Case {
-    int perfect, good, cool, bad, miss;
-    float accuracy;
-  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}, {57, 0, 0, 0, 43, 57.f}, {0, 19, 0, 0, 6, 57.f}};
-  for (const Case& c : cases) {
-    SceneObject* o = SceneObject::Create("gc");
-    GameController* gc = o->AddComponent<GameController>();
-    gc->perfectCount = c.perfect;
-    gc->goodCount = c.good;
-    gc->coolCount = c.cool;
-    gc->badCount = c.bad;
-    gc->missCount = c.miss;
-    EXPECT_FLOAT_EQ(gc->GetAccuracy(), c.accuracy);
-    EXPECT_EQ(gc->GetPerfectPercent(), 0.f);
-    Object::DestroyImmediate(o);
-  }
-  // Perfect share: hundredths in whole numbers, and never above 100 when
-  // hits outnumber the notes counted as passed at the song's end.
-  struct Share {
-    int perfect, passed;
-    float percent;
-  } shares[] = {{57, 100, 57.f}, {1, 3, 33.33f}, {5, 4, 100.f}};
-  for (const Share& c : shares) {
-    SceneObject* o = SceneObject::Create("gc");
-    GameController* gc = o->AddComponent<GameController>();
-    gc->perfectCount = c.perfect;
-    gc->playerNotesPassedCount = c.passed;
-    EXPECT_FLOAT_EQ(gc->GetPerfectPercent(), c.percent) << c.perfect << "/" << c.passed;
-    Object::DestroyImmediate(o);
-  }
-}
-
-TEST(MatchRules, TouchBonusHoldStepsAndSpeed) {
-  SceneObject* o = SceneObject::Create("gc");
-  GameController* gc = o->AddComponent<GameController>();
-  gc->perfectStreak = 5;
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::PERFECT), 7);
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::GOOD), 2);
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::COOL), 1);
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::BAD), 0);
+// Counters, accuracy and speed are the tally's and the note speed's own
+// (tests/gameplay/match); the note box derives its hold steps here.
+TEST(MatchRules, HoldSteps) {
   struct Len {
     float x;
     int steps;
   } lens[] = {{1.6f, 1}, {3.3f, 2}, {4.8f, 2}, {10.f, 3}, {0.f, 1}};
   for (const Len& l : lens) EXPECT_EQ(BoxBase::calculateLength(l.x), l.steps) << l.x;
-  gc->distanceMoving = 8;
-  gc->ChangeSpeed(8);
-  EXPECT_FLOAT_EQ(gc->timeMoving, 1);
-  EXPECT_FLOAT_EQ(gc->GetSpeedRate(), 1);
-  gc->ChangeSpeed(0);  // refused: no travel time from a zero speed
-  EXPECT_GT(gc->boxSpeed, 0);
-  EXPECT_TRUE(std::isfinite(gc->timeMoving));
-  EXPECT_FALSE(gc->changeGameSpeed(1));
-  EXPECT_FALSE(gc->changeGameSpeed(0));
-  Object::DestroyImmediate(o);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The stage pans so that the singing side is in view: the stage's parent
-// moves sideways (and up or down for a singer that asks), the camera stays.
+#include "gameplay/match/CameraFocus.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "audio/MusicPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,23 +15,24 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "audio/MusicPlayer.h"
 
 namespace nf {
 
-void GameController::FocusCharacter(Character* c) {
+void CameraFocus::Focus(Character* c) {
   focusedCharacter = c;
   focusTimer = 0;
+  SceneObject* background = match_.background;
+  MapData* map = match_.mapData;
   if (!background) return;
   Transform& bg = background->transform();
   Tweens::Kill(background);
-  if (!c || isFocusLocked || !mapData) {
+  if (!c || isFocusLocked || !map) {
     Vec3 p = bg.position();
     Tweens::Move(bg, {0, p.y, p.z}, 0.5f)->SetTarget(background);
     return;
   }
-  Character* me = mapData->myPlayer;
-  Character* op = mapData->opPlayer;
+  Character* me = map->myPlayer;
+  Character* op = map->opPlayer;
   bool onRight = (c == me && op && c->GetCenterPosition().x > op->GetCenterPosition().x) ||
                  (c == op && me && c->GetCenterPosition().x > me->GetCenterPosition().x);
   float fx = onRight ? c->GetLeftPosition().x : c->GetRightPosition().x;
@@ -41,19 +43,19 @@ void GameController::FocusCharacter(Character* c) {
     h = fp.y;
   }
   Vec3 b = bg.position();
-  float x = ClampPan(b.x - fx, b.x, FocusKeeps(*c), FocusView());
+  float x = ClampPan(b.x - fx, b.x, Keeps(*c), View());
   Tweens::Move(bg, {x, h == 0 ? 0.f : b.y - h, 0}, 0.5f)->SetTarget(background);
 }
 
-XSpan GameController::FocusView() const {
-  Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
+XSpan CameraFocus::View() const {
+  Camera* cam = match_.mainCamera ? match_.mainCamera.get() : Camera::main();
   if (!cam) return {-INFINITY, INFINITY};
   float half = cam->orthographicSize * cam->aspect();
   float x = cam->transform().position().x;
   return {x - half, x + half};
 }
 
-std::vector<XSpan> GameController::FocusKeeps(const Character& c) const {
+std::vector<XSpan> CameraFocus::Keeps(const Character& c) const {
   std::vector<XSpan> keep;
   auto add = [&](const SpriteRenderer* r) {
     if (!r || !r->sprite) return;
@@ -62,7 +64,8 @@ std::vector<XSpan> GameController::FocusKeeps(const Character& c) const {
   };
   // The singer first: the pan is for them; then every judgement the text can show.
   add(c.spriteRenderer());
-  if (TextScoreBonusEffect* fx = mapData ? mapData->textScoreBonusEffect.get() : nullptr) {
+  MapData* map = match_.mapData;
+  if (TextScoreBonusEffect* fx = map ? map->textScoreBonusEffect.get() : nullptr) {
     XSpan text{INFINITY, -INFINITY};
     for (const Handle<SceneObject>& label : {fx->gTextPerfect, fx->gTextGood, fx->gTextCool, fx->gTextBad}) {
       SpriteRenderer* r = label ? label->GetComponent<SpriteRenderer>() : nullptr;
@@ -76,14 +79,17 @@ std::vector<XSpan> GameController::FocusKeeps(const Character& c) const {
   return keep;
 }
 
-void GameController::LockFocusCharacter() {
+void CameraFocus::Lock() {
   isFocusLocked = true;
-  FocusCharacter(nullptr);
+  Focus(nullptr);
 }
 
-void GameController::UnlockFocusCharacter() { isFocusLocked = false; }
+void CameraFocus::AlternateIfDue() {
+  MapData* map = match_.mapData;
+  if (focusTimer > focusChangeInterval && map) Focus(focusedCharacter == map->myPlayer ? map->opPlayer : map->myPlayer);
+}
 
-void GameController::FocusOnCrossingNote(BoxBase& b) {
+void CameraFocus::OnCrossingNote(BoxBase& b) {
   if (b.isTriggerPerfect) return;
   // Neighbours are pooled: a link counts only while it still points back.
   BoxBase* prev = b.previousBox.get();
@@ -91,13 +97,15 @@ void GameController::FocusOnCrossingNote(BoxBase& b) {
   BoxBase* next = b.nextBox.get();
   if (next && next->previousBox.get() != &b) next = nullptr;
 
-  if (!b.isTouched && prev && !prev->isTouched && musicController && musicController->musicPlayer)
-    musicController->musicPlayer->SetVolume(true, 0);  // two unhit notes in a row silence the vocals
+  MusicController* music = match_.musicController.get();
+  if (!b.isTouched && prev && !prev->isTouched && music && music->musicPlayer)
+    music->musicPlayer->SetVolume(true, 0);  // two unhit notes in a row silence the vocals
 
   float now = static_cast<float>(Time::timeSinceLevelLoad());
-  auto singerOf = [this](const BoxBase& box, bool opponentSide) -> Character* {
-    if (!mapData) return nullptr;
-    return opponentSide ? mapData->GetOpPlayer(box.noteTag) : mapData->GetMyPlayer(box.noteTag);
+  MapData* map = match_.mapData;
+  auto singerOf = [map](const BoxBase& box, bool opponentSide) -> Character* {
+    if (!map) return nullptr;
+    return opponentSide ? map->GetOpPlayer(box.noteTag) : map->GetMyPlayer(box.noteTag);
   };
   bool early = !b.previousBox.get() ||
                (next && next->isOpponent != b.isOpponent && now - lastFocusChangeTime > GameConst::FocusChangeMinTime &&
@@ -105,10 +113,10 @@ void GameController::FocusOnCrossingNote(BoxBase& b) {
   if (early) {
     const BoxBase& target = next ? *next : b;
     isFocusOnOpponent = target.isOpponent;
-    FocusCharacter(singerOf(b, target.isOpponent));
+    Focus(singerOf(b, target.isOpponent));
     lastFocusChangeTime = now;
   } else if (isFocusOnOpponent != b.isOpponent && now - lastFocusChangeTime > GameConst::FocusChangeMinTime) {
-    FocusCharacter(singerOf(b, b.isOpponent));
+    Focus(singerOf(b, b.isOpponent));
     lastFocusChangeTime = now;
     isFocusOnOpponent = b.isOpponent;
   }

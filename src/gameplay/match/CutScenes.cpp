@@ -1,7 +1,5 @@
-// The stage's cut-scenes: the opening before the song, the close after a won
-// song and after a loss. Each list plays one object after the other (an
-// animation or a dialogue), then the match goes on; the skip button ends the
-// sequence at once, and only once.
+#include "gameplay/match/CutScenes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,9 +40,17 @@ void PlayMusic(const std::shared_ptr<AudioClip>& clip) {
   if (!clip) return;
   if (AudioManager2* a = AudioManager2::Instance()) a->PlayBGMusic(clip, true);
 }
+
+// The sequence's objects as handles: one may be destroyed while another plays.
+template <class List>
+std::vector<Handle<SceneObject>> Handles(const List& list) {
+  std::vector<Handle<SceneObject>> out;
+  for (SceneObject* o : list) out.emplace_back(o);
+  return out;
+}
 }  // namespace
 
-Task GameController::RunAnimation(SceneObject* o) {
+Task CutScenes::RunAnimation(SceneObject* o) {
   if (!o) {
     Log::Error("Co animation null hoac khong hop le");
     co_return;
@@ -55,7 +61,7 @@ Task GameController::RunAnimation(SceneObject* o) {
     co_await WaitForSeconds(AnimationSeconds(*a));
     if (obj) obj->SetActive(false);
   } else if (Dialog* d = o->GetComponent<Dialog>()) {
-    d->Load("maps/" + songID + "Dialogue", nullptr);
+    d->Load("maps/" + match_.songID + "Dialogue", nullptr);
     auto showing = [obj] { return obj && obj->activeSelf(); };  // named: see WaitUntil
     co_await WaitWhile(showing);
   } else if (VideoPlayer* v = o->GetComponent<VideoPlayer>()) {
@@ -75,75 +81,88 @@ Task GameController::RunAnimation(SceneObject* o) {
   }
 }
 
-Task GameController::PlayStartAnimation() {
-  if (gameUI) gameUI->StartAnimation();
+// --- the opening ------------------------------------------------------------------
+
+void CutScenes::PlayOpening() {
+  MapData* md = match_.mapData;
+  if (!md || md->listStartAnimation.empty()) {
+    OnStartAnimationDone();
+    return;
+  }
+  isAnimationDone = false;
+  animationTask = match_.StartCoroutine(PlayStartAnimation());
+}
+
+Task CutScenes::PlayStartAnimation() {
+  if (match_.gameUI) match_.gameUI->StartAnimation();
   skipAnimationAction = [this] { OnStartAnimationDone(); };
-  if (mapData) PlayMusic(mapData->backgroundMusicStart);
+  MapData* md = match_.mapData;
+  if (md) PlayMusic(md->backgroundMusicStart);
   std::vector<Handle<SceneObject>> list;
-  if (mapData)
-    for (SceneObject* o : mapData->listStartAnimation) list.emplace_back(o);
+  if (md) list = Handles(md->listStartAnimation);
   for (const Handle<SceneObject>& o : list) co_await RunAnimation(o.get());
   skipAnimationAction = nullptr;
   OnStartAnimationDone();
 }
 
-void GameController::OnStartAnimationDone() {
+void CutScenes::OnStartAnimationDone() {
   if (AudioManager2* a = AudioManager2::Instance()) a->StopBGM();
   isAnimationDone = true;
-  if (!isGameStarted) startGame(1);
+  if (!match_.isGameStarted) match_.startGame(1);
 }
 
-Task GameController::PlayEndAnimation() {
+// --- the close, won or lost --------------------------------------------------------
+
+void CutScenes::PlayClose(bool won) {
+  MapData* md = match_.mapData;
+  if (!md || (won ? md->listEndAnimation : md->listLoseAnimation).empty()) {
+    won ? match_.SongComplete() : match_.RevivalDecision();
+    return;
+  }
+  isAnimationDone = false;
+  animationTask = match_.StartCoroutine(PlayCloseSequence(won));
+}
+
+Task CutScenes::PlayCloseSequence(bool won) {
+  GameController& match = match_;
+  auto then = [this, won] { won ? match_.SongComplete() : match_.RevivalDecision(); };
   MatchAds::showBannerView();
-  if (gameUI) gameUI->StartAnimation();
-  skipAnimationAction = [this] { SongComplete(); };
-  FocusCharacter(nullptr);
-  if (mapData) PlayMusic(mapData->backgroundMusicEnd);
+  if (match.gameUI) match.gameUI->StartAnimation();
+  skipAnimationAction = then;
+  match.FocusCharacter(nullptr);
+  if (MapData* md = match.mapData) PlayMusic(md->backgroundMusicEnd);
   co_await WaitForSeconds(1);
   std::vector<Handle<SceneObject>> list;
-  if (mapData)
-    for (SceneObject* o : mapData->listEndAnimation) list.emplace_back(o);
+  if (MapData* md = match.mapData) list = Handles(won ? md->listEndAnimation : md->listLoseAnimation);
   for (const Handle<SceneObject>& o : list) co_await RunAnimation(o.get());
   skipAnimationAction = nullptr;
-  SongComplete();
+  then();
 }
 
-Task GameController::PlayLoseAnimation() {
-  MatchAds::showBannerView();
-  if (gameUI) gameUI->StartAnimation();
-  skipAnimationAction = [this] { RevivalDecision(); };
-  FocusCharacter(nullptr);
-  if (mapData) PlayMusic(mapData->backgroundMusicEnd);
-  co_await WaitForSeconds(1);
-  std::vector<Handle<SceneObject>> list;
-  if (mapData)
-    for (SceneObject* o : mapData->listLoseAnimation) list.emplace_back(o);
-  for (const Handle<SceneObject>& o : list) co_await RunAnimation(o.get());
-  skipAnimationAction = nullptr;
-  RevivalDecision();
-}
+// --- skip ----------------------------------------------------------------------------
 
-void GameController::SkipAnimation() {
+void CutScenes::Skip() {
   // The continuation runs once: a sequence that has ended (or was skipped)
   // leaves nothing to run, so a late or repeated press cannot decide again.
   std::function<void()> action = std::move(skipAnimationAction);
   skipAnimationAction = nullptr;
   if (animationTask) {
-    StopCoroutine(animationTask);
+    match_.StopCoroutine(animationTask);
     animationTask.reset();
   }
-  if (mapData) {
-    for (auto* list : {&mapData->listStartAnimation, &mapData->listEndAnimation, &mapData->listLoseAnimation})
+  if (MapData* md = match_.mapData) {
+    for (auto* list : {&md->listStartAnimation, &md->listEndAnimation, &md->listLoseAnimation})
       for (SceneObject* o : *list)
         if (o) o->SetActive(false);
   }
   if (!action) return;
   action();
   // The result, game-over and revival screens keep the play controls hidden.
-  if (gameState == GameState::PREPARING || gameState == GameState::PLAYING) {
-    if (gameUI) gameUI->EndAnimation();
-  } else if (gameUI && gameUI->gButtonSkip) {
-    gameUI->gButtonSkip->SetActive(false);
+  GameUI* ui = match_.gameUI.get();
+  if (match_.gameState == GameState::PREPARING || match_.gameState == GameState::PLAYING) {
+    if (ui) ui->EndAnimation();
+  } else if (ui && ui->gButtonSkip) {
+    ui->gButtonSkip->SetActive(false);
   }
 }
 
