@@ -29,6 +29,10 @@
 
 #include "DemoScene.h"
 #include "ImportJob.h"
+#include "SceneRoad.h"
+#include "ScriptRunner.h"
+#include "UiKitScene.h"
+#include "menus/SceneController.h"
 #include "gameplay/harness/StageShots.h"
 
 namespace {
@@ -49,6 +53,8 @@ void PrintUsage() {
                "  --check-songs     check that every shipped song has its stage and chart\n"
                "  --check-maps      check the music clips of every stage\n"
                "  --demo            show the drawing test scene\n"
+               "  --scene NAME      start at that registered scene (e.g. UiKit) instead of a match\n"
+               "  --script FILE     play a timed JSON script of taps, keys and screenshots, then quit\n"
                "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --shot-at-end FILE  with --song: write the end screen to FILE as PNG, then quit\n"
                "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
@@ -103,6 +109,8 @@ int main(int argc, char** argv) {
   std::string shotAtEnd;
   std::string stageShots;
   std::string importPath;
+  std::string startScene;
+  std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -135,6 +143,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--demo") {
       demo = true;
+    } else if (a == "--scene") {
+      startScene = next("a scene name");
+    } else if (a == "--script") {
+      scriptFile = next("a script file");
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
       if (!WritableTarget("--screenshot", screenshot)) return 2;
@@ -198,6 +210,24 @@ int main(int argc, char** argv) {
     std::cerr << "notefall: --shot-at-end needs --song\n";
     return 2;
   }
+  if (!startScene.empty() && (!match.song.empty() || demo)) {
+    std::cerr << "notefall: --scene does not go with --song or --demo\n";
+    return 2;
+  }
+  std::optional<std::vector<nf::ScriptStep>> script;
+  if (!scriptFile.empty()) {
+    auto text = nf::Files::ReadText(scriptFile);
+    if (!text) {
+      std::cerr << "notefall: cannot read the script " << scriptFile << "\n";
+      return 2;
+    }
+    std::string error;
+    script = nf::ScriptRunner::Parse(*text, error);
+    if (!script) {
+      std::cerr << "notefall: script " << scriptFile << ": " << error << "\n";
+      return 2;
+    }
+  }
   config.headless = forceHeadless || !HasDisplay();
 
   nf::SceneManager::Register("Empty", [] {});
@@ -227,6 +257,10 @@ int main(int argc, char** argv) {
   }
   nf::DebugConsole::Install(*engine, config.dev);
   StartPersistentManagers();
+  nf::ConnectSceneRoad();
+  nf::demo::RegisterDemoScene();
+  nf::uikit::RegisterUiKitScene();
+  nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;
   nf::MatchJob* job = nullptr;
   nf::ImportJob* importJob = nullptr;
   nf::EndScreenShot* endShot = nullptr;
@@ -247,7 +281,7 @@ int main(int argc, char** argv) {
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
     match.unattended = config.headless || match.autoplay;
-    match.quitWhenDone = match.unattended && shotAtEnd.empty();
+    match.quitWhenDone = match.unattended && shotAtEnd.empty() && !runner;
     std::string error;
     nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
@@ -261,8 +295,16 @@ int main(int argc, char** argv) {
       endShot = job->gameObject().AddComponent<nf::EndScreenShot>();
       endShot->path = shotAtEnd;
     }
+  } else if (!startScene.empty()) {
+    std::string scene = nf::SceneController::Resolve(startScene);
+    if (scene.empty()) {
+      std::cerr << "notefall: no scene named '" << startScene << "' is registered\n";
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+      return 2;
+    }
+    nf::SceneManager::LoadScene(scene);
   } else {
-    nf::demo::RegisterDemoScene();
     nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
     // A song file dropped on the window is imported and played.
     match.unattended = false;
@@ -272,8 +314,9 @@ int main(int argc, char** argv) {
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
   if (importJob) job = importJob->match;
-  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless ? 1 : 0)) : 0;
+  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless && !runner ? 1 : 0)) : 0;
   if (importJob && !job) code = importJob->exitCode >= 0 ? importJob->exitCode : (config.headless ? 1 : 0);
+  if (runner && runner->exitCode > 0) code = runner->exitCode;
   if (endShot && !endShot->ok) {
     if (code == 0) std::cerr << "notefall: the end screen was not reached\n";
     code = code ? code : 1;

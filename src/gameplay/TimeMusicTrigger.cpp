@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Random.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
 #include "ui/DoTrigger.h"
+#include "ui/RandomUtils.h"
 
 namespace nf {
-namespace {
-
-template <class T>
-void Shuffle(std::vector<T>& list) {
-  for (int n = static_cast<int>(list.size()); n >= 2; --n) {
-    int k = Random::Range(0, n);
-    std::swap(list[k], list[n - 1]);
-  }
-}
-
-}  // namespace
 
 void TimeMusicTrigger::Update() {
   GameController* match = GameController::THIS;
@@ -36,7 +25,7 @@ void TimeMusicTrigger::FireAll() {
 
 void TimeMusicTrigger::FireRandom() {
   std::vector<Handle<DoTrigger>> list = listTrigger;
-  Shuffle(list);
+  RandomUtils::Shuffle(list);
   numTriggerRandom = std::min(numTriggerRandom, static_cast<int>(list.size()));
   for (int i = 0; i < numTriggerRandom; ++i)
     if (DoTrigger* t = list[i].get()) t->Trigger();

@@ -155,6 +155,7 @@ Task SceneLoading::Hide() {
   if (content) content->SetActive(false);
   hiding_ = nullptr;
   ShowOneCount();
+  Log::Info("Scene loading hidden");
 }
 
 void SceneLoading::ShowCustomLoadingText(const std::string& text) {

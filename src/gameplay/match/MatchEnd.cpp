@@ -244,11 +244,17 @@ Task MatchEnd::GoHomeTask() {
       scene = GameController::SCENE_HOME;
     }
   }
-  auto load = [scene] {
-    if (SceneManager::Exists(scene))
+  // The match outlives this wait only while its scene stands.
+  Handle<GameController> match(&match_);
+  auto load = [scene, match] {
+    if (SceneManager::Exists(scene)) {
       SceneManager::LoadScene(scene);
-    else
-      Log::Error("Scene not found: " + scene);
+      return;
+    }
+    // The player stays on this screen and may choose again.
+    Log::Error("Scene not found: " + scene);
+    if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
+    if (match) match->end.levelChangeStarted_ = false;
   };
   MatchAds::ShowAdsAndLoading(
       true,
