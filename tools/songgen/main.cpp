@@ -91,10 +91,14 @@ Json StageFile(const Desc& d, const Arrangement& a, const Json& chartNames) {
     s["musicInst"] = carriesMusic ? Json("MusicData/" + d.id + (d.hasVocal ? "_Inst" : "")) : Json(nullptr);
     s["musicVoice"] = carriesMusic && d.hasVocal ? Json("MusicData/" + d.id + "_Voices") : Json(nullptr);
     s["noteDatas"] = chartNames;
+    s["video"] = st.value("video", false) ? Json("Video/" + d.id) : Json(nullptr);
+    // The word game opens a little after the first phrases, for ten seconds.
+    s["wordGame"] = st.value("wordGame", false) ? Json{{"time", 12.0}, {"maxTime", 10}} : Json(nullptr);
     auto seq = [&](const char* key) {
         Json list = Json::array();
         std::string v = st.value(key, "");
         if (v == "dialogue") list.push_back({{"dialog", "maps/" + d.id + "Dialogue"}});
+        else if (v == "video") list.push_back({{"video", "Video/" + d.id + "-" + key}});
         else if (!v.empty()) list.push_back({{"animator", "fx/" + v + "-anim"}});
         return list;
     };

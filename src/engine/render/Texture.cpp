@@ -241,6 +241,33 @@ std::shared_ptr<Texture> Texture::Generate(int width, int height, const std::fun
   return FromRGBA(width, height, rgba);
 }
 
+std::shared_ptr<Texture> Texture::CreateStreaming(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+  auto t = FromSurface(s, "");
+  t->streaming_ = true;
+  return t;
+}
+
+void Texture::WritePixels(const std::uint32_t* argb, int pitch) {
+  if (!surface_ || !argb) return;
+  const auto* src = reinterpret_cast<const Uint8*>(argb);
+  auto* dst = static_cast<Uint8*>(surface_->pixels);
+  const size_t row = static_cast<size_t>(width_) * 4;
+  if (pitch == surface_->pitch) {
+    std::memcpy(dst, src, static_cast<size_t>(pitch) * height_);
+  } else {
+    for (int y = 0; y < height_; ++y) std::memcpy(dst + y * surface_->pitch, src + static_cast<size_t>(y) * pitch, row);
+  }
+  nativeStale_ = true;
+  // New pixels: the stretched copies and the opacity worked out are stale.
+  for (StretchedCopy& c : stretched_) SDL_FreeSurface(c.pixels);
+  stretched_.clear();
+  opaque_ = -1;
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
   const Uint8* row = static_cast<const Uint8*>(surface_->pixels) + (height_ - 1 - y) * surface_->pitch;
@@ -255,7 +282,12 @@ SDL_Texture* Texture::Native() const {
   if (!r || !surface_) return nullptr;
   std::uint64_t gen = Renderer::Internal::generation();
   if (!native_ || nativeGeneration_ != gen) {
-    native_ = SDL_CreateTextureFromSurface(r, surface_);
+    if (streaming_) {
+      native_ = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+      nativeStale_ = true;
+    } else {
+      native_ = SDL_CreateTextureFromSurface(r, surface_);
+    }
     nativeGeneration_ = gen;
     if (!native_) {
       Log::Error(std::string("Texture upload failed for ") + name + ": " + SDL_GetError());
@@ -263,6 +295,10 @@ SDL_Texture* Texture::Native() const {
     }
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
     nativeFilter_ = filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;  // force the first set
+  }
+  if (nativeStale_) {
+    SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
+    nativeStale_ = false;
   }
   if (nativeFilter_ != filterMode) {
     SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -46,6 +46,9 @@ class Texture {
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::vector<std::uint8_t>& rgba);
   /// Fills each pixel from `pixel(x, y)`, y counted from the bottom.
   static std::shared_ptr<Texture> Generate(int width, int height, const std::function<Color(int x, int y)>& pixel);
+  /// A picture whose pixels change every few frames (video): black until
+  /// written, uploaded as a streaming texture.
+  static std::shared_ptr<Texture> CreateStreaming(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -70,6 +73,9 @@ class Texture {
   /// Whether every pixel of `pixels` (Surface() or one Stretched() gave) is
   /// opaque; worked out once a picture.
   bool Opaque(const SDL_Surface* pixels) const;
+  /// Replaces every pixel (ARGB8888, rows top-down, `pitch` bytes a row); the
+  /// GPU copy is refreshed when next drawn.
+  void WritePixels(const std::uint32_t* argb, int pitch);
 
  private:
   Texture() = default;
@@ -87,6 +93,8 @@ class Texture {
   mutable int opaque_ = -1;
   mutable std::vector<StretchedCopy> stretched_;
   mutable std::uint64_t stretchUses_ = 0;
+  bool streaming_ = false;
+  mutable bool nativeStale_ = false;
 };
 
 }  // namespace nf

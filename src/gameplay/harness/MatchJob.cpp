@@ -66,7 +66,9 @@ std::string WaitingFor(const GameController& gc, const MatchOptions& options) {
   return gc.isGameStarted ? "the match to begin" : "the music of '" + song + "' to load and the match to start";
 }
 
-LevelController* EnsureLevelController(std::string& error) {
+}  // namespace
+
+LevelController* MatchJob::EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
@@ -83,7 +85,6 @@ LevelController* EnsureLevelController(std::string& error) {
   o->SetActive(true);
   return lc;
 }
-}  // namespace
 
 MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   LevelController* lc = EnsureLevelController(error);
@@ -180,7 +181,8 @@ void MatchJob::Update() {
       }, this);
   }
   if (gc->isFinished()) {
-    std::string song = options.song, difficulty = options.difficulty;
+    std::string song = options.reportSong.empty() ? options.song : options.reportSong;
+    std::string difficulty = options.difficulty;
     if (menus_) {
       SongPtr played = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
       song = played ? played->id : "";

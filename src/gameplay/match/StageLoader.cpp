@@ -13,7 +13,7 @@
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
-
+#include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
@@ -300,6 +300,7 @@ void StageLoader::FitHealthBar(MapData& md) {
       custom->transform().localPosition = old->transform().localPosition;
       custom->transform().SetSiblingIndex(old->transform().GetSiblingIndex());
       old->SetActive(false);
+      if (gc.gameUI) gc.gameUI->ReplaceStartGameObject(old, custom);
       gc.healthBar = bar;
     } else if (custom) {
       Object::Destroy(custom);
