@@ -269,7 +269,7 @@ void CharacterSelectScene::BuildScene() {
                 [showTab] { (*showTab)(5); });
 
   // Shown only when the screen was opened to go on somewhere (a song import).
-  Button* next = W::MakeButton(screen, "btnNext", "NEXT", W::kGreen, {0.5f, 0}, {0, 170}, {420, 110}, nullptr);
+  Button* next = W::MakeButton(screen, "btnNext", "NEXT", W::kGreen, {0.5f, 0}, {0, 250}, {420, 100}, nullptr);
   next->gameObject().SetActive(false);
   for (CharacterSelect* s : selectors) s->nextButton = next;
 
