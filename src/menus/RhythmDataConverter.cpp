@@ -25,6 +25,7 @@
 
 namespace nf {
 namespace {
+constexpr const char* kTutorialSongId = "tutorial";
 
 constexpr float kFade = 0.5f;
 constexpr const char* kMapKey = "MAP-InUseCharacter";
@@ -55,10 +56,11 @@ std::string RhythmDataConverter::ChooseMapSongId() {
   if (!id.empty() && id != kDefaultMap) return id;
   LevelController* lc = LevelController::ins;
   if (!lc) return "";
-  // Only songs shipped with the game have their stage at hand.
+  // Only songs shipped with the game have their stage at hand; the tutorial's
+  // stage carries lessons that wait for presses a custom song never asks for.
   std::vector<SongPtr> shipped;
   for (const SongPtr& s : lc->listSong)
-    if (s && s->isIncludeInBuild) shipped.push_back(s);
+    if (s && s->isIncludeInBuild && s->id != kTutorialSongId) shipped.push_back(s);
   SongPtr pick = shipped.empty() ? lc->SetRandomSong() : shipped[static_cast<size_t>(Random::Range(0, static_cast<int>(shipped.size())))];
   if (!pick) return "";
   Prefs::SetString(kMapKey, pick->id);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/Song.h"
+#include "engine/core/Random.h"
 #include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/store/Prefs.h"
@@ -86,6 +88,23 @@ TEST_F(RhythmDataConverterTest, ASavedStageSongIsKeptAsItIs) {
   Prefs::SetString("MAP-InUseCharacter", "song_x");
   EXPECT_EQ(RhythmDataConverter::ChooseMapSongId(), "song_x");
   EXPECT_EQ(Prefs::GetString("MAP-InUseCharacter", ""), "song_x");
+}
+
+// A custom song on the tutorial's stage would wait for its lessons' presses.
+TEST_F(RhythmDataConverterTest, TheRandomStageIsNeverTheTutorials) {
+  for (const char* id : {"tutorial", "song_a", "song_b"}) {
+    auto song = std::make_shared<Song>();
+    song->id = id;
+    song->isIncludeInBuild = true;
+    lc->listSong.push_back(song);
+  }
+  for (int seed = 0; seed < 200; ++seed) {
+    Random::Seed(static_cast<std::uint64_t>(seed));
+    Prefs::DeleteKey("MAP-InUseCharacter");
+    std::string id = RhythmDataConverter::ChooseMapSongId();
+    ASSERT_FALSE(id.empty());
+    ASSERT_NE(id, "tutorial") << "seed " << seed;
+  }
 }
 
 TEST_F(RhythmDataConverterTest, FilesThatCannotPlayAreRefusedWithAToast) {
