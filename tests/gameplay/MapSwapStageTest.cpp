@@ -46,6 +46,27 @@ class MapSwapStageTest : public test::EngineTest {
     GameScene::Register();
   }
 
+  /// Starts the song with autoplay and steps until it plays; null on failure.
+  GameController* StartMatch() {
+    SceneObject* ap = SceneObject::Create("Autoplay");
+    Object::DontDestroyOnLoad(ap);
+    ap->AddComponent<Autoplay>();
+    lc->StartGame(LevelController::GameMode::FreePlay, kSong, false);
+    SceneManager::LoadScene(GameScene::SCENE_GAME);
+    Step(2);
+    GameController* gc = GameController::THIS;
+    if (!gc) return nullptr;
+    for (int i = 0; i < 600 && !gc->isPlaying(); ++i) Step();
+    EXPECT_TRUE(gc->isPlaying()) << gc->loadError;
+    return gc->isPlaying() && gc->mapData ? gc : nullptr;
+  }
+  /// Steps until the loader has made `index` current and dropped the map before it.
+  void StepPastSwap(GameController& gc, AllModLoader& loader, size_t index) {
+    const float at = loader.listMapId[index].time;
+    while (gc.musicController->GetCurrentTimePlay() < at + 0.5f && !gc.isFinished()) Step();
+    Step(2);
+  }
+
   static bool Under(const Component* c, const Handle<SceneObject>& map) {
     return c && map && c->transform().IsChildOf(&map->transform());
   }
@@ -80,18 +101,9 @@ TEST_F(MapSwapStageTest, ThePackagedStageCarriesItsPlanWithItsOwnLookFirst) {
 }
 
 TEST_F(MapSwapStageTest, AMatchSwapsAtEachTimeAndAutoplayStillWins) {
-  SceneObject* ap = SceneObject::Create("Autoplay");
-  Object::DontDestroyOnLoad(ap);
-  ap->AddComponent<Autoplay>();
-  lc->StartGame(LevelController::GameMode::FreePlay, kSong, false);
-  SceneManager::LoadScene(GameScene::SCENE_GAME);
-  Step(2);
-  GameController* gc = GameController::THIS;
+  GameController* gc = StartMatch();
   ASSERT_NE(gc, nullptr);
-  for (int i = 0; i < 600 && !gc->isPlaying(); ++i) Step();
-  ASSERT_TRUE(gc->isPlaying()) << gc->loadError;
   MapData* md = gc->mapData;
-  ASSERT_NE(md, nullptr);
   auto* loader = md->GetComponent<AllModLoader>();
   ASSERT_NE(loader, nullptr);
   ASSERT_EQ(loader->listMapId.size(), 3u);
@@ -127,6 +139,46 @@ TEST_F(MapSwapStageTest, AMatchSwapsAtEachTimeAndAutoplayStillWins) {
   ASSERT_TRUE(gc->isFinished());
   EXPECT_TRUE(gc->isWon());
   EXPECT_EQ(gc->missCount, 0);
+}
+
+// A map with no singers of its own keeps the ones singing (they move off the
+// outgoing map onto the stage) and clears the third; a later map's singers
+// replace them, and every replaced singer is put away, the player's own pick
+// included, so no two stand on one spot.
+TEST_F(MapSwapStageTest, SingersAMapLacksOutliveTheSwapAndReplacedOnesArePutAway) {
+  Templates::Register("maps/mira_first-light", [](SceneObject& root) { root.AddComponent<MapData>(); });
+  Prefs::SetString("InUseCharacter", "juno");
+  GameController* gc = StartMatch();
+  ASSERT_NE(gc, nullptr);
+  MapData* md = gc->mapData;
+  auto* loader = md->GetComponent<AllModLoader>();
+  ASSERT_NE(loader, nullptr);
+  Handle<Character> chosen = md->myPlayer, opponent = md->opPlayer;
+  ASSERT_TRUE(chosen && opponent && md->partnerPlayer);
+
+  StepPastSwap(*gc, *loader, 1);
+  ASSERT_EQ(loader->currentMapIndex, 1);
+  EXPECT_FALSE(loader->listMapId[0].map) << "the previous map is still there";
+  ASSERT_EQ(md->myPlayer.get(), chosen.get()) << "the pick went with the old map";
+  ASSERT_EQ(md->opPlayer.get(), opponent.get()) << "the opponent went with the old map";
+  EXPECT_TRUE(opponent->gameObject().activeInHierarchy());
+  EXPECT_TRUE(opponent->transform().IsChildOf(&md->transform()));
+  EXPECT_EQ(md->partnerPlayer.get(), nullptr);
+  ASSERT_TRUE(md->textScoreBonusEffect) << "the judgement text went with the old map";
+  EXPECT_TRUE(md->textScoreBonusEffect->gameObject().activeInHierarchy());
+
+  StepPastSwap(*gc, *loader, 2);
+  ASSERT_EQ(loader->currentMapIndex, 2);
+  const Handle<SceneObject>& current = loader->listMapId[2].map;
+  ASSERT_TRUE(current);
+  EXPECT_TRUE(Under(md->myPlayer.get(), current));
+  EXPECT_TRUE(Under(md->opPlayer.get(), current));
+  for (const Handle<Character>& old : {chosen, opponent})
+    if (old) {
+      EXPECT_FALSE(old->gameObject().activeInHierarchy()) << old->gameObject().name << " still shown";
+    }
+  for (int i = 0; i < 60 * 120 && !gc->isFinished(); ++i) Step();
+  EXPECT_TRUE(gc->isWon());
 }
 
 }  // namespace
