@@ -13,6 +13,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
+#include "menus/MenuToast.h"
 #include "services/AdsManager.h"
 #include "foundation/PlayCounter.h"
 #include "songs/LevelController.h"
@@ -32,10 +33,11 @@ void ShowOverlay() {
 }
 
 void Toast(const std::string& text) {
+  Log::Info("Toast: " + text);
   if (RhythmDataConverter::hooks.showToast)
     RhythmDataConverter::hooks.showToast(text);
   else
-    Log::Info("Toast: " + text);
+    MenuToast::Show(text);
 }
 
 }  // namespace
