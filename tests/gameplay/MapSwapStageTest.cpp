@@ -20,30 +20,19 @@
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
-#include "support/TestEngine.h"
+#include "gameplay/ShippedCatalogueFixture.h"
 
 namespace nf {
 namespace {
 
 constexpr const char* kSong = "kato_midnight-arcade";
 
-class MapSwapStageTest : public test::EngineTest {
+class MapSwapStageTest : public test::ShippedCatalogueTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Prefs::UseMemoryOnly();
-    GameConst::ResetToDefaults();
-    catalogue = SongData::LoadResource();
-    if (!catalogue || catalogue->listSong.empty()) GTEST_SKIP() << "no packaged catalogue";
-    StageTemplates::RegisterAll();
+    ShippedCatalogueTest::SetUp();
+    if (IsSkipped()) return;
     if (!Templates::Exists(std::string("maps/") + kSong)) GTEST_SKIP() << "no packaged stage " << kSong;
-    SceneObject* o = SceneObject::Create("LevelController");
-    Object::DontDestroyOnLoad(o);
-    o->SetActive(false);
-    lc = o->AddComponent<LevelController>();
-    lc->songData = catalogue;
-    o->SetActive(true);
-    GameScene::Register();
   }
 
   /// Starts the song with autoplay and steps until it plays; null on failure.
@@ -71,8 +60,6 @@ class MapSwapStageTest : public test::EngineTest {
     return c && map && c->transform().IsChildOf(&map->transform());
   }
 
-  SongDataPtr catalogue;
-  LevelController* lc = nullptr;
 };
 
 TEST_F(MapSwapStageTest, ThePackagedStageCarriesItsPlanWithItsOwnLookFirst) {
