@@ -22,7 +22,7 @@ void TestMap::Start() {
   } else {
     lc.StartGame(LevelController::GameMode::FreePlay, mapData, false);
   }
-  SceneManager::LoadScene(GameScene::SCENE_GAME);
+  if (loadsScene) SceneManager::LoadScene(GameScene::SCENE_GAME);
 }
 
 }  // namespace nf
