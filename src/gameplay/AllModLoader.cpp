@@ -1,5 +1,7 @@
 #include "gameplay/AllModLoader.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "gameplay/Character.h"
@@ -18,6 +20,28 @@ void EndOverlay() {
   if (AlphaLoading* o = AlphaLoading::Current()) o->EndLoading(0.1f);
 }
 }  // namespace
+
+namespace {
+// Moves `o` out of the outgoing map onto the stage, where it stood.
+void Rescue(Component* c, SceneObject& outgoing, MapData& stage) {
+  if (c && c->transform().IsChildOf(&outgoing.transform())) c->transform().SetParent(&stage.transform(), true);
+}
+}  // namespace
+
+void AllModLoader::KeepWhatStays(MapData& stage, SceneObject& outgoing, const Handle<Character> (&before)[3]) {
+  // What the new map has none of would go with the old map: it stays on.
+  Rescue(stage.myPlayer.get(), outgoing, stage);
+  Rescue(stage.opPlayer.get(), outgoing, stage);
+  Rescue(stage.partnerPlayer.get(), outgoing, stage);
+  Rescue(stage.textScoreBonusEffect.get(), outgoing, stage);
+  // A replaced singer that is not the old map's own (one the player chose)
+  // would otherwise stand beside the new map's.
+  for (const Handle<Character>& h : before) {
+    Character* c = h.get();
+    if (!c || c == stage.myPlayer.get() || c == stage.opPlayer.get() || c == stage.partnerPlayer.get()) continue;
+    if (!c->transform().IsChildOf(&outgoing.transform())) c->gameObject().SetActive(false);
+  }
+}
 
 void AllModLoader::Awake() {
   if (MapData* md = GetComponent<MapData>()) md->allModLoader = this;
@@ -77,6 +101,11 @@ Task AllModLoader::LoadMapPoolTask(bool showProgress) {
     TimingMap& e = listMapId[index];
     SceneObject* map = Templates::Exists(path) ? Templates::Instantiate(path, nullptr, false) : nullptr;
     if (map) {
+      // A map that swaps maps of its own is only shown here, never run.
+      if (AllModLoader* nested = map->GetComponent<AllModLoader>()) {
+        nested->loadOnStart = false;
+        nested->listMapId.resize(std::min<size_t>(nested->listMapId.size(), 1));
+      }
       map->transform().SetParent(&transform(), false);
       e.map = map;
     } else {
@@ -136,10 +165,14 @@ Task AllModLoader::ChangeMapTask() {
     MapData* stage = gc ? gc->mapData : nullptr;
     if (gc && stage) gc->RemoveTick(stage);
     Handle<SceneObject> old = listMapId[currentMapIndex].map;
+    Handle<Character> before[] = {stage ? stage->myPlayer : Handle<Character>(),
+                                  stage ? stage->opPlayer : Handle<Character>(),
+                                  stage ? stage->partnerPlayer : Handle<Character>()};
     currentMapIndex = next;
     SetCurrentMap();
     // A missing next stage keeps the current map on screen.
     if (listMapId[currentMapIndex].map) {
+      if (stage && old) KeepWhatStays(*stage, *old, before);
       if (old) Object::Destroy(old.get());
       listMapId[next - 1].map = nullptr;
     } else {

@@ -11,6 +11,8 @@
 
 namespace nf {
 
+class Character;
+
 struct TimingMap {
   /// Music seconds after which this map becomes current.
   float time = 0;
@@ -51,6 +53,9 @@ class AllModLoader : public Component, public IMapLoader {
   void OnDestroy() override;
 
  private:
+  /// Before the outgoing map goes: keeps on the stage whatever of it the new
+  /// map did not replace, and hides replaced singers that were not its own.
+  static void KeepWhatStays(MapData& stage, SceneObject& outgoing, const Handle<Character> (&before)[3]);
   int poolLoads_ = 0;
 };
 

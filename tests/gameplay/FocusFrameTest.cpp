@@ -16,6 +16,7 @@
 #include "songs/LevelController.h"
 #include "foundation/SongData.h"
 #include "support/TestEngine.h"
+#include "gameplay/ShippedCatalogueFixture.h"
 
 namespace nf {
 namespace {
@@ -43,26 +44,7 @@ TEST(FocusFrame, PansAsFarAsWhatMustStayInViewAllows) {
 
 // Every shipped stage, focused on each main singer as a match does: the singer
 // and every judgement the text can show stay inside the camera's view.
-class ShippedStageFocus : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Prefs::UseMemoryOnly();
-    GameConst::ResetToDefaults();
-    catalogue = SongData::LoadResource();
-    if (!catalogue || catalogue->listSong.empty()) GTEST_SKIP() << "no packaged catalogue";
-    StageTemplates::RegisterAll();
-    SceneObject* o = SceneObject::Create("LevelController");
-    Object::DontDestroyOnLoad(o);
-    o->SetActive(false);
-    lc = o->AddComponent<LevelController>();
-    lc->songData = catalogue;
-    o->SetActive(true);
-    GameScene::Register();
-  }
-  SongDataPtr catalogue;
-  LevelController* lc = nullptr;
-};
+class ShippedStageFocus : public test::ShippedCatalogueTest {};
 
 TEST_F(ShippedStageFocus, TheFocusedSingerAndTheJudgementStayInView) {
   int stages = 0;

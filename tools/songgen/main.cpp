@@ -127,6 +127,11 @@ Json StageFile(const Desc& d, const Arrangement& a, const Json& chartNames) {
         s["noteEvents"] = Json::array();
         s["eventChart"] = nullptr;
     }
+    // Stages the background swaps to at set music times; the stage's own look
+    // is shown until the first one.
+    s["listMapId"] = Json::array();
+    for (const auto& e : st.value("listMapId", Json::array()))
+        s["listMapId"].push_back({{"time", e.at("time").get<double>()}, {"mapId", e.at("mapId").get<std::string>()}});
     s["enemyDamage"] = 0.0;
     s["maxHealth"] = 0;
     s["isAllowChangeCharacter"] = true;

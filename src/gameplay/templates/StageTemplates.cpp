@@ -1,6 +1,7 @@
 #include "gameplay/templates/StageTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
 #include "engine/video/VideoPlayer.h"
+#include "gameplay/AllModLoader.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
@@ -373,14 +375,39 @@ std::shared_ptr<AudioClip> SongClip(const Json& d, std::string_view key) {
   return path.empty() ? nullptr : AudioClip::LoadResourceAsync(path);
 }
 
+// The stage's swap plan: its own look at 0 s, then each listed map at its
+// time. Entries out of time order, or naming this stage (it would load itself
+// again and again), are dropped.
+std::vector<TimingMap> ReadSwapPlan(const Json& d, const std::string& id) {
+  std::vector<TimingMap> plan;
+  for (const auto& e : JsonArray(d, "listMapId")) {
+    std::string mapId = JsonString(e, "mapId");
+    float time = static_cast<float>(JsonNumber(e, "time", -1));
+    float last = plan.empty() ? 0.f : plan.back().time;
+    if (mapId.empty() || mapId == id || !std::isfinite(time) || time <= last) {
+      Log::Warning("Stage " + id + ": map swap to \"" + mapId + "\" at " + std::to_string(time) + " s is skipped");
+      continue;
+    }
+    if (plan.empty()) plan.push_back({0.f, id, {}});
+    plan.push_back({time, mapId, {}});
+  }
+  return plan;
+}
+
 void BuildStage(SceneObject& root, const std::string& id) {
   auto* map = root.AddComponent<MapData>();
   auto data = ReadJson("maps/" + id);
   if (!data) return;
   const Json& d = *data;
 
+  // A stage that swaps maps during the song keeps its own look (background,
+  // singers, judgement text) on a map of its own, the first of its plan, so a
+  // swap can take it away like any other map.
+  std::vector<TimingMap> plan = ReadSwapPlan(d, id);
+  SceneObject& look = plan.empty() ? root : *SceneObject::Create("ownMap", &root);
+
   if (const Json* bg = JsonFind(d, "background"); bg && bg->is_object()) {
-    SceneObject* o = SceneObject::Create("background", &root);
+    SceneObject* o = SceneObject::Create("background", &look);
     Vec2 p = ReadVec2(*bg, "position", {0, 0});
     o->transform().localPosition = {p.x, p.y, 0};
     float s = static_cast<float>(JsonNumber(*bg, "scale", 1));
@@ -389,16 +416,16 @@ void BuildStage(SceneObject& root, const std::string& id) {
     r->sprite = Sprites::Load(JsonString(*bg, "sprite"));
     r->sortingOrder = JsonInt(*bg, "sortingOrder", -100);
   }
-  if (const Json* s = JsonFind(d, "myPlayer")) map->myPlayer = PlaceSinger(root, *s, "myPlayer");
-  if (const Json* s = JsonFind(d, "opPlayer")) map->opPlayer = PlaceSinger(root, *s, "opPlayer");
+  if (const Json* s = JsonFind(d, "myPlayer")) map->myPlayer = PlaceSinger(look, *s, "myPlayer");
+  if (const Json* s = JsonFind(d, "opPlayer")) map->opPlayer = PlaceSinger(look, *s, "opPlayer");
   if (const Json* s = JsonFind(d, "partnerPlayer"); s && s->is_object())
-    map->partnerPlayer = PlaceSinger(root, *s, "partnerPlayer");
+    map->partnerPlayer = PlaceSinger(look, *s, "partnerPlayer");
   for (const auto& s : JsonArray(d, "myPlayers"))
-    if (Character* c = PlaceSinger(root, s, "myPlayers")) map->myPlayers.emplace_back(c);
+    if (Character* c = PlaceSinger(look, s, "myPlayers")) map->myPlayers.emplace_back(c);
   for (const auto& s : JsonArray(d, "opPlayers"))
-    if (Character* c = PlaceSinger(root, s, "opPlayers")) map->opPlayers.emplace_back(c);
+    if (Character* c = PlaceSinger(look, s, "opPlayers")) map->opPlayers.emplace_back(c);
 
-  SceneObject* judge = SceneObject::Create("textScoreBonusEffect", &root);
+  SceneObject* judge = SceneObject::Create("textScoreBonusEffect", &look);
   judge->transform().localPosition = {-0.6f, 2.9f, 0};
   auto* fx = judge->AddComponent<TextScoreBonusEffect>();
   BuildJudgeText(*judge, *fx);
@@ -483,6 +510,12 @@ void BuildStage(SceneObject& root, const std::string& id) {
   map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);
   map->isAllowSwapPosition = JsonBool(d, "isAllowSwapPosition", true);
   map->healthBarCustom = JsonString(d, "healthBarCustom");
+  if (!plan.empty()) {
+    auto* loader = root.AddComponent<AllModLoader>();
+    plan.front().map = &look;
+    plan.front().loaded = true;
+    loader->listMapId = std::move(plan);
+  }
 }
 
 std::vector<std::string> JsonFilesIn(const std::string& folder) {
