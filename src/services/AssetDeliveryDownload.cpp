@@ -40,6 +40,9 @@ void AssetDeliveryDownload::LoadWeekPack(const std::string& packWeekId, Callback
 Task AssetDeliveryDownload::PackTask(int generation, std::string packWeekId, Callback ok, Callback fail) {
   std::shared_ptr<AssetPackRequest> request = service_->RetrieveAssetPackAsync(packWeekId);
   request_ = request;
+  // Never done inside LoadPack itself, even for a pack already on disk.
+  co_await NextFrame();
+  if (generation != generation_) co_return;
   float lastProgress = -1;
   double lastChange = Time::realtimeSinceStartup();
   for (;;) {
