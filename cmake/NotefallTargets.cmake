@@ -11,8 +11,9 @@ function(notefall_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     # A folder with headers only still needs an object for the static library.
+    # Written only when it changes, so a re-configure rebuilds nothing.
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${srcs} "// no sources yet\n")
+    file(CONFIGURE OUTPUT ${srcs} CONTENT "// no sources yet\n")
   endif()
   add_library(${name} STATIC ${srcs})
   target_compile_options(${name} PRIVATE ${NOTEFALL_WARNINGS})

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
+#include "audio/MusicPlayer.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/DataChecks.h"
 #include "gameplay/Dialog.h"
@@ -15,6 +17,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TestMap.h"
+#include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
 #include "songs/Song.h"
 
@@ -129,7 +132,22 @@ void MatchJob::Update() {
     Done(1, "notefall: the music of '" + options.song + "' could not be loaded", true);
 }
 
+namespace {
+
+bool SongMusicFilesExist(const Song& song) {
+  auto exists = [](const std::string& fileId) {
+    std::string path = MusicPlayer::AudioFilePath(fileId);
+    return !path.empty() && Files::Exists(path);
+  };
+  return exists(song.GetInstAudioName()) && (!song.hasVocal || exists(song.GetVoicesAudioName()));
+}
+
+}  // namespace
+
 int CheckSongs() {
+  // The checks look the stages up as templates, which a match registers on its
+  // first load; a check run has no match before it.
+  StageTemplates::EnsureRegistered();
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
     Log::Error("the song catalogue (Data/SongData) could not be loaded");
@@ -145,6 +163,7 @@ int CheckSongs() {
 }
 
 int CheckMaps() {
+  StageTemplates::EnsureRegistered();
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
     Log::Error("the song catalogue (Data/SongData) could not be loaded");
@@ -164,6 +183,8 @@ int CheckMaps() {
       continue;
     }
     stage->name = song->id;
+    // A stage without clips plays the song's music files; those must be packaged.
+    if (!md->musicInst && SongMusicFilesExist(*song)) continue;
     t->listMap.push_back(md);
   }
   t->TestAllMusicFileInMapData();
