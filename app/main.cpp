@@ -23,6 +23,11 @@
 #include "engine/render/Screen.h"
 
 #include "DemoScene.h"
+#include "SceneRoad.h"
+#include "ScriptRunner.h"
+#include "UiKitScene.h"
+#include "engine/io/Files.h"
+#include "menus/SceneController.h"
 #include "gameplay/templates/StageShots.h"
 
 namespace {
@@ -42,6 +47,8 @@ void PrintUsage() {
                "  --check-songs     check that every shipped song has its stage and chart\n"
                "  --check-maps      check the music clips of every stage\n"
                "  --demo            show the drawing test scene\n"
+               "  --scene NAME      start at that registered scene (e.g. UiKit) instead of a match\n"
+               "  --script FILE     play a timed JSON script of taps, keys and screenshots, then quit\n"
                "  --screenshot FILE write the last frame to FILE as PNG\n"
                "  --shot-at-end FILE  with --song: write the end screen to FILE as PNG, then quit\n"
                "  --stage-shots DIR write a picture of every stage into DIR and quit\n"
@@ -74,6 +81,8 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string shotAtEnd;
   std::string stageShots;
+  std::string startScene;
+  std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -99,6 +108,10 @@ int main(int argc, char** argv) {
       config.dataDir = next("a folder");
     } else if (a == "--demo") {
       demo = true;
+    } else if (a == "--scene") {
+      startScene = next("a scene name");
+    } else if (a == "--script") {
+      scriptFile = next("a script file");
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
     } else if (a == "--shot-at-end") {
@@ -148,6 +161,24 @@ int main(int argc, char** argv) {
     std::cerr << "notefall: --shot-at-end needs --song\n";
     return 2;
   }
+  if (!startScene.empty() && (!match.song.empty() || demo)) {
+    std::cerr << "notefall: --scene does not go with --song or --demo\n";
+    return 2;
+  }
+  std::optional<std::vector<nf::ScriptStep>> script;
+  if (!scriptFile.empty()) {
+    auto text = nf::Files::ReadText(scriptFile);
+    if (!text) {
+      std::cerr << "notefall: cannot read the script " << scriptFile << "\n";
+      return 2;
+    }
+    std::string error;
+    script = nf::ScriptRunner::Parse(*text, error);
+    if (!script) {
+      std::cerr << "notefall: script " << scriptFile << ": " << error << "\n";
+      return 2;
+    }
+  }
   config.headless = forceHeadless || !HasDisplay();
 
   nf::SceneManager::Register("Empty", [] {});
@@ -176,6 +207,10 @@ int main(int argc, char** argv) {
   }
   nf::DebugConsole::Install(*engine, config.dev);
   StartPersistentManagers();
+  nf::ConnectSceneRoad();
+  nf::demo::RegisterDemoScene();
+  nf::uikit::RegisterUiKitScene();
+  nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;
   nf::MatchJob* job = nullptr;
   nf::EndScreenShot* endShot = nullptr;
   if (!match.song.empty()) {
@@ -183,7 +218,7 @@ int main(int argc, char** argv) {
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
     match.unattended = config.headless || match.autoplay;
-    match.quitWhenDone = match.unattended && shotAtEnd.empty();
+    match.quitWhenDone = match.unattended && shotAtEnd.empty() && !runner;
     std::string error;
     nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
@@ -197,13 +232,22 @@ int main(int argc, char** argv) {
       endShot = job->gameObject().AddComponent<nf::EndScreenShot>();
       endShot->path = shotAtEnd;
     }
+  } else if (!startScene.empty()) {
+    std::string scene = nf::SceneController::Resolve(startScene);
+    if (scene.empty()) {
+      std::cerr << "notefall: no scene named '" << startScene << "' is registered\n";
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+      return 2;
+    }
+    nf::SceneManager::LoadScene(scene);
   } else {
-    nf::demo::RegisterDemoScene();
     nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
   }
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
-  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless ? 1 : 0)) : 0;
+  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless && !runner ? 1 : 0)) : 0;
+  if (runner && runner->exitCode > 0) code = runner->exitCode;
   if (endShot && !endShot->ok) {
     if (code == 0) std::cerr << "notefall: the end screen was not reached\n";
     code = code ? code : 1;

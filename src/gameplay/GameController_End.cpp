@@ -279,11 +279,16 @@ Task GameController::GoHomeTask() {
       scene = SCENE_HOME;
     }
   }
-  auto load = [scene] {
-    if (SceneManager::Exists(scene))
+  Handle<GameController> self(this);
+  auto load = [scene, self] {
+    if (SceneManager::Exists(scene)) {
       SceneManager::LoadScene(scene);
-    else
-      Log::Error("Scene not found: " + scene);
+      return;
+    }
+    // The player stays on this screen and may choose again.
+    Log::Error("Scene not found: " + scene);
+    if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
+    if (self) self->levelChangeStarted_ = false;
   };
   MatchAds::ShowAdsAndLoading(
       true,

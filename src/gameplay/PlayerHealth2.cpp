@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "gameplay/DoTrigger.h"
+#include "ui/DoTrigger.h"
 #include "gameplay/GameController.h"
 
 namespace nf {

@@ -5,28 +5,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
-#include "gameplay/DoTrigger.h"
+#include "ui/DoTrigger.h"
+#include "ui/RandomUtils.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
 
 namespace nf {
 
-void AnimatorPlayTrigger::Trigger() {
-  Animator* a = animator.get();
-  if (!a) return;
-  if (!stateName.empty()) a->Play(stateName, 0);
-  else a->Play(a->currentState(), 0);
-}
-
-template <class T>
-void Shuffle(std::vector<T>& list) {
-  for (int n = static_cast<int>(list.size()); n >= 2; --n) {
-    int k = Random::Range(0, n);
-    std::swap(list[k], list[n - 1]);
-  }
-}
-template void Shuffle(std::vector<Handle<DoTrigger>>&);
-template void Shuffle(std::vector<int>&);
 
 namespace {
 void Fire(const Handle<DoTrigger>& h) {
@@ -73,7 +58,7 @@ void TimeMusicTrigger::FireAll() {
 
 void TimeMusicTrigger::FireRandom() {
   std::vector<Handle<DoTrigger>> list = listTrigger;
-  Shuffle(list);
+  RandomUtils::Shuffle(list);
   numTriggerRandom = std::min(numTriggerRandom, static_cast<int>(list.size()));
   for (int i = 0; i < numTriggerRandom; ++i) Fire(list[i]);
 }

@@ -55,8 +55,4 @@ class TimeMusicTrigger : public Component {
   void Update() override;
 };
 
-/// In-place shuffle with the shared random generator.
-template <class T>
-void Shuffle(std::vector<T>& list);
-
 }  // namespace nf

@@ -44,7 +44,7 @@ class AssetDeliveryDownload : public Singleton<AssetDeliveryDownload> {
 
   /// Loads the pack of `song`'s week (anything with a `weekId`).
   template <class SongLike>
-  void LoadPack(const SongLike& song, Callback successCallback, Callback failCallback) {
+  void LoadPack(const SongLike& song, Callback successCallback = {}, Callback failCallback = {}) {
     LoadWeekPack(song.weekId, std::move(successCallback), std::move(failCallback));
   }
   void LoadWeekPack(const std::string& packWeekId, Callback successCallback, Callback failCallback);

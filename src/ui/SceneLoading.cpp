@@ -142,6 +142,7 @@ Task SceneLoading::Hide() {
   if (bg) bg->SetActive(false);
   if (content) content->SetActive(false);
   hiding_ = nullptr;
+  Log::Info("Scene loading hidden");
 }
 
 void SceneLoading::ShowCustomLoadingText(const std::string& text) {

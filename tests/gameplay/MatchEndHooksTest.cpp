@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameStatic.h"
-#include "gameplay/DoTrigger.h"
+#include "ui/DoTrigger.h"
 #include "gameplay/MatchJob.h"
 #include "gameplay/PlayerHealth2.h"
 #include "MatchEndFixture.h"

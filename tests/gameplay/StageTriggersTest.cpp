@@ -5,7 +5,7 @@
 #include "audio/MusicPlayer.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
-#include "gameplay/DoTrigger.h"
+#include "ui/DoTrigger.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"

@@ -20,7 +20,7 @@
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
-#include "gameplay/DoTrigger.h"
+#include "ui/DoTrigger.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/StageTriggers.h"

@@ -1,0 +1,171 @@
+#include "ScriptRunner.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace nf {
+
+namespace {
+// Frames left after the last step, so its tap or key lands before quitting.
+constexpr int kSettleFrames = 3;
+
+std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
+  if (!j.is_object() || !JsonFind(j, "at") || !JsonFind(j, "at")->is_number()) {
+    error = "every step needs \"at\" (seconds): " + j.dump();
+    return std::nullopt;
+  }
+  ScriptStep s;
+  s.at = JsonNumber(j, "at");
+  if (s.at < 0) {
+    error = "\"at\" must not be negative: " + j.dump();
+    return std::nullopt;
+  }
+  if (const Json* tap = JsonFind(j, "tap")) {
+    if (tap->is_string() && !tap->get<std::string>().empty()) {
+      s.kind = ScriptStep::Kind::TapObject;
+      s.name = tap->get<std::string>();
+    } else if (tap->is_array() && tap->size() == 2 && (*tap)[0].is_number() && (*tap)[1].is_number()) {
+      s.kind = ScriptStep::Kind::TapPoint;
+      s.point = {(*tap)[0].get<float>(), (*tap)[1].get<float>()};
+    } else {
+      error = "\"tap\" takes an object name or [x, y]: " + j.dump();
+      return std::nullopt;
+    }
+  } else if (const Json* key = JsonFind(j, "key")) {
+    s.kind = ScriptStep::Kind::Key;
+    s.key = key->is_string() ? KeyFromName(key->get<std::string>()) : KeyCode::None;
+    if (s.key == KeyCode::None) {
+      error = "unknown key: " + j.dump();
+      return std::nullopt;
+    }
+  } else if (const Json* shot = JsonFind(j, "shot")) {
+    if (!shot->is_string() || shot->get<std::string>().empty()) {
+      error = "\"shot\" takes a file name: " + j.dump();
+      return std::nullopt;
+    }
+    s.kind = ScriptStep::Kind::Shot;
+    s.name = shot->get<std::string>();
+  } else if (JsonFind(j, "wait")) {
+    s.kind = ScriptStep::Kind::Wait;
+  } else {
+    error = "a step is a tap, key, shot or wait: " + j.dump();
+    return std::nullopt;
+  }
+  return s;
+}
+}  // namespace
+
+std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text, std::string& error) {
+  JsonResult parsed = ParseJson(text);
+  if (!parsed) {
+    error = parsed.error;
+    return std::nullopt;
+  }
+  const Json* list = &*parsed.value;
+  if (list->is_object()) list = JsonFind(*list, "steps");
+  if (!list || !list->is_array()) {
+    error = "a script is a list of steps";
+    return std::nullopt;
+  }
+  std::vector<ScriptStep> steps;
+  for (const Json& j : *list) {
+    auto s = ParseStep(j, error);
+    if (!s) return std::nullopt;
+    steps.push_back(*s);
+  }
+  std::stable_sort(steps.begin(), steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+  return steps;
+}
+
+ScriptRunner* ScriptRunner::Begin(std::vector<ScriptStep> steps) {
+  SceneObject* o = SceneObject::Create("ScriptRunner");
+  Object::DontDestroyOnLoad(o);
+  auto* runner = o->AddComponent<ScriptRunner>();
+  runner->steps_ = std::move(steps);
+  return runner;
+}
+
+void ScriptRunner::Fail(const std::string& message) {
+  std::cerr << "notefall: script: " << message << std::endl;
+  exitCode = 1;
+  Engine::Quit();
+}
+
+bool ScriptRunner::Run(const ScriptStep& step) {
+  // Taps and keys go in through the scripted input, which plays them from
+  // the start of the next frame: down there, up the frame after.
+  switch (step.kind) {
+    case ScriptStep::Kind::TapObject: {
+      SceneObject* o = SceneObject::Find(step.name);
+      RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+      if (!o || !o->activeInHierarchy()) {
+        Fail("no visible object named '" + step.name + "' at " + std::to_string(step.at) + " s");
+        return false;
+      }
+      if (!rect) {
+        Fail("'" + step.name + "' is not an interface object");
+        return false;
+      }
+      Rect r = rect->ScreenRect();
+      ScriptedInput in(ScriptedInput::Timing::Frame);
+      in.Tap(0, 0, {r.x + r.width / 2, r.y + r.height / 2}, 1);
+      ScriptedInput::Play(std::move(in));
+      Log::Info("script: tap " + step.name);
+      return true;
+    }
+    case ScriptStep::Kind::TapPoint: {
+      ScriptedInput in(ScriptedInput::Timing::Frame);
+      in.Tap(0, 0, {step.point.x, static_cast<float>(Screen::height()) - step.point.y}, 1);
+      ScriptedInput::Play(std::move(in));
+      return true;
+    }
+    case ScriptStep::Kind::Key: {
+      ScriptedInput in(ScriptedInput::Timing::Frame);
+      in.KeyDown(0, step.key).KeyUp(1, step.key);
+      ScriptedInput::Play(std::move(in));
+      Log::Info("script: key " + std::string(KeyName(step.key)));
+      return true;
+    }
+    case ScriptStep::Kind::Shot:
+      if (!Renderer::Screenshot(step.name)) {
+        Fail("could not write " + step.name);
+        return false;
+      }
+      Log::Info("script: shot " + step.name);
+      return true;
+    case ScriptStep::Kind::Wait:
+      return true;
+  }
+  return true;
+}
+
+void ScriptRunner::Update() {
+  if (exitCode >= 0) return;
+  if (start_ < 0) start_ = Time::unscaledTime();
+  double now = Time::unscaledTime() - start_;
+  while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
+    const ScriptStep& s = steps_[next_];
+    bool usesInput = s.kind == ScriptStep::Kind::TapObject || s.kind == ScriptStep::Kind::TapPoint ||
+                     s.kind == ScriptStep::Kind::Key;
+    // One scripted input at a time: a step right behind another waits a frame.
+    if (usesInput && ScriptedInput::playing()) return;
+    if (!Run(s)) return;
+    ++next_;
+  }
+  if (next_ < steps_.size()) return;
+  if (++framesAfterLast_ >= kSettleFrames && !ScriptedInput::playing()) {
+    exitCode = 0;
+    Engine::Quit();
+  }
+}
+
+}  // namespace nf

@@ -1,0 +1,55 @@
+// A timed journey for headless checks (`notefall --script FILE`): taps on an
+// interface object found by name (at its centre) or at a screen point, key
+// presses, and screenshots, each at a moment in seconds of the run's clock
+// (the fixed clock when headless). The run quits once the last step is done;
+// a tap on a missing or hidden object, or a picture that cannot be written,
+// fails it.
+//
+//   [{"at": 1.5, "tap": "PlayButton"}, {"at": 2, "key": "Escape"},
+//    {"at": 2.5, "tap": [540, 960]}, {"at": 3, "shot": "out.png"}, {"at": 4, "wait": true}]
+//
+// Points are pixels from the top-left corner, as in a screenshot.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+
+namespace nf {
+
+struct ScriptStep {
+  enum class Kind { TapObject, TapPoint, Key, Shot, Wait };
+  double at = 0;
+  Kind kind = Kind::Wait;
+  std::string name;  // object name, or picture file
+  Vec2 point;
+  KeyCode key = KeyCode::None;
+};
+
+class ScriptRunner : public Component {
+ public:
+  /// The steps in time order; nothing (with `error`) for a malformed script.
+  static std::optional<std::vector<ScriptStep>> Parse(std::string_view text, std::string& error);
+  /// A persistent runner that starts on the next frame.
+  static ScriptRunner* Begin(std::vector<ScriptStep> steps);
+
+  /// -1 while running, 0 when every step was done, 1 on a failure.
+  int exitCode = -1;
+
+ protected:
+  void Update() override;
+
+ private:
+  bool Run(const ScriptStep& step);
+  void Fail(const std::string& message);
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  double start_ = -1;
+  int framesAfterLast_ = 0;
+};
+
+}  // namespace nf

@@ -1,0 +1,157 @@
+#include "menus/SceneController.h"
+
+#include <map>
+
+#include "audio/AudioManager2.h"
+#include "engine/core/Log.h"
+#include "foundation/GameConst.h"
+#include "services/AdsManager.h"
+#include "services/AssetDeliveryDownload.h"
+#include "services/PlayCounter.h"
+#include "songs/LevelController.h"
+#include "ui/DoTrigger.h"
+#include "ui/SceneLoading.h"
+#include "ui/ToastManager.h"
+
+namespace nf {
+
+namespace {
+const std::map<std::string, std::string>& Aliases() {
+  static const std::map<std::string, std::string> aliases{
+      {"ModeSelect", SceneController::SCENE_MODE_SELECT},
+      {"WeekSelect", SceneController::SCENE_MODE_SELECT},
+  };
+  return aliases;
+}
+
+void PlayConfirm() {
+  if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX("confirmMenu", "", -1);
+}
+}  // namespace
+
+void SceneController::RegisterScene(const std::string& name, SceneBuilder builder) {
+  SceneManager::Register(name, std::move(builder));
+}
+
+std::string SceneController::Resolve(const std::string& name) {
+  if (SceneManager::Exists(name)) return name;
+  auto it = Aliases().find(name);
+  if (it != Aliases().end() && SceneManager::Exists(it->second)) return it->second;
+  return "";
+}
+
+void SceneController::Awake() {
+  LevelController* level = LevelController::ins;
+  if (!level || !level->needUpdateListSong) return;
+  if (SceneManager::GetActiveSceneName() == SCENE_GAME) return;
+  level->UpdateListSong();
+  level->needUpdateListSong = false;
+}
+
+void SceneController::GiveUp(const std::string& error) {
+  Log::Error(error);
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
+  sceneLoadOperation.reset();
+  isLoadingScene = false;
+}
+
+void SceneController::LoadScene(const std::string& sceneName) {
+  if (isLoadingScene) return;
+  // Scene names also come from data (event ids): an unknown one must not
+  // leave a loading screen up for good.
+  std::string scene = Resolve(sceneName);
+  if (scene.empty()) {
+    GiveUp("Scene not found: " + sceneName);
+    return;
+  }
+  isLoadingScene = true;
+  StartCoroutine(LoadSceneTask(scene));
+}
+
+Task SceneController::LoadSceneTask(std::string scene) {
+  StartCoroutine(PreloadScene(scene));
+  PlayConfirm();
+  FireTriggers();
+  co_await WaitForSeconds(delayTimeBeforeLoading);
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->StartLoading();
+  co_await WaitForSeconds(delayLoadingTime);
+  AdsGate();
+}
+
+Task SceneController::LoadGameScene(SongPtr song, int mod, int mode, bool isTryWeek) {
+  if (isLoadingScene) co_return;
+  isLoadingScene = true;
+  FireTriggers();
+  co_await WaitForSeconds(delayTimeBeforeLoading);
+  SceneLoading* loading = SceneLoading::Instance();
+  if (loading) loading->StartLoading();
+  co_await WaitForSeconds(delayLoadingTime);
+  LevelController* level = LevelController::ins;
+  if (level) level->gameDifficultMode = static_cast<LevelController::DifficultMode>(mode);
+  if (song && !song->isIncludeInBuild) {
+    Log::Info("This song is load from server");
+    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+    if (packs) packs->LoadPack(*song);
+    while (packs && !packs->isDone) {
+      co_await WaitForFixedUpdate();
+      if (loading) loading->ShowCustomLoadingText(packs->statusText);
+    }
+    if (!packs || !packs->currentAsset) {
+      if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast("Load asset fail, please try again!");
+      // Unlike a one-shot controller, the screen stays usable: the player may try again.
+      GiveUp("Load asset fail for week of song " + song->id);
+      co_return;
+    }
+  }
+  std::string scene = Resolve(SCENE_GAME);
+  if (scene.empty()) {
+    GiveUp("Scene not found: " + SCENE_GAME);
+    co_return;
+  }
+  StartCoroutine(PreloadScene(scene));
+  PlayConfirm();
+  if (level) level->StartGame(static_cast<LevelController::GameMode>(mod), "", isTryWeek);
+  AdsGate();
+}
+
+Task SceneController::PreloadScene(std::string sceneName) {
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(sceneName);
+  if (!op) {
+    GiveUp("Scene not found: " + sceneName);
+    co_return;
+  }
+  op->allowSceneActivation = false;
+  sceneLoadOperation = op;
+  co_await WaitForAsync(op);
+}
+
+void SceneController::AllowSceneActivation() {
+  if (sceneLoadOperation) sceneLoadOperation->allowSceneActivation = true;
+}
+
+void SceneController::OnAdsShown(bool shown) {
+  if (!shown) AllowSceneActivation();
+}
+
+void SceneController::FireTriggers() {
+  for (const Handle<DoTrigger>& t : listTrigger)
+    if (DoTrigger* trigger = t.get()) trigger->Trigger();
+}
+
+void SceneController::AdsGate() {
+  if (PlayCounter::GetGamePlayCount() < GameConst::MinGamePlaysForSceneAds || !AdsManager::ins) {
+    AllowSceneActivation();
+    return;
+  }
+  Handle<SceneController> self(this);
+  AdsManager::ins->ShowAdsAndLoading(
+      false,
+      [self](bool shown) {
+        if (self) self->OnAdsShown(shown);
+      },
+      [self] {
+        if (self) self->AllowSceneActivation();
+      });
+}
+
+}  // namespace nf

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The headless journeys of the command line: --scene starts at a registered
+# scene, --script plays taps, keys and shots and fails on a missing object,
+# and Home from the result screen never leaves a loading screen up.
+set -uo pipefail
+exe=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "$1"; tail -5 "$data/err" 2>/dev/null; exit 1; }
+is_png() { python3 -c 'import sys; b=open(sys.argv[1],"rb").read(); sys.exit(0 if b[:8]==b"\x89PNG\r\n\x1a\n" and len(b)>1000 else 1)' "$1"; }
+
+"$exe" --headless --data-dir "$data" --scene UiKit --frames 60 --screenshot "$data/scene.png" >"$data/out" 2>"$data/err" \
+  || fail "--scene UiKit failed"
+is_png "$data/scene.png" || fail "scene.png is not a picture"
+
+"$exe" --headless --data-dir "$data" --scene NoSuchScreen --frames 5 >"$data/out" 2>"$data/err"
+[ $? -eq 2 ] || fail "an unknown --scene was accepted"
+grep -q "no scene named 'NoSuchScreen'" "$data/err" || fail "the unknown scene is not named"
+
+cat >"$data/ok.json" <<JSON
+[{"at": 0.5, "tap": "ToastButton"}, {"at": 0.8, "tap": "PopupButton"},
+ {"at": 1.0, "shot": "$data/popup.png"}, {"at": 1.2, "key": "Escape"}, {"at": 1.5, "key": "Escape"},
+ {"at": 1.7, "tap": [225, 400]}, {"at": 2.0, "shot": "$data/exit.png"}]
+JSON
+"$exe" --headless --data-dir "$data" --scene UiKit --script "$data/ok.json" >"$data/out" 2>"$data/err" \
+  || fail "the script run failed"
+is_png "$data/popup.png" && is_png "$data/exit.png" || fail "the script's shots are missing"
+grep -q "script: tap PopupButton" "$data/err" || fail "the tap on PopupButton was not played"
+
+echo '[{"at": 0.5, "tap": "PlayButton"}, {"at": 1, "shot": "never.png"}]' >"$data/missing.json"
+"$exe" --headless --data-dir "$data" --scene UiKit --script "$data/missing.json" >"$data/out" 2>"$data/err"
+[ $? -ne 0 ] || fail "a tap on a missing object passed"
+grep -q "no visible object named 'PlayButton'" "$data/err" || fail "the missing object is not named"
+
+echo '[{"at": "soon", "tap": "x"}]' >"$data/bad.json"
+"$exe" --headless --data-dir "$data" --script "$data/bad.json" >"$data/out" 2>"$data/err"
+[ $? -eq 2 ] || fail "a malformed script was accepted"
+
+# Home from the result screen of the tutorial: no menu screen exists yet, so
+# the player must stay on the result screen with the loading screen gone.
+if [ -e "${NOTEFALL_ASSETS:-}/Level/tutorial.json" ]; then
+  cat >"$data/home.json" <<JSON
+[{"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}]
+JSON
+  "$exe" --headless --autoplay --song tutorial --data-dir "$data" --script "$data/home.json" >"$data/out" 2>"$data/err" \
+    || fail "the Home journey failed"
+  grep -q '"result":"win"' "$data/out" || fail "the match did not end"
+  grep -q "Scene not found: Home" "$data/err" || fail "the missing home screen is not reported"
+  grep -A3 "Scene not found: Home" "$data/err" | grep -q "Scene loading hidden" || fail "the loading screen was not ended"
+fi
+exit 0
