@@ -224,6 +224,19 @@ TEST_F(AssetDeliveryDownloadTest, PlaysFromTheBuildsOwnPacksFolderOffline) {
   EXPECT_TRUE(Downloader().currentAsset->Contains("tuan_nhip-tim-rong"));
 }
 
+// The packs the build makes from its own stages load as they are.
+TEST_F(AssetDeliveryDownloadTest, TheBuildsPacksMatchTheirManifest) {
+  Prefs::DeleteKey("pack_address");
+  std::string address = PackDownloadService::PackAddress();
+  if (!Files::Exists(address.substr(7) + "/manifest.json")) GTEST_SKIP() << "no packs built at " << address;
+  for (const auto& [week, song] : {std::pair{"week6", "juno_cotton-comet"}, std::pair{"week7", "tuan_nhip-tim-rong"}}) {
+    SCOPED_TRACE(week);
+    EXPECT_EQ(Load(week).ok, 1);
+    ASSERT_NE(Downloader().currentAsset, nullptr);
+    EXPECT_TRUE(Downloader().currentAsset->Contains(song));
+  }
+}
+
 // A delivery service that holds its pack until the player allows a download
 // without Wi-Fi.
 class WifiService : public AssetPackService {
