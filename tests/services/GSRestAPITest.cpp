@@ -150,11 +150,7 @@ TEST_F(GSRestAPITest, BackupSwitchFetchesTheNamedFileWithTheSameBody) {
 // status, an error page included); no answer, a cut answer, a timeout or an
 // oversized answer fails. The credential name picks the server's behaviour.
 TEST_F(GSRestAPITest, ServerFaultsEndInExactlyOneCallback) {
-  int closedPort = 0;
-  {
-    httplib::Server probe;  // a port nobody listens on once this closes
-    closedPort = probe.bind_to_any_port("127.0.0.1");
-  }
+  const int closedPort = ClosedPort();
   struct Case {
     const char* name;
     std::function<void(GSRestAPI&)> setUp;
