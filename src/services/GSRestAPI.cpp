@@ -16,8 +16,9 @@ struct AbortUnlessDone {
   }
 };
 
-Task RequestTask(std::shared_ptr<WebRequest> request, GSRestAPI::SuccessCallback success,
-                 GSRestAPI::FailCallback fail) {
+}  // namespace
+
+Task GSRestAPI::RequestTask(std::shared_ptr<WebRequest> request, SuccessCallback success, FailCallback fail) {
   AbortUnlessDone guard{request};
   request->Send();
   co_await WaitForAsync(request);
@@ -36,6 +37,8 @@ Task RequestTask(std::shared_ptr<WebRequest> request, GSRestAPI::SuccessCallback
       break;
   }
 }
+
+namespace {
 
 // Finishes a request that could not be addressed on the next frame, as a
 // connection failure would, so callers always hear back asynchronously.
@@ -72,10 +75,17 @@ std::shared_ptr<WebRequest> GSRestAPI::BuildRequest(const std::string& json, con
   s.api_key = api_key;
   s.credential = credential;
   s.credential_secret = credential_secret;
+  s.backupServerUrl = backupServerUrl;
+  return BuildRequest(s, isUseBackupServer, json, backupObject, connectTimeoutMs, timeoutMs, maxReplyBytes);
+}
+
+std::shared_ptr<WebRequest> GSRestAPI::BuildRequest(const BackendSettings& s, bool useBackupServer,
+                                                    const std::string& json, const std::string& backupObject,
+                                                    long connectTimeoutMs, long timeoutMs, std::size_t maxReplyBytes) {
   std::shared_ptr<WebRequest> r;
-  if (isUseBackupServer && !backupObject.empty()) {
-    if (backupServerUrl.empty()) return nullptr;
-    r = std::make_shared<WebRequest>("GET", backupServerUrl + "/" + backupObject);
+  if (useBackupServer && !backupObject.empty()) {
+    if (s.backupServerUrl.empty()) return nullptr;
+    r = std::make_shared<WebRequest>("GET", s.backupServerUrl + "/" + backupObject);
   } else {
     std::string url = s.CallbackUrl();
     if (url.empty()) return nullptr;
@@ -86,7 +96,7 @@ std::shared_ptr<WebRequest> GSRestAPI::BuildRequest(const std::string& json, con
   r->connectTimeoutMs = connectTimeoutMs;
   r->timeoutMs = timeoutMs;
   r->maxBodyBytes = maxReplyBytes;
-  r->caFile = settings.caFile;
+  r->caFile = s.caFile;
   return r;
 }
 

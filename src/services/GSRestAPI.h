@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 #include "services/BackendSettings.h"
 
 namespace nf {
@@ -49,6 +50,14 @@ class GSRestAPI : public Component {
   /// The request GetRequest would send: method, address, body and header set,
   /// not yet sent; null when the backend address is not configured.
   std::shared_ptr<WebRequest> BuildRequest(const std::string& json, const std::string& backupObject) const;
+
+  /// The procedure itself, for a component that keeps its own settings (the
+  /// force-update check): the request for `s`, and the task that sends it
+  /// and calls back (run it on the component that owns the callbacks).
+  static std::shared_ptr<WebRequest> BuildRequest(const BackendSettings& s, bool useBackupServer,
+                                                  const std::string& json, const std::string& backupObject,
+                                                  long connectTimeoutMs, long timeoutMs, std::size_t maxReplyBytes);
+  static Task RequestTask(std::shared_ptr<WebRequest> request, SuccessCallback success, FailCallback fail);
 
   /// Copies the settings into the protocol fields.
   void ApplySettings(const BackendSettings& s);
