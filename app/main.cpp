@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/io/Files.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
 #include "services/MatchAdsBridge.h"
@@ -74,6 +75,9 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
   nf::EngineConfig config;
+  config.appName = "Notefall";
+  config.appVersion = "0.1";
+  nf::Paths::SetAppName(config.appName);
   bool forceHeadless = false;
   nf::MatchOptions match;
   bool checkSongs = false, checkMaps = false;

@@ -1,13 +1,12 @@
 #include "foundation/GameStatic.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <climits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/services/Application.h"
 #include "engine/io/Files.h"
 #include "engine/store/Prefs.h"
 #include "foundation/BinaryFileStore.h"
@@ -365,13 +364,8 @@ void GameStatic::clearLogBuyCoinData() {
 // Platform services
 
 void GameStatic::openStore() {
-  Engine* engine = Engine::Instance();
-  if (!engine || engine->headless()) {
-    Log::Info("Open store page " + GameConst::StorePageUrl);
-    return;
-  }
-  if (SDL_OpenURL(GameConst::StorePageUrl.c_str()) != 0)
-    Log::Warning(std::string("Could not open the store page: ") + SDL_GetError());
+  Log::Info("Open store page " + GameConst::StorePageUrl);
+  Application::OpenURL(GameConst::StorePageUrl);
 }
 
 void GameStatic::ConnectToGooglePlayService() {

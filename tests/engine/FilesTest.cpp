@@ -52,6 +52,25 @@ TEST(SafeJoinTest, AcceptsNamesInsideTheFolderOnly) {
   }
 }
 
+// The app's name picks the default data folder and the variable that moves it.
+TEST(FilesTest, AppNameNamesTheDefaultDataFolder) {
+  const std::string before = Paths::appName();
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/someone", 1);
+  Paths::SetAppName("Demo");
+  Paths::SetDataDir("");
+  EXPECT_EQ(Paths::dataDir(), "/home/someone/.local/share/demo");
+  setenv("DEMO_DATA_DIR", "/tmp/demo-data", 1);
+  Paths::SetDataDir("");
+  EXPECT_EQ(Paths::dataDir(), "/tmp/demo-data");
+  unsetenv("DEMO_DATA_DIR");
+  setenv("HOME", savedHome.c_str(), 1);
+  Paths::SetAppName(before);
+  Paths::SetDataDir(test::ProcessDataDir());
+}
+
 TEST(FilesTest, WriteMakesFoldersAndReplacesWholeFile) {
   TempDir dir;
   std::string path = dir / "a/b/c.bin";

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
+#include "engine/services/Application.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
@@ -59,6 +60,20 @@ TEST_F(GameStaticTest, FreshInstallDefaults) {
                  gs->isInitPlayerCoin(), GameStatic::isUnlockBall(1), GameStatic::isClickAdsID(3),
                  gs->isSongUnlock("x")};
   for (bool v : offs) EXPECT_FALSE(v);
+}
+
+// The store page goes through the checked link opener, never straight to the platform.
+TEST_F(GameStaticTest, StorePageOpensThroughTheLinkChecker) {
+  Application::ResetCounters();
+  GameStatic::openStore();
+  ASSERT_EQ(Application::openedUrls().size(), 1u);
+  EXPECT_EQ(Application::openedUrls()[0], GameConst::StorePageUrl);
+  const std::string saved = GameConst::StorePageUrl;
+  GameConst::StorePageUrl = "file:///etc/passwd";
+  GameStatic::openStore();
+  EXPECT_EQ(Application::refusedUrlCount(), 1);
+  GameConst::StorePageUrl = saved;
+  Application::ResetCounters();
 }
 
 TEST_F(GameStaticTest, WritesSurviveReopeningTheStore) {

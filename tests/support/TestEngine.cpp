@@ -28,6 +28,7 @@ class DataDirEnvironment : public ::testing::Environment {
     // No window, no sound device, and the build's assets, unless the caller chose otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Paths::SetAppName("Notefall");
     setenv("NOTEFALL_ASSETS", NOTEFALL_TEST_ASSETS_DIR, 0);
     Paths::SetDataDir(ProcessDataDir());
   }

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cctype>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -8,13 +10,20 @@
 #include "engine/fx/Physics2D.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
+#include "engine/net/WebRequest.h"
 #include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
 
 namespace nf {
 namespace {
 Engine* gEngine = nullptr;
+
+std::string LowerAppName() {
+  std::string s = Paths::appName();
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Platform> platform)
     : config_(std::move(config)), platform_(std::move(platform)) {
@@ -34,11 +43,14 @@ bool Engine::headless() const { return platform_->headless(); }
 bool Engine::Init() {
   if (initialized_) return true;
   Time::SetTargetFrameRate(config_.targetFrameRate);
+  Paths::SetAppName(config_.appName);
+  config_.appName = Paths::appName();
+  WebRequests::SetUserAgent(config_.appName + "/" + config_.appVersion);
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.assetsDir.empty()) Paths::SetAssetsDir(config_.assetsDir);
   // An unwritable data folder is logged once inside; the game runs on with
   // preferences in memory.
-  if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/notefall.log");
+  if (Paths::PrepareDataDir()) Log::SetFile(Paths::dataDir() + "/logs/" + LowerAppName() + ".log");
   if (!platform_->Init(config_)) return false;
   Time::Internal::Reset(platform_->clock().Now());
   AudioSystem::Internal::Init(!platform_->headless());

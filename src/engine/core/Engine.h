@@ -24,7 +24,10 @@ struct EngineConfig {
   int targetFrameRate = 60;
   std::string dataDir;     // "" = the default data folder
   std::string assetsDir;   // "" = beside the executable
-  std::string title = "Notefall";
+  // Names the data folder, the log file, the window title and the web user agent;
+  // "" keeps the name Paths already has.
+  std::string appName;
+  std::string appVersion = "0";
   int windowWidth = 450, windowHeight = 800;
   bool dev = false;
 };

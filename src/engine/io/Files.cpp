@@ -25,6 +25,7 @@ struct PathState {
   int generation = 0;
   std::string assetsDir;
   bool assetsSet = false;
+  std::string appName = "app";
 };
 
 PathState& State() {
@@ -37,16 +38,22 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+std::string Cased(std::string s, int (*f)(int)) {
+  for (char& c : s) c = static_cast<char>(f(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::string DefaultDataDir() {
-  if (std::string d = Env("NOTEFALL_DATA_DIR"); !d.empty()) return d;
+  const std::string folder = Cased(Paths::appName(), ::tolower);
+  if (std::string d = Env((Cased(Paths::appName(), ::toupper) + "_DATA_DIR").c_str()); !d.empty()) return d;
   // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-  if (std::string x = Env("XDG_DATA_HOME"); !x.empty() && x[0] == '/') return x + "/notefall";
-  if (std::string h = Env("HOME"); !h.empty()) return h + "/.local/share/notefall";
-  return "notefall-data";
+  if (std::string x = Env("XDG_DATA_HOME"); !x.empty() && x[0] == '/') return x + "/" + folder;
+  if (std::string h = Env("HOME"); !h.empty()) return h + "/.local/share/" + folder;
+  return folder + "-data";
 }
 
 std::string DefaultAssetsDir() {
-  if (std::string a = Env("NOTEFALL_ASSETS"); !a.empty()) return a;
+  if (std::string a = Env((Cased(Paths::appName(), ::toupper) + "_ASSETS").c_str()); !a.empty()) return a;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "assets";
@@ -89,6 +96,12 @@ void SyncDir(const fs::path& dir) {
 }
 
 }  // namespace
+
+const std::string& Paths::appName() { return State().appName; }
+
+void Paths::SetAppName(std::string name) {
+  if (!name.empty()) State().appName = std::move(name);
+}
 
 const std::string& Paths::dataDir() {
   PathState& s = State();

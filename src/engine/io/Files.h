@@ -1,8 +1,10 @@
 // The game's two folders and plain file access.
 //
-//   <data>    saves, logs, downloads: --data-dir, else $NOTEFALL_DATA_DIR,
-//             else $XDG_DATA_HOME/notefall, else ~/.local/share/notefall
-//   <assets>  packaged, read-only: $NOTEFALL_ASSETS, else <exe dir>/assets
+//   <data>    saves, logs, downloads: --data-dir, else $<APP>_DATA_DIR,
+//             else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
+//   <assets>  packaged, read-only: $<APP>_ASSETS, else <exe dir>/assets
+// where <app> is the application's name in lower case and <APP> in upper case
+// (Engine::Init sets it from EngineConfig::appName).
 //
 // Every path built from an id or a downloaded name goes through
 // Paths::SafeJoin, so such a name can never leave its folder.
@@ -18,6 +20,10 @@ namespace nf {
 
 class Paths {
  public:
+  /// The name the default folders and their variables are derived from.
+  static const std::string& appName();
+  /// Takes effect for folders not resolved yet.
+  static void SetAppName(std::string name);
   static const std::string& dataDir();
   static void SetDataDir(std::string dir);
   static const std::string& assetsDir();

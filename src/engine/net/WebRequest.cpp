@@ -39,6 +39,11 @@ NetState& N() {
   return s;
 }
 
+std::string& UserAgent() {
+  static std::string agent = "app/0";
+  return agent;
+}
+
 CURLM* Multi() {
   NetState& s = N();
   if (!s.multi) {
@@ -165,7 +170,7 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!r->caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r->caFile.c_str());
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r->maxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "Notefall/0.1");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, UserAgent().c_str());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(
       e, CURLOPT_WRITEFUNCTION, +[](char* ptr, size_t size, size_t count, void* user) -> size_t {
@@ -290,6 +295,10 @@ void WebRequests::Poll() {
 }
 
 std::size_t WebRequests::Active() { return N().running.size() + N().refused.size(); }
+
+void WebRequests::SetUserAgent(std::string agent) {
+  if (!agent.empty()) UserAgent() = std::move(agent);
+}
 
 void WebRequests::AbortAll() {
   NetState& s = N();

@@ -101,6 +101,8 @@ class WebRequests {
   static std::size_t Active();
   /// Ends every transfer as Aborted without raising `completed` (shutdown).
   static void AbortAll();
+  /// Sent with every request from now on (Engine::Init sets it from the app's name).
+  static void SetUserAgent(std::string agent);
 
  private:
   static void Start(const std::shared_ptr<WebRequest>& request);

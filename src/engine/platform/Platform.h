@@ -2,6 +2,7 @@
 // (SdlPlatform: a real window; HeadlessPlatform: no window, fixed clock).
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Time.h"
 
@@ -23,6 +24,8 @@ class Platform {
   virtual void Shutdown() = 0;
   virtual IClock& clock() = 0;
   virtual bool headless() const = 0;
+  /// Hands an already checked link to the system's opener; headless does nothing.
+  virtual void OpenURL(const std::string& url) { (void)url; }
 };
 
 std::unique_ptr<Platform> CreateSdlPlatform();

@@ -139,7 +139,7 @@ class SdlPlatform final : public Platform {
       Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
       return false;
     }
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
+    window_ = SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
                                config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       Log::Error(std::string("Window could not open: ") + SDL_GetError());
@@ -189,6 +189,9 @@ class SdlPlatform final : public Platform {
 
   IClock& clock() override { return clock_; }
   bool headless() const override { return false; }
+  void OpenURL(const std::string& url) override {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Could not open the link: ") + SDL_GetError());
+  }
 
  private:
   SDL_Window* window_ = nullptr;

@@ -61,6 +61,7 @@ bool Application::OpenURL(std::string_view url) {
   ++s.opened;
   s.urls.emplace_back(url);
   Log::Info("OpenURL: " + std::string(url));
+  if (Engine* engine = Engine::Instance()) engine->platform().OpenURL(std::string(url));
   return true;
 }
 

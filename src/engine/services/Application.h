@@ -1,6 +1,6 @@
 // The application as the platform sees it: opening links and quitting.
-// Links are checked and recorded here; this stand-in never launches a
-// program or a shell, so a bad link from outside data can do no harm.
+// Links are checked and recorded here; only a checked link reaches the
+// window platform's opener (never a shell), and headless opens nothing.
 #pragma once
 #include <string>
 #include <string_view>
