@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 
 #include "DemoScene.h"
+#include "OnlineServices.h"
 #include "SceneRoad.h"
 #include "ScriptRunner.h"
 #include "UiKitScene.h"
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
   nf::DebugConsole::Install(*engine, config.dev);
   StartPersistentManagers();
   nf::ConnectSceneRoad();
+  nf::ConnectOnlineServices();
   nf::demo::RegisterDemoScene();
   nf::uikit::RegisterUiKitScene();
   nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;
