@@ -61,6 +61,8 @@ CellularDataPopup* CellularDataPopup::Create(SceneObject& canvas) {
   return popup;
 }
 
+CellularDataPopup* CellularDataPopup::Current() { return gShared.get(); }
+
 void CellularDataPopup::Ask(std::function<void(bool)> answer) {
   if (!gShared) {
     SceneObject* canvas = CreateUiObject("CellularDataCanvas", nullptr);

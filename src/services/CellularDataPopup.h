@@ -21,6 +21,8 @@ class CellularDataPopup : public Popup {
 
   /// Shows the question (made on its own canvas when none is up) and answers once.
   static void Ask(std::function<void(bool accepted)> answer);
+  /// The popup Ask uses, once it has asked.
+  static CellularDataPopup* Current();
   /// The popup under `canvas`, parked until asked.
   static CellularDataPopup* Create(SceneObject& canvas);
 

@@ -15,7 +15,7 @@ TEST_F(CellularDataPopupTest, EachQuestionGetsOneAnswer) {
   std::vector<int> answers;  // 10 + asker: 1 yes, 0 no
   CellularDataPopup::Ask([&](bool yes) { answers.push_back(10 + yes); });
   Step();
-  auto* popup = Component::FindObjectOfType<CellularDataPopup>();
+  auto* popup = CellularDataPopup::Current();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->isShow());
   // A second question replaces the first, which hears "no".
