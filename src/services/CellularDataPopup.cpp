@@ -61,6 +61,12 @@ CellularDataPopup* CellularDataPopup::Create(SceneObject& canvas) {
   return popup;
 }
 
+void CellularDataPopup::Start() {
+  Popup::Start();
+  // Asked before its first frame: Start has just parked it again.
+  if (pending_) showPopup();
+}
+
 CellularDataPopup* CellularDataPopup::Current() { return gShared.get(); }
 
 void CellularDataPopup::Ask(std::function<void(bool)> answer) {

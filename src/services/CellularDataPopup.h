@@ -28,6 +28,9 @@ class CellularDataPopup : public Popup {
 
   void Answer(bool accepted);
 
+ protected:
+  void Start() override;
+
  private:
   std::function<void(bool)> pending_;
 };
