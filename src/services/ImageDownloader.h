@@ -21,16 +21,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 
 namespace nf {
 
-/// A decoded picture: RGBA, 8 bits a channel, rows top to bottom.
-struct DecodedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
 
 class ImageDownloader : public Component {
  public:
