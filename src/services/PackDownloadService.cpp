@@ -35,7 +35,12 @@ class PackDownload final : public AssetPackRequest {
   float progress() const override { return progress_; }
   AssetPackError error() const override { return error_; }
   std::shared_ptr<AssetPack> pack() const override { return pack_; }
-  void OnCellularDataAnswer(bool) override {}  // this service never waits for Wi-Fi
+  void OnCellularDataAnswer(bool accepted) override {
+    if (status_ != AssetPackStatus::WaitingForWifi) return;
+    if (!accepted) return Fail(AssetPackError::UserDeclined, "download without Wi-Fi declined");
+    meteredAllowed_ = true;
+    StartArchive();
+  }
   void Cancel() override {
     if (isDone()) return;
     if (request_) request_->Abort();
@@ -124,6 +129,14 @@ class PackDownload final : public AssetPackRequest {
     target_ = PackDownloadService::PacksFolder() + "/" + weekId_;
     auto marker = Files::ReadText(target_ + "/" + kMarker);
     if (marker && *marker == entry_.sha256) return Complete();
+    if (PackDownloadService::IsMetered() && !meteredAllowed_ && !IsFile()) {
+      status_ = AssetPackStatus::WaitingForWifi;
+      return;
+    }
+    StartArchive();
+  }
+
+  void StartArchive() {
     stage_ = Stage::Archive;
     status_ = AssetPackStatus::Downloading;
     progress_ = 0.05f;
@@ -163,6 +176,7 @@ class PackDownload final : public AssetPackRequest {
 
   std::string weekId_, address_, target_;
   Stage stage_ = Stage::Start;
+  bool meteredAllowed_ = false;
   AssetPackStatus status_ = AssetPackStatus::Pending;
   AssetPackError error_ = AssetPackError::NoError;
   float progress_ = 0;
@@ -188,6 +202,8 @@ std::string PackDownloadService::PackAddress() {
   while (a.size() > 8 && a.back() == '/') a.pop_back();
   return a;
 }
+
+bool PackDownloadService::IsMetered() { return Setting("pack_metered", "NOTEFALL_PACK_METERED") == "1"; }
 
 std::string PackDownloadService::CaFile() { return Setting("pack_ca_file", "NOTEFALL_PACK_CA_FILE"); }
 

@@ -23,6 +23,9 @@ class PackDownloadService : public AssetPackService {
   /// The configured pack address, without a trailing "/".
   static std::string PackAddress();
   static std::string CaFile();
+  /// The connection counts as metered ("pack_metered" / NOTEFALL_PACK_METERED
+  /// = "1"): a remote archive waits for the player's consent first.
+  static bool IsMetered();
   /// file://, https://, or http:// to 127.0.0.1 / localhost.
   static bool IsAllowedAddress(const std::string& address);
   /// <data>/packs

@@ -237,6 +237,23 @@ TEST_F(AssetDeliveryDownloadTest, TheBuildsPacksMatchTheirManifest) {
   }
 }
 
+TEST_F(AssetDeliveryDownloadTest, AMeteredConnectionWaitsForThePlayersConsent) {
+  Prefs::SetString("pack_metered", "1");
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    int asked = 0;
+    AssetDeliveryDownload::confirmCellularData = [&](std::function<void(bool)> answer) {
+      ++asked;
+      EXPECT_EQ(archiveRequests, 0);  // nothing downloaded before the answer
+      answer(accept);
+    };
+    Outcome o = Load("week6");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(o.ok, accept ? 1 : 0);
+    EXPECT_EQ(archiveRequests, accept ? 1 : 0);
+  }
+}
+
 // A delivery service that holds its pack until the player allows a download
 // without Wi-Fi.
 class WifiService : public AssetPackService {
