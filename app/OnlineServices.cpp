@@ -7,6 +7,7 @@
 #include "services/BannerAds.h"
 #include "services/BannerData.h"
 #include "services/CellularDataPopup.h"
+#include "services/DialogLayout.h"
 #include "services/FrcUpdt.h"
 #include "services/RatePopup.h"
 #include "songs/LevelController.h"
@@ -15,14 +16,7 @@ namespace nf {
 
 namespace {
 
-SceneObject* DevCanvas(const char* name) {
-  SceneObject* canvas = CreateUiObject(name, nullptr);
-  canvas->AddComponent<Canvas>();
-  auto* scaler = canvas->AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  return canvas;
-}
+SceneObject* DevCanvas(const char* name) { return dialog::ScreenCanvas(name, nullptr, 0); }
 
 }  // namespace
 

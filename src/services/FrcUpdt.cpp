@@ -11,6 +11,7 @@
 #include "foundation/GameConst.h"
 #include "services/BannerAds.h"
 #include "services/BannerDataList.h"
+#include "services/DialogLayout.h"
 #include "services/GSHelper.h"
 
 namespace nf {
@@ -69,11 +70,7 @@ void FrcUpdt::ShowNoticeIfListed() {
 void FrcUpdt::SetData(const BannerData& entry) {
   Log::Info("Force update " + entry.ToJson().dump());
   // The canvas sits on a UI child: this object may have been made as a plain one.
-  SceneObject* root = CreateUiObject("FrcUpdtCanvas", &gameObject());
-  root->AddComponent<Canvas>()->sortingOrder = kNoticeOrder;
-  auto* scaler = root->AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
+  SceneObject* root = dialog::ScreenCanvas("FrcUpdtCanvas", &gameObject(), kNoticeOrder);
   SceneObject* cover = CreateUiObject("notice", root);
   RectOf(*cover).sizeDelta = {2000, 2000};
   cover->AddComponent<Image>()->color = {0, 0, 0, 1};

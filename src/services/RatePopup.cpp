@@ -9,28 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/GameConst.h"
+#include "services/DialogLayout.h"
 
 namespace nf {
 
 namespace {
 
 Text* LabelOf(Button* b) { return b ? b->GetComponentInChildren<Text>(true) : nullptr; }
-
-Button* MakeButton(SceneObject& parent, const char* name, float x, Color color) {
-  SceneObject* o = CreateUiObject(name, &parent);
-  RectTransform& rt = RectOf(*o);
-  rt.anchoredPosition = {x, -150};
-  rt.sizeDelta = {380, 110};
-  o->AddComponent<Image>()->color = color;
-  auto* button = o->AddComponent<Button>();
-  SceneObject* t = CreateUiObject("label", o);
-  RectOf(*t).Stretch();
-  auto* text = t->AddComponent<Text>();
-  text->fontSize = 40;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  return button;
-}
 
 }  // namespace
 
@@ -92,30 +77,15 @@ void RatePopup::RandomShow() {
 }
 
 RatePopup* RatePopup::Create(SceneObject& canvas) {
-  SceneObject* root = CreateUiObject("RatePopup", &canvas);
-  RectTransform& rt = RectOf(*root);
-  rt.sizeDelta = {880, 560};
-  root->AddComponent<Image>()->color = {0.12f, 0.1f, 0.2f, 0.97f};
-  SceneObject* shown = CreateUiObject("showPos", &canvas);
-  SceneObject* parked = CreateUiObject("hidePos", &canvas);
-  RectOf(*parked).anchoredPosition = {0, 3000};
-  SceneObject* q = CreateUiObject("status", root);
-  RectTransform& qt = RectOf(*q);
-  qt.anchoredPosition = {0, 90};
-  qt.sizeDelta = {800, 260};
-  auto* text = q->AddComponent<Text>();
-  text->fontSize = 44;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  Button* yes = MakeButton(*root, "btnYes", -210, {0.2f, 0.65f, 0.35f, 1});
-  Button* no = MakeButton(*root, "btnNo", 210, {0.7f, 0.25f, 0.3f, 1});
+  SceneObject* root = dialog::Panel(canvas, "RatePopup", {880, 560});
+  Text* text = dialog::Label(*root, "status", {0, 90}, {800, 260}, 44);
+  Button* yes = dialog::LabelledButton(*root, "btnYes", "", {-210, -150}, {380, 110}, {0.2f, 0.65f, 0.35f, 1});
+  Button* no = dialog::LabelledButton(*root, "btnNo", "", {210, -150}, {380, 110}, {0.7f, 0.25f, 0.3f, 1});
   auto* popup = root->AddComponent<RatePopup>();
   popup->status = text;
   popup->btnYes = yes;
   popup->btnNo = no;
-  popup->showPos = &RectOf(*shown);
-  popup->hidePos = &RectOf(*parked);
-  rt.anchoredPosition = RectOf(*parked).anchoredPosition;
+  dialog::ParkAndMark(*popup, canvas);
   return popup;
 }
 
