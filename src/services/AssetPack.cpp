@@ -33,6 +33,12 @@ std::string AssetPack::FilePath(const std::string& relative) const {
   return p && Files::Exists(*p) ? *p : "";
 }
 
+std::optional<std::string> AssetPack::LoadObjectText(const std::string& objectName) const {
+  if (!Contains(objectName)) return std::nullopt;
+  std::string path = FilePath("maps/" + objectName + ".json");
+  return path.empty() ? std::nullopt : Files::ReadText(path);
+}
+
 void AssetPack::Unload() {
   if (!loaded_) return;
   loaded_ = false;

@@ -5,6 +5,7 @@
 // Whoever builds objects from a pack subscribes to `onUnload` and drops them
 // there; a new pack unloads the previous one first.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class AssetPack {
   bool Contains(const std::string& objectName) const;
   /// The file behind a path inside the pack, or "" when it is missing or unsafe.
   std::string FilePath(const std::string& relative) const;
+  /// The stage description of `objectName` (maps/<name>.json), or nothing.
+  std::optional<std::string> LoadObjectText(const std::string& objectName) const;
 
   /// Raised once when the pack is unloaded.
   Event<> onUnload;

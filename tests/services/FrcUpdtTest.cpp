@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Application.h"
@@ -56,8 +57,9 @@ class FrcUpdtTest : public EngineTest {
     return o ? o->GetComponent<FrcUpdt>() : nullptr;
   }
   void Settle(size_t requests) {
-    StepUntil(*engine, [&] { return tls.recorded().size() >= requests; }, 5);
-    Step(10);
+    // Until the server has answered and the client has taken every answer.
+    StepUntil(*engine, [&] { return tls.recorded().size() >= requests && WebRequests::Active() == 0; }, 10);
+    Step(3);
   }
   std::string Entry(const std::string& gameId) {
     return R"({"list":[{"gameId":")" + gameId + R"(","adsId":"FrcUpdt","url":"https://store.example/new"}]})";

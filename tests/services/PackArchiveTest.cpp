@@ -37,12 +37,15 @@ TEST(PackArchiveTest, UnpacksTheListedFilesAndFindsTheStages) {
   EXPECT_TRUE(pack.Contains("vela_glass-garden"));
   EXPECT_NE(pack.FilePath("maps/vela_glass-garden-bg.png"), "");
   EXPECT_EQ(pack.FilePath("../week6/maps/vela_glass-garden.json"), "");
+  EXPECT_NE(pack.LoadObjectText("vela_glass-garden").value_or("").find("myPlayer"), std::string::npos);
+  EXPECT_FALSE(pack.LoadObjectText("vela_glass-garden-notes").has_value());  // a chart, not a stage
   int unloaded = 0;
   pack.onUnload.Add([&] { ++unloaded; });
   pack.Unload();
   pack.Unload();
   EXPECT_EQ(unloaded, 1);
   EXPECT_FALSE(pack.Contains("vela_glass-garden"));
+  EXPECT_FALSE(pack.LoadObjectText("vela_glass-garden").has_value());
 }
 
 TEST(PackArchiveTest, RefusesHostileOrDamagedArchivesAndLeavesNothing) {
