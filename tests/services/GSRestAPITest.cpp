@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -149,6 +150,45 @@ TEST_F(GSRestAPITest, BackupSwitchFetchesTheNamedFileWithTheSameBody) {
 // Every failing server: only an answer reaches the reply callback (with its
 // status, an error page included); no answer, a cut answer, a timeout or an
 // oversized answer fails. The credential name picks the server's behaviour.
+// The test server above drops the body of a GET, so a bare socket reads what
+// is really sent to the backup server.
+TEST_F(GSRestAPITest, TheBackupGetCarriesItsBodyOnTheWire) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  timeval limit{5, 0};  // a failing client must not hang the test
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  std::string seen;
+  std::thread reader([&] {
+    int c = ::accept(fd, nullptr, nullptr);
+    if (c < 0) return;
+    ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char buf[4096];
+    for (int i = 0; i < 50 && seen.find("{\"a\":1}") == std::string::npos; ++i) {
+      ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<size_t>(n));
+    }
+    const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    ::send(c, reply, sizeof reply - 1, 0);
+    ::close(c);
+  });
+  client->isUseBackupServer = true;
+  client->backupServerUrl = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  Outcome o = Send(*client, R"({"a":1})", "ads_master.json");
+  reader.join();
+  ::close(fd);
+  EXPECT_EQ(o.text, "ok");
+  EXPECT_EQ(seen.rfind("GET /ads_master.json HTTP/1.1\r\n", 0), 0u) << seen;
+  EXPECT_NE(seen.find("Content-Type: application/json;charset=utf-8\r\n"), std::string::npos);
+  EXPECT_NE(seen.find("\r\n\r\n{\"a\":1}"), std::string::npos) << seen;
+}
+
 TEST_F(GSRestAPITest, ServerFaultsEndInExactlyOneCallback) {
   const int closedPort = ClosedPort();
   struct Case {
