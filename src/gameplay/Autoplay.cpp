@@ -54,7 +54,7 @@ void Autoplay::Update() {
   double half = Time::deltaTime() * 0.5;
   for (int lane = 0; lane < 4; ++lane) {
     if (down_[static_cast<size_t>(lane)] && pos + half >= downUntil_[static_cast<size_t>(lane)]) {
-      Input::Internal::Inject(FingerOf(lane), LaneScreenPoint(*gc, lane), TouchPhase::Ended);
+      Input::SimulateTouch(FingerOf(lane), LaneScreenPoint(*gc, lane), TouchPhase::Ended);
       down_[static_cast<size_t>(lane)] = false;
     }
   }
@@ -62,7 +62,7 @@ void Autoplay::Update() {
     const Press& p = plan_[next_];
     auto l = static_cast<size_t>(p.lane);
     if (down_[l]) break;  // the finger lifts first; this press comes next frame
-    Input::Internal::Inject(FingerOf(p.lane), LaneScreenPoint(*gc, p.lane), TouchPhase::Began);
+    Input::SimulateTouch(FingerOf(p.lane), LaneScreenPoint(*gc, p.lane), TouchPhase::Began);
     down_[l] = true;
     downUntil_[l] = p.until;
     ++next_;
@@ -88,8 +88,8 @@ void LaneKeys::Update() {
     }
     int finger = 10 + lane;
     Vec2 p = LaneScreenPoint(*gc, lane);
-    if (edgeDown) Input::Internal::Inject(finger, p, TouchPhase::Began);
-    if (edgeUp && !down) Input::Internal::Inject(finger, p, TouchPhase::Ended);
+    if (edgeDown) Input::SimulateTouch(finger, p, TouchPhase::Began);
+    if (edgeUp && !down) Input::SimulateTouch(finger, p, TouchPhase::Ended);
   }
 }
 

@@ -1,6 +1,6 @@
 // Plays the player's side by itself: each player note is pressed when the
 // music reaches its time at the tap line (shifted by offsetMs) and held for
-// its length. Touches go in through Input::Internal::Inject on the lane's
+// its length. Touches go in through Input::SimulateTouch on the lane's
 // screen point, so the match judges them like a person's.
 //
 // Must update before the match controller (create it before the game scene)

@@ -88,7 +88,7 @@ class Fingers : public Component {
 
  protected:
   void Update() override {
-    for (const Event& e : queued) Input::Internal::Inject(e.finger, e.at, e.phase);
+    for (const Event& e : queued) Input::SimulateTouch(e.finger, e.at, e.phase);
     queued.clear();
   }
 };

@@ -18,7 +18,7 @@ class Feed : public Component {
 
  protected:
   void Update() override {
-    for (auto& [f, at, phase] : queued) Input::Internal::Inject(f, at, phase);
+    for (auto& [f, at, phase] : queued) Input::SimulateTouch(f, at, phase);
     queued.clear();
   }
 };

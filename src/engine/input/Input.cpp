@@ -232,6 +232,9 @@ void Input::Internal::FocusLost() {
   for (auto& b : S().buttons) Release(b);
 }
 
+void Input::SimulateTouch(int fingerId, Vec2 position, TouchPhase phase) { Internal::Inject(fingerId, position, phase); }
+void Input::SimulateKey(KeyCode key, bool down) { Internal::Key(key, down); }
+
 void Input::Internal::Inject(int fingerId, Vec2 p, TouchPhase phase) {
   InputState& s = S();
   TouchRec* t = Find([&](const TouchRec& r) { return r.id == fingerId; });

@@ -60,6 +60,13 @@ class Input {
   /// The device's back action (Escape on desktop) was pressed this frame.
   static bool backPressed();
 
+  /// Input made by the game itself (autoplay, scripted journeys, tests): a touch
+  /// by its game-visible finger id, or a key, as if the player did it. Began
+  /// starts the finger (a finger already down just moves), Moved moves it,
+  /// Stationary keeps it, Ended and Canceled lift it. Takes effect at once.
+  static void SimulateTouch(int fingerId, Vec2 position, TouchPhase phase);
+  static void SimulateKey(KeyCode key, bool down);
+
   struct Internal;
 };
 
@@ -85,10 +92,7 @@ struct Input::Internal {
   /// The window lost focus: every touch is canceled, every key and button released.
   static void FocusLost();
 
-  /// Drives a touch by its game-visible finger id, for code that plays the game
-  /// frame by frame (autoplay, tests). Began starts the finger (a finger that is
-  /// already down just moves), Moved moves it, Stationary keeps it, Ended and
-  /// Canceled lift it. Takes effect at once.
+  /// What Input::SimulateTouch does (the public entry point).
   static void Inject(int fingerId, Vec2 position, TouchPhase phase);
   static void InjectKey(KeyCode key, bool down) { Key(key, down); }
 };
