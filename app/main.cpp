@@ -1,7 +1,10 @@
 // notefall: parses the command line, picks the window or the headless
 // platform, and runs the frame loop.
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,17 +14,18 @@
 #include "engine/io/Files.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
-#include "services/MatchAdsBridge.h"
+#include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
 #include "gameplay/GameController.h"
-#include "gameplay/EndScreenShot.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/EndScreenShot.h"
+#include "gameplay/harness/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "ui/SceneLoading.h"
 
 #include "DemoScene.h"
 #include "OnlineServices.h"
@@ -30,7 +34,7 @@
 #include "UiKitScene.h"
 #include "engine/io/Files.h"
 #include "menus/SceneController.h"
-#include "gameplay/templates/StageShots.h"
+#include "gameplay/harness/StageShots.h"
 
 namespace {
 
@@ -64,6 +68,24 @@ void StartPersistentManagers() {
   if (!nf::RemoteConfig::ins) nf::SceneObject::Create("RemoteConfig")->AddComponent<nf::RemoteConfig>();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
+}
+
+constexpr double kMaxAutoplayOffsetMs = 60000;
+
+// A picture is written into a folder that must already exist: a mistyped path
+// must not leave new folders behind.
+bool WritableTarget(const char* option, const std::string& file) {
+  if (file.empty()) {
+    std::cerr << "notefall: " << option << " needs a file name, not an empty name\n";
+    return false;
+  }
+  std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+    std::cerr << "notefall: " << option << ": the folder " << parent.string() << " does not exist\n";
+    return false;
+  }
+  return true;
 }
 
 bool HasDisplay() {
@@ -103,14 +125,21 @@ int main(int argc, char** argv) {
     } else if (a == "--frames") {
       std::string v = next("a number");
       char* end = nullptr;
+      errno = 0;
       long long n = std::strtoll(v.c_str(), &end, 10);
-      if (!end || *end || n < 0) {
+      // A count past the range would come back clamped, not as written.
+      if (v.empty() || !end || *end || n < 0 || errno == ERANGE) {
         std::cerr << "notefall: --frames needs a whole number, not '" << v << "'\n";
         return 2;
       }
       config.maxFrames = n;
     } else if (a == "--data-dir") {
       config.dataDir = next("a folder");
+      // An empty folder name would quietly fall back to the real home folder.
+      if (config.dataDir.empty()) {
+        std::cerr << "notefall: --data-dir needs a folder, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--demo") {
       demo = true;
     } else if (a == "--scene") {
@@ -119,8 +148,10 @@ int main(int argc, char** argv) {
       scriptFile = next("a script file");
     } else if (a == "--screenshot") {
       screenshot = next("a file name");
+      if (!WritableTarget("--screenshot", screenshot)) return 2;
     } else if (a == "--shot-at-end") {
       shotAtEnd = next("a file name");
+      if (!WritableTarget("--shot-at-end", shotAtEnd)) return 2;
     } else if (a == "--stage-shots") {
       stageShots = next("a folder");
     } else if (a == "--notch") {
@@ -134,6 +165,10 @@ int main(int argc, char** argv) {
       config.dev = true;
     } else if (a == "--song") {
       match.song = next("a song id");
+      if (match.song.empty()) {
+        std::cerr << "notefall: --song needs a song id, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {
@@ -144,8 +179,10 @@ int main(int argc, char** argv) {
       std::string v = next("milliseconds");
       char* end = nullptr;
       double ms = std::strtod(v.c_str(), &end);
-      if (!end || *end || v.empty()) {
-        std::cerr << "notefall: --autoplay-offset needs a number of milliseconds, not '" << v << "'\n";
+      // NaN, infinities and offsets past a minute would press nothing anyone could judge.
+      if (!end || *end || v.empty() || !std::isfinite(ms) || std::fabs(ms) > kMaxAutoplayOffsetMs) {
+        std::cerr << "notefall: --autoplay-offset needs a number of milliseconds between -" << kMaxAutoplayOffsetMs
+                  << " and " << kMaxAutoplayOffsetMs << ", not '" << v << "'\n";
         return 2;
       }
       match.autoplayOffsetMs = static_cast<float>(ms);
@@ -187,6 +224,7 @@ int main(int argc, char** argv) {
   config.headless = forceHeadless || !HasDisplay();
 
   nf::SceneManager::Register("Empty", [] {});
+  nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);
   if (!engine->Init()) {
     if (config.headless) return 1;

@@ -60,6 +60,24 @@ void BM_ReadChart10kShortKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadChart10kShortKeys)->Unit(benchmark::kMillisecond);
 
+// One group of 100k sections, the largest shape a chart can take at once.
+void BM_ReadChart100kSingleGroup(benchmark::State& state) {
+  std::string text = R"({"songName":"Bench","bpm":120,"num_note":100000,"track_1":[{"start_time":0,"notes":[[)";
+  for (int i = 0; i < 100000; ++i) {
+    if (i) text += ',';
+    std::string lane = std::to_string(i % 4);
+    text += R"({"num":1,"note_id":)" + lane + R"(,"mustHitSection":true,"length":0,"start_time":5,"notes":[{"note_id":)" +
+            lane + R"(,"start_time":5,"vol":1,"length":0}]})";
+  }
+  text += "]]}]}";
+  for (auto _ : state) {
+    LevelData d;
+    if (!d.ReadText(text)) state.SkipWithError(d.error.c_str());
+    benchmark::DoNotOptimize(d.segments);
+  }
+}
+BENCHMARK(BM_ReadChart100kSingleGroup)->Unit(benchmark::kMillisecond);
+
 void BM_JsonParseExpanded10k(benchmark::State& state) {
   std::string expanded = LevelData::ExpandShortKeys(Chart10k());
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(expanded));

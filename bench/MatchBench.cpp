@@ -2,7 +2,9 @@
 // - one frame with about 200 notes on screen and autoplay pressing them
 //   (goal: under 1 ms, 6% of a 60 Hz frame);
 // - a whole 2-minute match with autoplay, reported as times faster than the
-//   song plays (goal: at least 50x).
+//   song plays (goal: at least 50x);
+// - one chart group of 1k to 100k notes spawned in one frame and torn down
+//   again (goal: n log n or better in the notes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
-#include "gameplay/Autoplay.h"
+#include "gameplay/harness/Autoplay.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
@@ -175,6 +177,28 @@ void BM_AutoplayTwoMinuteSong(benchmark::State& state) {
   state.counters["timesRealTime"] = wallSeconds > 0 ? songSeconds / wallSeconds : 0;
 }
 BENCHMARK(BM_AutoplayTwoMinuteSong)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SpawnSingleGroup(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  std::string chart = Chart(1, notes, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto match = std::make_unique<BenchMatch>(chart, 10);
+    if (!match->ok()) {
+      state.SkipWithError("the match did not load");
+      return;
+    }
+    state.ResumeTiming();
+    for (int i = 0; i < 60 * 10 && match->NotesInUse() < notes; ++i) match->engine().Step();
+    if (match->NotesInUse() < notes) {
+      state.SkipWithError("the group was not spawned");
+      return;
+    }
+    match.reset();  // the teardown of every note is part of the cost
+  }
+  state.SetComplexityN(notes);
+}
+BENCHMARK(BM_SpawnSingleGroup)->RangeMultiplier(10)->Range(1000, 100000)->Iterations(1)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nf

@@ -21,18 +21,6 @@ function(notefall_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The subsystems call each other both ways (the saved state reloads the song
-# list, the adverts dim the screen), so the game libraries form one link group.
-function(notefall_link_game_group)
-  foreach(lib ${ARGN})
-    set(others ${ARGN})
-    list(REMOVE_ITEM others ${lib})
-    target_link_libraries(${lib} PUBLIC ${others})
-    # Calls can run several libraries deep around the group; scan it more often.
-    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  endforeach()
-endfunction()
-
 # notefall_test_folder(<label> DEPS <targets...>)
 # One GoogleTest executable per tests/<label>/ folder, every case labelled <label>.
 function(notefall_test_folder label)

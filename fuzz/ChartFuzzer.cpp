@@ -11,7 +11,7 @@
 
 namespace nf {
 // Only text is fuzzed: the file sources stay out of the harness.
-ChartTextResult FindChartText(const std::string&, const StageCharts&) { return {"", "no files while fuzzing"}; }
+ChartTextResult FindChartText(const std::string&, const StageCharts&) { return {"", "no files while fuzzing", ""}; }
 }  // namespace nf
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

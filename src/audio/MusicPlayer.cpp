@@ -1,13 +1,13 @@
 #include "audio/MusicPlayer.h"
 
+#include "audio/StageClips.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/io/Files.h"
-#include "gameplay/MapData.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 namespace {
@@ -34,12 +34,13 @@ std::string MusicPlayer::AudioFilePath(const std::string& fileId) {
   return Paths::SafeJoin(Paths::assetsDir(), rel).value_or("");
 }
 
-void MusicPlayer::LoadSongAudio(Song* song, MapData* mapData) {
+void MusicPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
   currentSong = song;
   isLoadCompleted = false;
   isLoadedFromFile = false;
   errorRaised_ = false;
   ++generation_;
+  loadError.clear();
   StopAllCoroutines();
   if (!song || !audioSourceInst) {
     RaiseError("no song to load");
@@ -70,6 +71,7 @@ void MusicPlayer::LoadSongAudio(Song* song, std::shared_ptr<AudioClip> clip) {
   // The song keeps its own vocal flag: only this load plays a single track.
   vocal_ = false;
   errorRaised_ = false;
+  loadError.clear();
   if (audioSourceInst) audioSourceInst->clip = std::move(clip);
   if (audioSourceVoice) audioSourceVoice->clip = nullptr;
   isLoadCompleted = false;
@@ -116,6 +118,7 @@ void MusicPlayer::RaiseError(const std::string& why) {
   Log::Error("Song audio failed: " + why);
   if (errorRaised_ || isLoadCompleted) return;
   errorRaised_ = true;
+  loadError = why;
   onLoadMusicError.Invoke();
 }
 

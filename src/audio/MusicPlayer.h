@@ -16,8 +16,8 @@ namespace nf {
 
 class AudioClip;
 class AudioSource;
-class MapData;
 class Song;
+struct StageClips;
 
 class MusicPlayer : public Component {
  public:
@@ -29,10 +29,12 @@ class MusicPlayer : public Component {
   MusicLoadHandler onLoadMusicError;
   Song* currentSong = nullptr;
   bool isLoadCompleted = false;
+  /// Why the last load failed (the decoder's or the file's reason); "" otherwise.
+  std::string loadError;
   bool isLoadedFromFile = false;
 
   /// Loads the song's tracks from the stage's clips, else from files.
-  virtual void LoadSongAudio(Song* song, MapData* mapData);
+  virtual void LoadSongAudio(Song* song, const StageClips* mapData);
   /// Plays `clip` as the whole song; completes before returning.
   void LoadSongAudio(Song* song, std::shared_ptr<AudioClip> clip);
   /// Starts (or resumes) the tracks from their current position.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "menus/ListSongController.h"
+#include "foundation/BuiltInSongIds.h"
 
 namespace nf {
 
@@ -26,7 +26,7 @@ inline constexpr Color Rgba255(float r, float g, float b, float a = 255) { retur
 struct GameConst {
   // --- Saved-state defaults and switches
   static inline bool DebugMode = false;
-  static inline std::string DefaultLastSongId{ListSongController::listSongIds[0]};
+  static inline std::string DefaultLastSongId{BuiltInSongIds::listSongIds[0]};
   static inline std::string StorePageUrl = "https://play.google.com/store/apps/details?id=com.notefall.rhythmbattle";
   static inline int SongStatusSetupVersion = 16;
   static inline int DefaultSongListVersion = 5;

@@ -10,11 +10,9 @@
 #include "engine/io/Files.h"
 #include "engine/store/Prefs.h"
 #include "foundation/BinaryFileStore.h"
+#include "foundation/BuiltInSongIds.h"
 #include "foundation/GameConst.h"
-#include "menus/ListSongController.h"
-#include "services/PlayCounter.h"
-#include "songs/LevelController.h"
-#include "ui/SceneLoading.h"
+#include "foundation/PlayCounter.h"
 
 namespace nf {
 
@@ -91,22 +89,22 @@ void GameStatic::OnDestroy() {
 }
 
 const std::vector<SongPtr>& GameStatic::Songs() const {
-  if (!LevelController::ins) {
+  if (!playingOrder) {
     Log::Error("GameStatic: no level controller, so no song list");
     return kNoSongs;
   }
-  return LevelController::ins->listSong;
+  return *playingOrder;
 }
 
 void GameStatic::ReloadList() {
-  if (ListSongController* list = listSongController.get()) list->reload();
+  if (SongListView* list = listSongController.get()) list->reload();
 }
 
 void GameStatic::SetUpSongStatuses() {
   if (isSetupStatusListSong(GameConst::SongStatusSetupVersion)) return;
   // Without the level controller there is no list to walk; keep the pass for
   // a later start instead of marking it done.
-  if (!LevelController::ins) {
+  if (!playingOrder) {
     Log::Error("GameStatic: song statuses not set up, no level controller yet");
     return;
   }
@@ -119,7 +117,7 @@ void GameStatic::SetUpSongStatuses() {
   int c = 0;
   const int clearStars = GameConst::StarsToUnlockSong;
   for (const auto& s : songs) {
-    if (ContainsIgnoreCase(ListSongController::listSongIdsDefaultUnlock, s->id) ||
+    if (ContainsIgnoreCase(BuiltInSongIds::listSongIdsDefaultUnlock, s->id) ||
         getHighScoreStar(s->id) >= clearStars) {
       setSongStatus(s->id, 1);
       ++c;
@@ -380,7 +378,7 @@ void GameStatic::ConnectToGooglePlayService() {
 // Song files and server song lists
 
 bool GameStatic::hasSongData(const std::string& songId) const {
-  if (ContainsIgnoreCase(ListSongController::listSongIds, songId)) return true;
+  if (ContainsIgnoreCase(BuiltInSongIds::listSongIds, songId)) return true;
   auto path = Paths::SafeJoin(Paths::dataDir(), songId + ".json");
   return path && Files::Exists(*path);
 }
@@ -404,7 +402,7 @@ Task GameStatic::LoadSongFiles(SongPtr song, std::function<void()> cb) {
   Log::Info(std::string("isSongDataReady :: ") + Flag(isSongDataReady) + " -- isSongAudioReady :: " +
             Flag(isSongAudioReady));
   bool hasError = false;
-  if (auto* overlay = AlphaLoading::Instance()) overlay->StartLoading(0.5f);
+  if (loading.show) loading.show(0.5f);
 
   if (!isSongAudioReady) {
     // The packaged audio is read in place; no URL round trip on the desktop.
@@ -419,12 +417,12 @@ Task GameStatic::LoadSongFiles(SongPtr song, std::function<void()> cb) {
   double waited = 0;
   for (;;) {
     if (isSongDataReady && isSongAudioReady) {
-      if (auto* overlay = AlphaLoading::Current()) overlay->EndLoading(0.5f);
+      if (loading.hide) loading.hide(0.5f);
       if (cb) cb();
       co_return;
     }
     if (hasError) {
-      if (auto* overlay = AlphaLoading::Current()) overlay->EndLoading(0.5f);
+      if (loading.hide) loading.hide(0.5f);
       co_return;
     }
     // Nothing downloads the missing file here, so don't wait forever.

@@ -4,8 +4,9 @@
 // Also the scene hub: each scene that needs it holds one, and the most
 // recently created one is `ins`.
 //
-// Song operations walk LevelController::ins->listSong; without a level
-// controller they log and act on an empty list.
+// Song operations walk the playing order (LevelController::ins->listSong, which
+// the level controller lends as `playingOrder`); without one they log and act
+// on an empty list.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,11 +18,11 @@
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
+#include "foundation/SongListView.h"
 
 namespace nf {
 
-class ListSongController;
 class GameController;
 
 class GameStatic : public Component {
@@ -30,9 +31,19 @@ class GameStatic : public Component {
 
   static inline GameStatic* ins = nullptr;
   static inline bool IsConnectedGooglePlayService = false;
+  /// The level controller's song list while it lives (set and cleared by it).
+  static inline const std::vector<SongPtr>* playingOrder = nullptr;
+
+  /// The fade over the screen while a song's files are checked; the overlay
+  /// sits in a higher layer, so app/ fills these in. Unset: no fade.
+  struct LoadingHooks {
+    std::function<void(float duration)> show;
+    std::function<void(float duration)> hide;
+  };
+  static inline LoadingHooks loading;
 
   ScreenKind currentScreen = ScreenKind::MAIN_MENU_SCREEN;
-  Handle<ListSongController> listSongController;
+  Handle<SongListView> listSongController;
   Handle<SceneObject> boxScoreArea;
   Handle<GameController> gameController;
   bool isFirstTime = false;

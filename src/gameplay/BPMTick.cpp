@@ -1,7 +1,7 @@
 #include "gameplay/BPMTick.h"
 
 #include "engine/core/Time.h"
-#include "gameplay/IBeatListener.h"
+#include "foundation/IBeatListener.h"
 
 namespace nf {
 

@@ -6,7 +6,7 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/MatchAds.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -11,8 +11,8 @@
 #include "gameplay/Character.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "songs/EventHandler.h"
 #include "songs/LevelController.h"
-#include "songs/NoteEvents.h"
 
 namespace nf {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "gameplay/IBeatListener.h"
+#include "foundation/IBeatListener.h"
 
 namespace nf {
 

@@ -7,13 +7,18 @@
 #include "audio/MusicPlayer.h"
 #include "audio/RhythmData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
+#include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/Song.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameUI.h"
@@ -22,7 +27,6 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
 #include "ui/OnTapSprite.h"
 
 namespace nf {
@@ -127,57 +131,30 @@ Task GameController::StartPlay(float delay, bool resume) {
 
 void GameController::Update() {
   if (debugKeys) DebugKeys();
-  if (gameState != GameState::PLAYING) noteClockSynced_ = false;
+  if (gameState != GameState::PLAYING) noteClock.Unsync();
   if (gameState == GameState::PLAYING) {
     float dt = Time::deltaTime();
     currentTimeMusic += dt;
-    focusTimer += dt;
+    focus.focusTimer += dt;
     if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
-      AdvanceNoteClock(dt);
-      spawnUntilTime = spawnClock < timeMoving || !musicController ? spawnClock
-                                                                   : musicController->GetCurrentTimePlay() + timeMoving;
+      MusicController* music = musicController.get();
+      float step = noteClock.Advance(dt, music != nullptr, music ? music->GetCurrentTimePlay() : 0.f, timeMoving);
+      if (boxsContainer) boxsContainer->transform().localPosition.y -= boxSpeed * step;
+      spawner.spawnUntilTime = spawnClock < timeMoving || !music ? spawnClock : music->GetCurrentTimePlay() + timeMoving;
       if (LevelController::ins && LevelController::ins->customSongData)
-        SpawnCustomNotes();
+        spawner.SpawnCustomNotes();
       else
-        SpawnChartNotes();
-      if (musicController && musicController->CheckEndSong()) EndSong();
+        spawner.SpawnChartNotes();
+      if (music && music->CheckEndSong()) EndSong();
     }
-    if (focusTimer > focusChangeInterval && mapData)
-      FocusCharacter(focusedCharacter == mapData->myPlayer ? mapData->opPlayer : mapData->myPlayer);
+    focus.AlternateIfDue();
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
   } else if (gameState != GameState::PAUSE_TUTORIAL) {
     return;
   }
   // Sprite presses first: one that lands on a tappable sprite is no note tap.
   OnTapSprite::HandlePresses();
-  if (canTouchedNote) HandleTouch();
-}
-
-// The note clock (spawnClock) and the container move together: the container
-// is always at -boxSpeed x the clock's advance, and notes are placed against
-// the clock. Before the music plays the clock runs on frame time alone; once
-// the music position moves, the clock is held on music + timeMoving. The
-// position the match reads lags the start of playback (it counts what the
-// output has consumed), so notes placed ahead of the music would otherwise
-// arrive that lag early, and a long frame or a clock drift would shift every
-// later note. The first fresh position after a start, resume or seek sets
-// the clock; later ones pull it gently so uneven position steps do not shake
-// the notes, and a jump beyond kNoteClockSnap sets it again.
-void GameController::AdvanceNoteClock(float dt) {
-  float step = dt;
-  if (musicController) {
-    float music = musicController->GetCurrentTimePlay();
-    bool fresh = music != lastMusicRead_;
-    lastMusicRead_ = music;
-    if (fresh && music > 0) {
-      float err = music + timeMoving - (spawnClock + dt);
-      bool snap = !noteClockSynced_ || std::fabs(err) > kNoteClockSnap;
-      step += snap ? err : err * kNoteClockPull;
-      noteClockSynced_ = true;
-    }
-  }
-  spawnClock += step;
-  if (boxsContainer) boxsContainer->transform().localPosition.y -= boxSpeed * step;
+  if (canTouchedNote) judge.HandleTouches();
 }
 
 void GameController::DebugKeys() {
@@ -268,43 +245,93 @@ void GameController::RemoveTick(MapData* stage) {
   });
 }
 
-SpawnPool& GameController::GetPoolGameObject(const std::string& prefab) { return specialBoxPoolHash[prefab]; }
+// --- reset ----------------------------------------------------------------------------
 
-// --- score, accuracy and speed ------------------------------------------------------------
+void GameController::ResetBoxes() {
+  spawner.Reset();
+  noteClock.Reset();
+  tally.ResetField();
+  judge.Clear();
+  currentTimeMusic = 0;
+  if (boxsContainer) boxsContainer->transform().localPosition = {0, 0, 0};
+}
+
+void GameController::_Replay() {
+  resetSpeed();
+  ResetBoxes();
+  tally.ResetMatch();
+  Prefs::SetInt("number_time_play_song", Prefs::GetInt("number_time_play_song", 0) + 1);
+  Prefs::Save();
+  if (GameStatic::ins) GameStatic::ins->numberRevival = 0;
+  isRevival = false;
+  focus.isFocusLocked = false;
+  safePositionY = 1000;
+}
+
+void GameController::replay() {
+  _Replay();
+  if (musicController) musicController->SetCanStartGame(true);
+}
+
+// --- line tests the note boxes run ------------------------------------------------
+
+bool GameController::isTriggerEnterTop(BoxBase& box) const {
+  return topTransform && topTransform->localPosition.y >= box.worldY();
+}
+bool GameController::isTriggerEnterBottom1(BoxBase& box) const {
+  return bottom1Transform && bottom1Transform->localPosition.y >= box.worldY();
+}
+bool GameController::isTriggerExitBottom1(BoxBase& box) const {
+  return bottom1Transform && box.sizeY <= bottom1Transform->localPosition.y - box.worldY();
+}
+bool GameController::isTriggerPerfect(BoxBase& box) {
+  if (TapLineY() >= box.worldY()) {
+    focus.OnCrossingNote(box);
+    box.isTriggerPerfect = true;
+    return true;
+  }
+  return false;
+}
+
+// --- hits and misses -----------------------------------------------------------------
+
+JudgeType GameController::PlayBoxTouchedEffectText(BoxBase& box) {
+  JudgeType j = judge.Judge(box);
+  tally.CountHit(j);
+  int streak = tally.perfectStreak;
+  if (mapData && mapData->textScoreBonusEffect)
+    mapData->textScoreBonusEffect->PlayEffectByState(j, streak < 2 ? "" : " x" + std::to_string(streak));
+  return j;
+}
+
+void GameController::TruePressButton(bool isOpponent) {
+  if (musicController && musicController->musicPlayer) musicController->musicPlayer->SetVolume(true, 1);
+  if (!isOpponent) Haptics::Play(HapticType::Medium);
+  focus.focusTimer = 0;
+}
+
+void GameController::MissNote(int amount) {
+  if (!notDie && healthBar) healthBar->Decrease(static_cast<float>(amount));
+  tally.CountMiss();
+  if (gameUI) gameUI->UpdateScoreInfo();
+  onMissOrWrongTapBox.Invoke(nullptr);
+}
+
+void GameController::MissPressButton(int lane) {
+  laneEffects.Press(lane);
+  if (mapData && mapData->myPlayer) mapData->myPlayer->MissNote(lane);
+  Haptics::Play(HapticType::Heavy);
+  if (musicController && musicController->musicPlayer) musicController->musicPlayer->SetVolume(true, 0);
+  if (AudioManager2* audio = AudioManager2::Instance())
+    audio->PlaySFX("missnote" + std::to_string(Random::Range(1, 4)), AudioKeys::SfxFolder, 0.1f);
+  MissNote(1);
+}
+
+// --- score and speed ------------------------------------------------------------
 
 void GameController::updateScore(int newScore) {
   score = newScore;
   if (gameUI) gameUI->UpdateScoreInfo();
-}
-
-int GameController::GetScoreTouchedBonus(JudgeType j) const {
-  switch (j) {
-    case JudgeType::PERFECT: return perfectStreak + 2;
-    case JudgeType::GOOD: return SCORE_TOUCHED_GOOD;
-    case JudgeType::COOL: return SCORE_TOUCHED_COOL;
-    default: return 0;
-  }
-}
-
-// Hundredths in whole numbers: 57 perfect of 100 must read 57.00, which the
-// same sum in floating point truncates to 56.99.
-float GameController::GetAccuracy() const {
-  long long n = judgedPlayerNotes();
-  if (n <= 0) return 100;
-  long long quarters = 3LL * goodCount + 4LL * perfectCount + 2LL * coolCount + badCount;
-  return static_cast<float>(quarters * 2500 / n) / 100.f;
-}
-
-float GameController::GetPerfectPercent() const {
-  if (playerNotesPassedCount <= 0) return 0;
-  // Hits not yet counted as passed at the song's end would read above 100.
-  long long hundredths = std::min<long long>(10000, 10000LL * perfectCount / playerNotesPassedCount);
-  return static_cast<float>(hundredths) / 100.f;
-}
-
-void GameController::countBoxPass(bool isPlayer) {
-  ++notesPassedCount;
-  if (isPlayer) ++playerNotesPassedCount;
 }
 
 void GameController::resetSpeed() {
@@ -318,39 +345,23 @@ void GameController::resetSpeed() {
 }
 
 void GameController::ChangeSpeed(float speed) {
-  // A chart or song could ask for no speed at all; notes would never arrive
-  // and the travel time would divide by zero. Keep the default speed then.
-  if (!(speed > 0) || !std::isfinite(speed)) {
-    Log::Warning("speed change refused :: " + std::to_string(speed));
-    speed = GameConst::DefaultBoxSpeed > 0 ? GameConst::DefaultBoxSpeed : 8.f;
-  }
-  boxSpeed = speed;
-  timeMoving = distanceMoving / speed;
+  noteSpeed.Change(speed);
   float multiple = 1;
   if (LevelController* lc = LevelController::ins)
     if (SongPtr song = lc->GetCurrentSong()) multiple = song->GetSpeedMultiple(static_cast<int>(lc->gameDifficultMode));
-  Log::Info("speed change :: " + std::to_string(speed) + " - timeMoving :: " + std::to_string(timeMoving) +
+  Log::Info("speed change :: " + std::to_string(boxSpeed) + " - timeMoving :: " + std::to_string(timeMoving) +
             " - distanceMoving :: " + std::to_string(distanceMoving) + "--- speed multiple : " + std::to_string(multiple));
 }
-
-float GameController::GetSpeedRate() const { return boxSpeed / GameConst::DefaultBoxSpeed; }
 
 float GameController::GetTrueSpeed() const {
   return GameConst::DefaultBoxSpeed + (musicController ? musicController->levelData.speedOffset : 0);
 }
 
 bool GameController::changeGameSpeed(float speed) {
-  if (!(speed > 0) || speed == gameSpeed) return false;
+  if (!noteSpeed.ChangeGameSpeed(speed)) return false;
   Time::SetTimeScale(speed);
-  gameSpeed = speed;
   if (musicController && musicController->musicPlayer) musicController->musicPlayer->ChangePlaybackSpeed(speed);
   return true;
 }
-
-int GameController::GetScoreBonusBySpeed() const {
-  return static_cast<int>(std::floor(std::max(0.f, boxSpeed - GameConst::DefaultBoxSpeed)));
-}
-
-int GameController::GetScoreBonusByGameSpeed() const { return static_cast<int>((gameSpeed - 1) * 10); }
 
 }  // namespace nf

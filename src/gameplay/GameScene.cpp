@@ -3,7 +3,7 @@
 #include "audio/MusicPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "gameplay/AnimationToolHost.h"
+#include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/GameUI.h"

@@ -13,9 +13,9 @@
 #include "gameplay/GameOverController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/ReplayGame.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

@@ -15,7 +15,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

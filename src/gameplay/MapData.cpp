@@ -6,7 +6,7 @@
 namespace nf {
 namespace {
 
-Character* ByTag(const std::vector<Ref<Character>>& list, const std::string& tag, Character* main) {
+Character* ByTag(const std::vector<Handle<Character>>& list, const std::string& tag, Character* main) {
   if (tag.empty()) return main;
   for (const auto& h : list)
     if (Character* c = h.get(); c && c->tag == tag) return c;

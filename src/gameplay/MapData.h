@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/StageClips.h"
 #include "engine/core/Handle.h"
-#include "gameplay/Ref.h"
 #include "engine/core/Object.h"
-#include "songs/NoteEvents.h"
+#include "songs/NoteMappingData.h"
 
 namespace nf {
 
@@ -28,18 +28,19 @@ class IMapLoader {
   virtual void SetCurrentMap() = 0;
 };
 
-class MapData : public Component {
+/// Its song tracks (musicInst, musicVoice) come from StageClips.
+class MapData : public Component, public StageClips {
  public:
-  Ref<Character> myPlayer;
-  Ref<Character> opPlayer;
-  Ref<Character> partnerPlayer;
-  std::vector<Ref<Character>> myPlayers;
-  std::vector<Ref<Character>> opPlayers;
-  Ref<TextScoreBonusEffect> textScoreBonusEffect;
-  std::vector<Ref<SceneObject>> listStartAnimation;
-  std::vector<Ref<SceneObject>> listEndAnimation;
-  std::vector<Ref<SceneObject>> listLoseAnimation;
-  std::vector<Ref<SceneObject>> listTick;
+  Handle<Character> myPlayer;
+  Handle<Character> opPlayer;
+  Handle<Character> partnerPlayer;
+  std::vector<Handle<Character>> myPlayers;
+  std::vector<Handle<Character>> opPlayers;
+  Handle<TextScoreBonusEffect> textScoreBonusEffect;
+  std::vector<Handle<SceneObject>> listStartAnimation;
+  std::vector<Handle<SceneObject>> listEndAnimation;
+  std::vector<Handle<SceneObject>> listLoseAnimation;
+  std::vector<Handle<SceneObject>> listTick;
   /// Template paths; "" when the stage has none of its own.
   std::string tapArea;
   std::string shortNote;
@@ -47,14 +48,11 @@ class MapData : public Component {
   std::string tapEffect;
   std::shared_ptr<AudioClip> backgroundMusicStart;
   std::shared_ptr<AudioClip> backgroundMusicEnd;
-  /// The song's instrumental track (or the whole song), and its vocal track.
-  std::shared_ptr<AudioClip> musicInst;
-  std::shared_ptr<AudioClip> musicVoice;
   /// Chart texts, one per difficulty (easy, normal, hard); may be empty.
   std::vector<std::string> noteDatas;
   std::shared_ptr<NoteMappingData> noteMappingData;
   /// The stage's video player, when it has one.
-  Ref<Component> videoPlayer;
+  Handle<Component> videoPlayer;
   float enemyDamage = 0;
   int maxHealth = 0;
   bool isAllowChangeCharacter = true;

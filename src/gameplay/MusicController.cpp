@@ -1,5 +1,6 @@
 #include "gameplay/MusicController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "songs/LevelController.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 namespace {
@@ -98,6 +99,15 @@ void MusicController::OnMusicLoaded() {
     OnMusicLoadError();
     return;
   }
+  // Notes come from the rhythm analysis for a generated song, not the chart.
+  LevelController* lc = LevelController::ins;
+  if (!(lc && lc->customSongData)) {
+    std::string why = FitChartToMusic(musicPlayer->GetLength());
+    if (!why.empty()) {
+      FailLoad(why);
+      return;
+    }
+  }
   canStart = true;
   canGenerate = true;
   totalTime = musicPlayer ? musicPlayer->GetLength() : 0;
@@ -110,8 +120,59 @@ void MusicController::OnMusicLoaded() {
 
 void MusicController::OnMusicLoadError() {
   Log::Info("SongAudioLoadError");
+  std::string why = "the music of '" + SongId() + "' could not be loaded";
+  if (musicPlayer && !musicPlayer->loadError.empty())
+    why += ": " + musicPlayer->loadError;
+  else if (musicPlayer && musicPlayer->isLoadCompleted)
+    why += ": it has no length";
+  FailLoad(why);
+}
+
+void MusicController::FailLoad(const std::string& why) {
+  Log::Error("Song could not start: " + why);
+  if (!gameController) return;
+  // Reported at once: a direct match ends on it, and nothing is played or saved.
+  if (gameController->loadError.empty()) gameController->loadError = why;
   // Without music the match would wait under the loading screen for good.
-  if (gameController) gameController->GoToHome();
+  gameController->GoToHome();
+}
+
+std::string MusicController::SongId() const { return currentSong ? currentSong->id : levelData.levelId; }
+
+std::string MusicController::FitChartToMusic(float length) {
+  bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
+  bool dataSwap = gameController && gameController->isDataSwap;
+  float lastPlayerNote = -1;
+  int playerSections = 0, dropped = 0;
+  for (auto& seg : levelData.segments) {
+    for (auto& group : seg.notes) {
+      std::erase_if(group, [&](const ChartSection& s) {
+        bool isPlayer = (s.mustHitSection != swap) != dataSwap;
+        if (isPlayer) {
+          ++playerSections;
+          lastPlayerNote = std::max(lastPlayerNote, s.start_time);
+          return false;
+        }
+        // The opponent's notes past the end would never come; the player's are checked below.
+        bool past = s.start_time > length;
+        dropped += past ? 1 : 0;
+        return past;
+      });
+    }
+    std::erase_if(seg.notes, [](const ChartGroup& g) { return g.empty(); });
+  }
+  std::erase_if(levelData.segments, [](const ChartSegment& s) { return s.notes.empty(); });
+  if (playerSections == 0 || levelData.numNote <= 0)
+    return "the chart of '" + SongId() + "' has no note for the player";
+  // Music that stops before the player's last note is damaged or belongs to another song:
+  // playing it would end the match early and count it as a finished song.
+  if (lastPlayerNote > length)
+    return "the music of '" + SongId() + "' ends at " + std::to_string(length) + " s, before the chart's last note at " +
+           std::to_string(lastPlayerNote) + " s";
+  if (dropped)
+    Log::Warning("Chart " + SongId() + ": dropped " + std::to_string(dropped) +
+                 " opponent notes past the end of the music (" + std::to_string(length) + " s)");
+  return "";
 }
 
 void MusicController::PlayMusic() {

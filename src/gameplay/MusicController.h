@@ -87,6 +87,12 @@ class MusicController : public BPMTick {
   void LoadLevelData(Song* song);
   void OnMusicLoaded();
   void OnMusicLoadError();
+  /// The match cannot start: tells it why (its load error) and leaves.
+  void FailLoad(const std::string& why);
+  /// Drops the opponent's notes past the music's end; why the chart cannot
+  /// be played against music of that length, or "".
+  std::string FitChartToMusic(float length);
+  std::string SongId() const;
   /// The beat rule on one position: counts and raises at most one beat.
   void CountBeat(double position, int& count);
   /// Seconds of the frame the clock steps by (the frame's duration).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
 #include "ui/DoTrigger.h"
@@ -11,7 +10,6 @@
 #include "gameplay/MusicController.h"
 
 namespace nf {
-
 
 namespace {
 void Fire(const Handle<DoTrigger>& h) {

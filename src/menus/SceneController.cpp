@@ -7,7 +7,7 @@
 #include "foundation/GameConst.h"
 #include "services/AdsManager.h"
 #include "services/AssetDeliveryDownload.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "songs/LevelController.h"
 #include "ui/DoTrigger.h"
 #include "ui/SceneLoading.h"

@@ -34,7 +34,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 
 namespace nf {
 

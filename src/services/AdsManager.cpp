@@ -9,7 +9,7 @@
 #include "engine/services/Analytics.h"
 #include "foundation/GameConst.h"
 #include "services/BannerArea.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "ui/SceneLoading.h"
 

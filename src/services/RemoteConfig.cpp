@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
@@ -68,12 +69,20 @@ JsonConfigSource::JsonConfigSource() {
     }
     request_ = WebRequest::Get(url);
     request_->timeoutMs = 15000;
-    request_->maxBodyBytes = 1u << 20;
+    request_->maxBodyBytes = kMaxBytes;
+    // The address was checked above; a redirect would lead to one that was not.
+    request_->maxRedirects = 0;
     request_->Send();
     return;
   }
   auto path = Paths::SafeJoin(Paths::dataDir(), kFileName);
   if (!path || !Files::Exists(*path)) return;  // no source: saved texts and defaults stay
+  std::error_code ec;
+  auto bytes = std::filesystem::file_size(*path, ec);
+  if (ec || bytes > kMaxBytes) {
+    Log::Warning(*path + " not read: " + (ec ? ec.message() : "larger than " + std::to_string(kMaxBytes) + " bytes"));
+    return;
+  }
   auto text = Files::ReadText(*path);
   if (!text) {
     Log::Warning("Could not read " + *path);

@@ -48,6 +48,8 @@ class JsonConfigSource final : public RemoteConfigSource {
  public:
   static constexpr const char* kUrlPrefKey = "remote_config_url";
   static constexpr const char* kFileName = "remote_config.json";
+  /// The largest configuration taken, from the address or the file.
+  static constexpr std::size_t kMaxBytes = 1u << 20;
   /// The URL from the preference, else the environment; "" when neither is set.
   static std::string ConfiguredUrl();
   /// https anywhere, http only to 127.0.0.1 or localhost.

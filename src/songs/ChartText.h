@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace nf {
 
@@ -13,6 +14,9 @@ struct StageCharts;
 struct ChartTextResult {
   std::string text;
   std::string error;  // empty when found
+  /// Which text it is, for messages: the stage's chart, the downloaded file
+  /// or the packaged one.
+  std::string source;
 };
 
 /// First source that applies: the stage's text for the difficulty, the
@@ -21,6 +25,9 @@ ChartTextResult FindChartText(const std::string& fileName, const StageCharts& st
 
 /// Cut toward zero, NaN as 0, kept inside int.
 int SaturateToInt(double d);
+/// The deepest nesting of arrays and objects in a JSON text, counted outside
+/// strings; stops counting once past `limit`.
+int JsonDepth(std::string_view text, int limit);
 /// The value's compact JSON text (strings keep their quotes and escapes).
 std::string CompactJson(const nlohmann::json& value);
 

@@ -3,11 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "songs/ChartText.h"
+#include "songs/LevelData.h"
 
 namespace nf {
 
 int ReadEventChart(std::string_view text, std::vector<DataEventRecord>& out) {
   using Json = nlohmann::json;
+  // Tags are written back out as JSON text, which walks the tree by recursion.
+  if (JsonDepth(text, kMaxChartDepth) > kMaxChartDepth) return 1;
   Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return 1;
   if (!root.is_object()) return 0;

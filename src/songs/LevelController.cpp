@@ -22,6 +22,7 @@ void LevelController::Awake() {
     return;
   }
   ins = this;
+  GameStatic::playingOrder = &listSong;
   Object::DontDestroyOnLoad(&gameObject());
   UpdateListSong();
   ResetDifficulty();
@@ -46,6 +47,7 @@ void LevelController::Update() {
 void LevelController::OnDestroy() {
   if (auto* rc = static_cast<RemoteConfig*>(remoteConfig_.get())) rc->onRemoteConfigLoad.RemoveAll(this);
   if (ins == this) ins = nullptr;
+  if (GameStatic::playingOrder == &listSong) GameStatic::playingOrder = nullptr;
 }
 
 int LevelController::IndexOfId(const std::string& id) const {

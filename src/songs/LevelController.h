@@ -14,7 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 
 namespace nf {
 

@@ -1,5 +1,6 @@
 #include "songs/LevelData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -99,12 +100,32 @@ const Json& ArrayOf(const Json& o, std::string_view key, const char* where) {
   return *v;
 }
 
-void ReadNotes(const Json& list, bool extra, std::vector<NoteInfo>& out) {
+// A finite value, else 0: a length or size that is not a number must not
+// reach the note's geometry.
+float FiniteFloat(const Json& o, std::string_view key) {
+  float f = Float(o, key);
+  return std::isfinite(f) ? f : 0.f;
+}
+
+struct NoteCount {
+  size_t notes = 0;
+  int untimed = 0;  // dropped: a start time that is not a number
+};
+
+void ReadNotes(const Json& list, bool extra, std::vector<NoteInfo>& out, NoteCount& count) {
+  count.notes += list.size();
+  if (count.notes > kMaxChartNotes)
+    throw ShapeError{"too many notes (more than " + std::to_string(kMaxChartNotes) + ")"};
   out.reserve(list.size());
   for (const Json& n : list) {
     if (!n.is_object()) throw ShapeError{"a note is not an object"};
-    out.emplace_back(Int(n, "note_id"), Float(n, "vol"), Float(n, "start_time"), Float(n, "length"),
-                     extra ? Int(n, "offset_time") : 0, Float(n, "sub_size_y"));
+    float start = Float(n, "start_time");
+    if (std::isnan(start)) {
+      ++count.untimed;
+      continue;
+    }
+    out.emplace_back(Int(n, "note_id"), FiniteFloat(n, "vol"), start, FiniteFloat(n, "length"),
+                     extra ? Int(n, "offset_time") : 0, FiniteFloat(n, "sub_size_y"));
   }
 }
 
@@ -122,29 +143,70 @@ std::string CompactJson(const nlohmann::json& value) {
 }
 
 std::string LevelData::ExpandShortKeys(std::string_view text) {
-  std::string cur(text);
-  std::string next;
-  for (auto [shortKey, longKey] : kShortKeys) {
-    size_t at = cur.find(shortKey);
-    if (at == std::string::npos) continue;
-    next.clear();
-    next.reserve(cur.size() + cur.size() / 4);
-    size_t from = 0;
-    while (at != std::string::npos) {
-      next.append(cur, from, at - from);
-      next.append(longKey);
-      from = at + shortKey.size();
-      at = cur.find(shortKey, from);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    size_t quote = text.find('"', i);
+    if (quote == std::string_view::npos) break;
+    out.append(text, i, quote - i);
+    // The string's end: the next quote not escaped (or the text's end).
+    size_t j = quote + 1;
+    while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+    size_t end = std::min(j + 1, n);
+    std::string_view body = text.substr(quote + 1, std::min(j, n) - quote - 1);
+    // A key is a string followed by a colon.
+    size_t k = end;
+    while (k < n && (text[k] == ' ' || text[k] == '\t' || text[k] == '\n' || text[k] == '\r')) ++k;
+    std::string_view longKey;
+    if (k < n && text[k] == ':' && body.size() == 2)
+      for (auto [shortKey, full] : kShortKeys)
+        if (body == shortKey) longKey = full;
+    if (longKey.empty()) {
+      out.append(text, quote, end - quote);
+    } else {
+      out += '"';
+      out.append(longKey);
+      out += '"';
     }
-    next.append(cur, from, std::string::npos);
-    cur.swap(next);
+    i = end;
   }
-  return cur;
+  if (i < n) out.append(text, i, std::string_view::npos);
+  return out;
+}
+
+int JsonDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    char c = text[i];
+    if (c == '"') {
+      ++i;
+      while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest && (deepest = depth) > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 bool LevelData::ReadText(std::string_view text) {
   error.clear();
   segments.clear();
+  // Checked before parsing: a huge text costs memory, a deep one the stack of
+  // everything that walks the tree afterwards.
+  if (text.size() > kMaxChartBytes) {
+    error = "chart too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(kMaxChartBytes) +
+            ")";
+    return false;
+  }
+  if (JsonDepth(text, kMaxChartDepth) > kMaxChartDepth) {
+    error = "chart too deeply nested (more than " + std::to_string(kMaxChartDepth) + " levels)";
+    return false;
+  }
   std::string expanded = ExpandShortKeys(text);
   Json root = Json::parse(expanded, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
@@ -178,6 +240,7 @@ bool LevelData::ReadText(std::string_view text) {
   noteMark3 = SaturateToInt(std::floor(static_cast<double>(GameConst::NoteMarkRate3) * numNote));
 
   int droppedSections = 0, droppedGroups = 0, droppedSegments = 0;
+  NoteCount count;
   try {
     const Json& track = ArrayOf(root, "track_1", "the chart's");
     segments.reserve(track.size());
@@ -202,12 +265,17 @@ bool LevelData::ReadText(std::string_view text) {
           c.note_id = Int(sec, "note_id");
           c.mustHitSection = Bool(sec, "mustHitSection");
           if (const Json* tag = Find(sec, "note_tag"); tag && !tag->is_null()) c.note_tag = CompactJson(*tag);
-          c.length = Float(sec, "length");
-          c.size_y = Float(sec, "size_y");
+          c.length = FiniteFloat(sec, "length");
+          c.size_y = FiniteFloat(sec, "size_y");
           c.start_time = Float(sec, "start_time");
           c.speed = s.speed;
-          ReadNotes(ArrayOf(sec, "notes", "a section's"), false, c.notes);
-          ReadNotes(ArrayOf(sec, "extra_notes", "a section's"), true, c.extra_notes);
+          ReadNotes(ArrayOf(sec, "notes", "a section's"), false, c.notes, count);
+          ReadNotes(ArrayOf(sec, "extra_notes", "a section's"), true, c.extra_notes, count);
+          // A section without a time would be handed out at once, whatever the music says.
+          if (std::isnan(c.start_time)) {
+            count.untimed += static_cast<int>(c.notes.size() + c.extra_notes.size());
+            c.notes.clear();
+          }
           // The match reads the first note of every section it is handed.
           if (c.notes.empty()) {
             ++droppedSections;
@@ -236,6 +304,8 @@ bool LevelData::ReadText(std::string_view text) {
     Log::Warning("Chart " + levelId + ": dropped " + std::to_string(droppedSections) + " sections without notes, " +
                  std::to_string(droppedGroups) + " empty groups, " + std::to_string(droppedSegments) +
                  " empty segments");
+  if (count.untimed)
+    Log::Warning("Chart " + levelId + ": dropped " + std::to_string(count.untimed) + " notes whose time is not a number");
   if (bpm <= 0) Log::Warning("Chart " + levelId + ": tempo " + std::to_string(bpm) + " gives no beats");
   return true;
 }
@@ -254,7 +324,8 @@ LevelData::LevelData(std::string id, const std::string& fileName, StageCharts st
     Fail(fileName, found.error);
     return;
   }
-  if (!ReadText(found.text)) Fail(fileName, error);
+  // Name the text that failed: a bad download and a bad packaged chart are mended differently.
+  if (!ReadText(found.text)) Fail(fileName, found.source + ": " + error);
 }
 
 }  // namespace nf

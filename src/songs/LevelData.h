@@ -4,7 +4,13 @@
 // list of sections; a section holds "notes" and "extra_notes". Records keep
 // the chart's own key names so the match reads them as the charts are written.
 // A chart text may use two-character short keys ("g1" for "track_1", ...);
-// they are expanded by plain replacement over the whole text before parsing.
+// they are expanded where they stand as object keys, never inside values
+// (a title "Sea1" or a number 0.6e1 stays as written).
+//
+// Limits: a chart text over kMaxChartBytes, nested deeper than
+// kMaxChartDepth or holding more than kMaxChartNotes notes is refused before
+// it can exhaust the stack or the memory. Notes whose time is not a number
+// are dropped with a warning.
 //
 // Reading never throws: a chart that cannot be read leaves `error` set and
 // logs it once. Groups the music clock could not walk (a section without
@@ -54,6 +60,14 @@ struct StageCharts {
   int difficulty = 1;  // index into noteDatas: 0 easy, 1 normal, 2 hard
 };
 
+/// The largest chart text read, in bytes.
+inline constexpr size_t kMaxChartBytes = 64u << 20;
+/// The most notes (both sides, extra notes included) a chart may hold.
+inline constexpr size_t kMaxChartNotes = 200000;
+/// The deepest nesting of arrays and objects a chart may use; a chart needs 8
+/// and a note tag a few more.
+inline constexpr int kMaxChartDepth = 32;
+
 class LevelData {
  public:
   std::vector<ChartSegment> segments;
@@ -87,7 +101,8 @@ class LevelData {
   /// `error` set when it cannot be read.
   bool ReadText(std::string_view text);
 
-  /// The short-key expansion, in the charts' order, over the whole text.
+  /// The short-key expansion: a key written exactly as a short form becomes
+  /// its long form; values and other keys stay as written.
   static std::string ExpandShortKeys(std::string_view text);
 
  private:

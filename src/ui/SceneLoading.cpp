@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/GameStatic.h"
 
 namespace nf {
 namespace {
@@ -78,6 +79,16 @@ void BuildAlphaLoadingCanvas(SceneObject& root) {
   overlay->loadingText = label;
 }
 
+// One count at a time: while the scene cover is up the overlay above it keeps
+// its dimming but not its own percentage, which would be drawn over the cover's.
+void ShowOneCount() {
+  AlphaLoading* overlay = gAlphaLoading.get();
+  if (!overlay || !overlay->loadingText) return;
+  bool covered = gSceneLoading && gSceneLoading->shown();
+  SceneObject& label = overlay->loadingText->gameObject();
+  if (label.activeSelf() == covered) label.SetActive(!covered);
+}
+
 template <class T>
 T* CreateFromTemplate(const char* path, void (*builtIn)(SceneObject&)) {
   if (!Templates::Exists(path)) Templates::Register(path, builtIn);
@@ -125,6 +136,7 @@ void SceneLoading::StartLoading() {
   if (content) content->SetActive(true);
   if (loadingImage && !loadingSprites.empty())
     loadingImage->sprite = loadingSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(loadingSprites.size())))];
+  ShowOneCount();
 }
 
 void SceneLoading::EndLoading() {
@@ -142,6 +154,7 @@ Task SceneLoading::Hide() {
   if (bg) bg->SetActive(false);
   if (content) content->SetActive(false);
   hiding_ = nullptr;
+  ShowOneCount();
   Log::Info("Scene loading hidden");
 }
 
@@ -165,6 +178,15 @@ AlphaLoading* AlphaLoading::Instance() {
 
 AlphaLoading* AlphaLoading::Current() { return gAlphaLoading.get(); }
 
+void AlphaLoading::ConnectSavedState() {
+  GameStatic::loading.show = [](float duration) {
+    if (AlphaLoading* overlay = Instance()) overlay->StartLoading(duration);
+  };
+  GameStatic::loading.hide = [](float duration) {
+    if (AlphaLoading* overlay = Current()) overlay->EndLoading(duration);
+  };
+}
+
 void AlphaLoading::Awake() {
   if (gAlphaLoading && gAlphaLoading != this) {
     Object::Destroy(&gameObject());
@@ -187,6 +209,7 @@ void AlphaLoading::Reset() {
   elapsed = 0;
   fading_ = false;
   if (bg) bg->alpha = 0;
+  ShowOneCount();
 }
 
 void AlphaLoading::StartLoading(float duration) {
@@ -234,6 +257,7 @@ void AlphaLoading::FadeTo(float alpha, float duration) {
 void AlphaLoading::Update() {
   percent = NextPercent(percent, percentSteps);
   if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+  ShowOneCount();
   if (fading_ && bg) {
     fadeElapsed_ += Time::deltaTime();
     float t = std::min(1.f, fadeElapsed_ / fadeTime_);

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Files.h"
 #include "gameplay/MapData.h"
-#include "songs/Song.h"
+#include "foundation/Song.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEngine.h"
 

@@ -10,6 +10,8 @@
 namespace nf {
 namespace {
 
+class AnalyticsLogTest : public test::EngineTest {};
+
 using test::EngineTest;
 using test::TempDir;
 
@@ -20,7 +22,7 @@ std::vector<nlohmann::json> ReadLines(const std::string& path) {
   return out;
 }
 
-TEST_F(EngineTest, AnalyticsEventsAreRecordedAndAppendedAsJsonLines) {
+TEST_F(AnalyticsLogTest, AnalyticsEventsAreRecordedAndAppendedAsJsonLines) {
   Analytics::DesignEvent("Ads:ShowAds:NotMain");
   Analytics::DesignEvent("Song:Score", 1250.5);
   Analytics::ProgressionEvent("Complete", "week1:song2", 98000);
@@ -47,7 +49,7 @@ TEST_F(EngineTest, AnalyticsEventsAreRecordedAndAppendedAsJsonLines) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], rec[i]);
 }
 
-TEST_F(EngineTest, LogFileIsOpenedInDataFolder) {
+TEST_F(AnalyticsLogTest, LogFileIsOpenedInDataFolder) {
   Log::Info("a line for the file");
   auto text = Files::ReadText(dataDir->path() + "/logs/notefall.log");
   ASSERT_TRUE(text.has_value());

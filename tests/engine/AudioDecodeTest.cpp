@@ -12,6 +12,8 @@
 namespace nf {
 namespace {
 
+class AudioDecodeTest : public test::AudioTest {};
+
 using test::AudioTest;
 using test::Tone;
 
@@ -24,7 +26,7 @@ struct DecodeCase {
 
 // Every case ends as 48 kHz stereo with the tone's duration and loudness, so a
 // wrong rate conversion, a lost channel or a cut tail shows.
-TEST_F(AudioTest, DecodesWavMp3AndOggToStereo48k) {
+TEST_F(AudioDecodeTest, DecodesWavMp3AndOggToStereo48k) {
   const DecodeCase cases[] = {
       {"stereo48k.wav", nullptr, {48000, 2, 1.0, 440, 0.5}, 1e-6},
       {"mono44k.wav", nullptr, {44100, 1, 0.75, 330, 0.5}, 1.0 / 44100},
@@ -72,7 +74,7 @@ TEST_F(AudioTest, DecodesWavMp3AndOggToStereo48k) {
   }
 }
 
-TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
+TEST_F(AudioDecodeTest, BrokenFilesGiveAnErrorNotAClip) {
   test::WriteBytes(File("garbage.mp3"), std::string(4096, '\x5a'));
   test::WriteBytes(File("empty.wav"), "");
   test::WriteBytes(File("text.ogg"), "this is not a sound file\n");
@@ -88,7 +90,7 @@ TEST_F(AudioTest, BrokenFilesGiveAnErrorNotAClip) {
   }
 }
 
-TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
+TEST_F(AudioDecodeTest, PackagedSoundsLoadByPathWithoutExtension) {
   std::string saved = Paths::assetsDir();
   Paths::SetAssetsDir(dir.path());
   ASSERT_TRUE(Files::MakeDirs(File("Audio")));
@@ -114,7 +116,7 @@ TEST_F(AudioTest, PackagedSoundsLoadByPathWithoutExtension) {
   Paths::SetAssetsDir(saved);
 }
 
-TEST_F(AudioTest, ClipWithUnloadedDataReportsNoLength) {
+TEST_F(AudioDecodeTest, ClipWithUnloadedDataReportsNoLength) {
   auto clip = test::SilentClip(0.5);
   EXPECT_EQ(clip->samples(), 24000);
   clip->UnloadAudioData();
@@ -132,7 +134,7 @@ void StepUntilDone(Engine& engine, const std::shared_ptr<ClipRequest>& r) {
   }
 }
 
-TEST_F(AudioTest, AsyncLoadCompletesOnceOnTheMainThread) {
+TEST_F(AudioDecodeTest, AsyncLoadCompletesOnceOnTheMainThread) {
   test::WriteWav(File("tone.wav"), Tone{44100, 2, 0.5});
   test::WriteBytes(File("garbage.ogg"), std::string(2000, '\x01'));
   struct Case {
@@ -168,7 +170,7 @@ TEST_F(AudioTest, AsyncLoadCompletesOnceOnTheMainThread) {
   }
 }
 
-TEST_F(AudioTest, ShutdownWithALoadInFlightDropsItQuietly) {
+TEST_F(AudioDecodeTest, ShutdownWithALoadInFlightDropsItQuietly) {
   test::WriteWav(File("tone.wav"), Tone{48000, 2, 2.0});
   auto request = AudioClip::LoadFileAsync(File("tone.wav"));
   int calls = 0;

@@ -17,6 +17,8 @@
 namespace nf {
 namespace {
 
+class AudioSourceTest : public test::AudioTest {};
+
 using test::AudioTest;
 
 constexpr double kBuffer = 512.0 / 48000;
@@ -35,7 +37,7 @@ std::vector<float> MixNow(int frames) {
   return out;
 }
 
-TEST_F(AudioTest, PositionAdvancesByPitchTimesClockTime) {
+TEST_F(AudioSourceTest, PositionAdvancesByPitchTimesClockTime) {
   struct Case {
     float pitch;
     double expected;  // seconds after 60 frames at 60 fps
@@ -74,7 +76,7 @@ TEST_F(AudioTestAt70Fps, NullOutputKeepsTheFractionOfEachFrame) {
   EXPECT_NEAR(static_cast<double>(s->timeSamples()), 72000, 1.0);
 }
 
-TEST_F(AudioTest, PauseHoldsThePositionAndPlayResumesIt) {
+TEST_F(AudioSourceTest, PauseHoldsThePositionAndPlayResumesIt) {
   AudioSource* s = NewSource(test::SilentClip(5));
   s->Play();
   Step(30);
@@ -106,7 +108,7 @@ TEST_F(AudioTest, PauseHoldsThePositionAndPlayResumesIt) {
   EXPECT_EQ(s->timeSamples(), 0);
 }
 
-TEST_F(AudioTest, SeekMovesThePlayingAndTheStoppedSource) {
+TEST_F(AudioSourceTest, SeekMovesThePlayingAndTheStoppedSource) {
   AudioSource* s = NewSource(test::SilentClip(3));
   s->Play();
   Step(6);
@@ -132,7 +134,7 @@ TEST_F(AudioTest, SeekMovesThePlayingAndTheStoppedSource) {
   }
 }
 
-TEST_F(AudioTest, ClipEndStopsTheSourceAtTheEndAndPlayStartsOver) {
+TEST_F(AudioSourceTest, ClipEndStopsTheSourceAtTheEndAndPlayStartsOver) {
   AudioSource* s = NewSource(test::SilentClip(0.5));
   s->pitch = 1.5f;
   s->Play();
@@ -144,7 +146,7 @@ TEST_F(AudioTest, ClipEndStopsTheSourceAtTheEndAndPlayStartsOver) {
   EXPECT_NEAR(s->time(), 0.15, 1e-9);
 }
 
-TEST_F(AudioTest, LoopRepeatsTheWholeClipOrItsRange) {
+TEST_F(AudioSourceTest, LoopRepeatsTheWholeClipOrItsRange) {
   struct Case {
     double loopStart, loopEnd;
     int frames;       // at 60 fps, pitch 1, on a 2 s clip
@@ -175,7 +177,7 @@ TEST_F(AudioTest, LoopRepeatsTheWholeClipOrItsRange) {
 
 // The device thread may mix between two calls made in one game frame; sources
 // handled together must still move as one.
-TEST_F(AudioTest, SourcesHandledInOneFrameStayInStep) {
+TEST_F(AudioSourceTest, SourcesHandledInOneFrameStayInStep) {
   auto clip = test::SilentClip(4);
   AudioSource* a = NewSource(clip);
   AudioSource* b = NewSource(clip);
@@ -207,7 +209,7 @@ TEST_F(AudioTest, SourcesHandledInOneFrameStayInStep) {
   EXPECT_EQ(a->timeSamples(), b->timeSamples()) << "seek";
 }
 
-TEST_F(AudioTest, DelayedPlayWaitsThenRuns) {
+TEST_F(AudioSourceTest, DelayedPlayWaitsThenRuns) {
   AudioSource* s = NewSource(test::SilentClip(2));
   s->Play(0.5);
   EXPECT_TRUE(s->isPlaying());
@@ -229,7 +231,7 @@ TEST_F(AudioTest, DelayedPlayWaitsThenRuns) {
   EXPECT_NEAR(s->time(), 0.5, 1e-9);
 }
 
-TEST_F(AudioTest, OneShotsPlayOverTheClipAtTheSourceLevel) {
+TEST_F(AudioSourceTest, OneShotsPlayOverTheClipAtTheSourceLevel) {
   AudioSource* s = NewSource();
   s->volume = 0.5f;
   s->PlayOneShot(test::ConstantClip(0.4f, 1000), 0.5f);
@@ -257,7 +259,7 @@ TEST_F(AudioTest, OneShotsPlayOverTheClipAtTheSourceLevel) {
   EXPECT_TRUE(Log::Contains("PlayOneShot", LogLevel::Warning));
 }
 
-TEST_F(AudioTest, MixerAppliesVolumeMutePitchAndLimits) {
+TEST_F(AudioSourceTest, MixerAppliesVolumeMutePitchAndLimits) {
   struct Case {
     const char* what;
     std::shared_ptr<AudioClip> clip;
@@ -289,7 +291,7 @@ TEST_F(AudioTest, MixerAppliesVolumeMutePitchAndLimits) {
   }
 }
 
-TEST_F(AudioTest, NewClipOrUnloadedDataStopsTheSource) {
+TEST_F(AudioSourceTest, NewClipOrUnloadedDataStopsTheSource) {
   auto first = test::ConstantClip(0.3f, 48000);
   AudioSource* s = NewSource(first);
   s->Play();
@@ -309,7 +311,7 @@ TEST_F(AudioTest, NewClipOrUnloadedDataStopsTheSource) {
   EXPECT_FALSE(s->isPlaying()) << "nothing to play";
 }
 
-TEST_F(AudioTest, PlayOnAwakeStartsAndDisablingStops) {
+TEST_F(AudioSourceTest, PlayOnAwakeStartsAndDisablingStops) {
   SceneObject* o = SceneObject::Create("bgm");
   o->SetActive(false);
   auto* s = o->AddComponent<AudioSource>();
@@ -323,7 +325,7 @@ TEST_F(AudioTest, PlayOnAwakeStartsAndDisablingStops) {
   EXPECT_EQ(s->timeSamples(), 0);
 }
 
-TEST_F(AudioTest, FadeRunsInUnscaledTimeAndEndsOnTarget) {
+TEST_F(AudioSourceTest, FadeRunsInUnscaledTimeAndEndsOnTarget) {
   AudioSource* s = NewSource(test::SilentClip(2));
   Time::SetTimeScale(0);
   Tasks::Start(AudioFade::To(s, 0.2f, 0.3f));
@@ -349,7 +351,7 @@ TEST_F(AudioTest, FadeRunsInUnscaledTimeAndEndsOnTarget) {
   EXPECT_FLOAT_EQ(t->volume, 0.4f);
 }
 
-TEST_F(AudioTest, SoundDeviceOpensWithSmallBuffersAndConsumesAudio) {
+TEST_F(AudioSourceTest, SoundDeviceOpensWithSmallBuffersAndConsumesAudio) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real speaker from a test
   AudioSystem::Internal::Init(true);
   if (!AudioSystem::hasDevice()) GTEST_SKIP() << "no SDL audio driver here";

@@ -15,9 +15,11 @@
 namespace nf {
 namespace {
 
+class AudioWallClockTest : public test::AudioTest {};
+
 using test::AudioTest;
 
-TEST_F(AudioTest, SilentDeviceMusicKeepsPaceWithTheWallClock) {
+TEST_F(AudioWallClockTest, SilentDeviceMusicKeepsPaceWithTheWallClock) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real speaker from a test
   AudioSystem::Internal::Init(true);
   if (!AudioSystem::hasDevice()) GTEST_SKIP() << "no SDL audio driver here";

@@ -9,6 +9,8 @@
 namespace nf {
 namespace {
 
+class CoreTest : public test::EngineTest {};
+
 using test::EngineTest;
 
 // Records its callbacks so order can be checked.
@@ -26,7 +28,7 @@ struct Recorder : Component {
   void OnDestroy() override { log->push_back("OnDestroy"); }
 };
 
-TEST_F(EngineTest, LifecycleRunsInDocumentedOrder) {
+TEST_F(CoreTest, LifecycleRunsInDocumentedOrder) {
   auto logPtr = std::make_shared<std::vector<std::string>>();
   auto& log = *logPtr;
   SceneObject* o = SceneObject::Create("a");
@@ -45,7 +47,7 @@ TEST_F(EngineTest, LifecycleRunsInDocumentedOrder) {
   EXPECT_EQ(log.back(), "OnDestroy");
 }
 
-TEST_F(EngineTest, InactiveObjectWakesOnActivation) {
+TEST_F(CoreTest, InactiveObjectWakesOnActivation) {
   auto logPtr = std::make_shared<std::vector<std::string>>();
   auto& log = *logPtr;
   SceneObject* parent = SceneObject::Create("p");
@@ -76,7 +78,7 @@ struct Killer : Component {
   }
 };
 
-TEST_F(EngineTest, DestroyDuringUpdateIsDeferredAndHandlesEmpty) {
+TEST_F(CoreTest, DestroyDuringUpdateIsDeferredAndHandlesEmpty) {
   SceneObject* victim = SceneObject::Create("victim");
   auto* counter = victim->AddComponent<Counter>();
   Handle<Counter> counterHandle(counter);
@@ -91,7 +93,7 @@ TEST_F(EngineTest, DestroyDuringUpdateIsDeferredAndHandlesEmpty) {
   Step(3);  // nothing touches the freed object
 }
 
-TEST_F(EngineTest, TransformKeepsWorldOrLocalOnReparent) {
+TEST_F(CoreTest, TransformKeepsWorldOrLocalOnReparent) {
   SceneObject* a = SceneObject::Create("a");
   a->transform().localPosition = {10, 0};
   a->transform().localScale = {-2, 2, 1};
@@ -113,7 +115,7 @@ Task WaitScaled(double seconds, long long* resumedFrame) {
   *resumedFrame = Time::frameCount();
 }
 
-TEST_F(EngineTest, ScaledWaitIsDeterministic) {
+TEST_F(CoreTest, ScaledWaitIsDeterministic) {
   Time::SetTimeScale(2);
   long long frame = -1;
   auto* owner = SceneObject::Create("owner")->AddComponent<Counter>();
@@ -137,7 +139,7 @@ Task Outer(std::vector<int>* out) {
   out->push_back(5);
 }
 
-TEST_F(EngineTest, NestedTasksAndOwnerDeath) {
+TEST_F(CoreTest, NestedTasksAndOwnerDeath) {
   std::vector<int> out;
   SceneObject* o = SceneObject::Create("o");
   auto* c = o->AddComponent<Counter>();
@@ -159,7 +161,7 @@ Task StopsItself(TaskHandle* self, int* after) {
   ++*after;
 }
 
-TEST_F(EngineTest, TaskStoppingItselfIsSafe) {
+TEST_F(CoreTest, TaskStoppingItselfIsSafe) {
   TaskHandle h;
   int after = 0;
   h = Tasks::Start(StopsItself(&h, &after));
@@ -168,7 +170,7 @@ TEST_F(EngineTest, TaskStoppingItselfIsSafe) {
   EXPECT_TRUE(h->IsDone());
 }
 
-TEST_F(EngineTest, AsyncSceneActivationHeldBack) {
+TEST_F(CoreTest, AsyncSceneActivationHeldBack) {
   int built = 0;
   SceneManager::Register("First", [] { SceneObject::Create("first-obj"); });
   SceneManager::Register("Second", [&] {
@@ -196,7 +198,7 @@ TEST_F(EngineTest, AsyncSceneActivationHeldBack) {
   EXPECT_EQ(SceneObject::Find("keeper"), keeper);
 }
 
-TEST_F(EngineTest, UnknownSceneAndTemplateAreLoggedNotFatal) {
+TEST_F(CoreTest, UnknownSceneAndTemplateAreLoggedNotFatal) {
   EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
   EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
   EXPECT_EQ(Templates::Instantiate("maps/none"), nullptr);
@@ -204,7 +206,7 @@ TEST_F(EngineTest, UnknownSceneAndTemplateAreLoggedNotFatal) {
   EXPECT_TRUE(Log::Contains("maps/none", LogLevel::Error));
 }
 
-TEST_F(EngineTest, TemplateInstantiatesInactiveWithoutWaking) {
+TEST_F(CoreTest, TemplateInstantiatesInactiveWithoutWaking) {
   auto logPtr = std::make_shared<std::vector<std::string>>();
   auto& log = *logPtr;
   Templates::Register("notes/test", [&](SceneObject& root) { root.AddComponent<Recorder>(logPtr); });

@@ -11,6 +11,8 @@
 namespace nf {
 namespace {
 
+class FxTest : public test::EngineTest {};
+
 using test::EngineTest;
 using SharedLog = std::shared_ptr<std::vector<std::string>>;
 
@@ -100,7 +102,7 @@ TEST_F(TriggerFixture, DisablingOrDestroyingEndsTheContact) {
   (void)b;
 }
 
-TEST_F(EngineTest, ParticlesBurstAgeAndFadeOverTheirLife) {
+TEST_F(FxTest, ParticlesBurstAgeAndFadeOverTheirLife) {
   SceneObject* o = SceneObject::Create("fx");
   o->transform().localPosition = {2, 3, 0};
   auto* ps = o->AddComponent<ParticleSystem>();
@@ -128,7 +130,7 @@ TEST_F(EngineTest, ParticlesBurstAgeAndFadeOverTheirLife) {
   EXPECT_FALSE(ps->IsAlive());
 }
 
-TEST_F(EngineTest, ParticleEmitterLoopsReburstAndRespectsTheCap) {
+TEST_F(FxTest, ParticleEmitterLoopsReburstAndRespectsTheCap) {
   auto* ps = SceneObject::Create("fx")->AddComponent<ParticleSystem>();
   ps->duration = 0.25f;
   ps->loop = true;

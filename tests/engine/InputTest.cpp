@@ -10,6 +10,8 @@
 namespace nf {
 namespace {
 
+class InputTest : public test::EngineTest {};
+
 using test::EngineTest;
 using In = Input::Internal;
 
@@ -27,7 +29,7 @@ Seen Look() {
   return {Input::touchCount(), t.fingerId, t.phase, t.position, t.deltaPosition};
 }
 
-TEST_F(EngineTest, ScriptedTouchGoesThroughEveryPhaseFrameByFrame) {
+TEST_F(InputTest, ScriptedTouchGoesThroughEveryPhaseFrameByFrame) {
   ScriptedInput s(ScriptedInput::Timing::Frame);
   s.Down(0, 3, {10, 20}).Move(2, 3, {15, 26}).Up(4, 3, {18, 30});
   ScriptedInput::Play(std::move(s));
@@ -57,7 +59,7 @@ TEST_F(EngineTest, ScriptedTouchGoesThroughEveryPhaseFrameByFrame) {
   EXPECT_FALSE(ScriptedInput::playing());
 }
 
-TEST_F(EngineTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
+TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
   ScriptedInput s(ScriptedInput::Timing::Frame);
   s.Tap(0, 0, {5, 5}, 0);
   ScriptedInput::Play(std::move(s));
@@ -71,7 +73,7 @@ TEST_F(EngineTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(EngineTest, LosingFocusCancelsEveryTouchAndReleasesKeys) {
+TEST_F(InputTest, LosingFocusCancelsEveryTouchAndReleasesKeys) {
   Step();
   In::FingerDown(111, {1, 1});
   In::FingerDown(222, {2, 2});
@@ -93,7 +95,7 @@ TEST_F(EngineTest, LosingFocusCancelsEveryTouchAndReleasesKeys) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
 }
 
-TEST_F(EngineTest, KeysReportDownHeldAndUpOnTheirFrames) {
+TEST_F(InputTest, KeysReportDownHeldAndUpOnTheirFrames) {
   ScriptedInput s(ScriptedInput::Timing::Frame);
   s.KeyDown(0, KeyCode::Escape).KeyUp(2, KeyCode::Escape).KeyDown(3, KeyCode::A).KeyUp(3, KeyCode::A);
   ScriptedInput::Play(std::move(s));
@@ -123,7 +125,7 @@ TEST_F(EngineTest, KeysReportDownHeldAndUpOnTheirFrames) {
   }
 }
 
-TEST_F(EngineTest, MouseIsFingerZeroAndDeviceFingersGetSmallIds) {
+TEST_F(InputTest, MouseIsFingerZeroAndDeviceFingersGetSmallIds) {
   Step();
   In::MouseButton(0, true, {40, 50});
   In::FingerDown(987654321, {60, 70});
@@ -162,7 +164,7 @@ TEST_F(EngineTest, MouseIsFingerZeroAndDeviceFingersGetSmallIds) {
   EXPECT_EQ(Input::GetTouch(9).fingerId, -1);
 }
 
-TEST_F(EngineTest, InjectedFingerNeverAppearsTwiceInOneFrame) {
+TEST_F(InputTest, InjectedFingerNeverAppearsTwiceInOneFrame) {
   Step();
   In::Inject(2, {1, 1}, TouchPhase::Began);
   Step();
@@ -176,7 +178,7 @@ TEST_F(EngineTest, InjectedFingerNeverAppearsTwiceInOneFrame) {
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{9, 9}));
 }
 
-TEST_F(EngineTest, TimedScriptFollowsUnscaledTime) {
+TEST_F(InputTest, TimedScriptFollowsUnscaledTime) {
   Time::SetTimeScale(0);  // a paused game still hears the player
   ScriptedInput s;  // unscaled seconds
   s.Tap(0.1, 0, {7, 7}, 0.05);

@@ -129,6 +129,13 @@ TEST_F(WebRequestTest, FailuresAreReportedNotServedAsContent) {
        Result::DataProcessingError, 200},
       {"file scheme", [] { return WebRequest::Get("file:///etc/hostname"); }, Result::ConnectionError, 0},
       {"redirect to file", [&] { return WebRequest::Get(server.Url("/to-file")); }, Result::ConnectionError, 302},
+      {"redirect not to be followed",
+       [&] {
+         auto r = WebRequest::Get(server.Url("/redirect"));
+         r->maxRedirects = 0;
+         return r;
+       },
+       Result::ProtocolError, 302},
       {"empty address", [] { return WebRequest::Get(""); }, Result::ConnectionError, 0},
   };
   for (auto& c : cases) {

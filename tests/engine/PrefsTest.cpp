@@ -246,6 +246,33 @@ TEST_F(PrefsTest, FailedWriteIsLoggedAndCaughtUpLater) {
   }
 }
 
+// Every failed write names SQLite's own reason, the catch-up writes after the
+// first failure included (not the rollback's "not an error").
+TEST_F(PrefsTest, EveryFailedWriteReportsTheRealCause) {
+  Reopen();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::ClearCaptured();
+  Prefs::SetInt("a", 1);  // the plain write fails
+  Prefs::SetInt("b", 2);  // then the catch-up rewrite
+  Prefs::DeleteKey("a");
+  Prefs::Save();
+  int failures = 0;
+  for (const auto& line : Log::Captured()) {
+    if (line.text.find("Cannot save preferences") == std::string::npos) continue;
+    ++failures;
+    EXPECT_NE(line.text.find("database is locked"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("not an error"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("cannot rollback"), std::string::npos) << line.text;
+  }
+  EXPECT_EQ(failures, 4);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Prefs::Save();
+  EXPECT_EQ(Prefs::GetInt("b"), 2);
+}
+
 class PrefsInEngineTest : public test::EngineTest {};
 
 TEST_F(PrefsInEngineTest, OpensPrefsFileInDataFolderOnFirstUse) {

@@ -17,6 +17,8 @@
 namespace nf {
 namespace {
 
+class RenderTest : public test::EngineTest {};
+
 using test::EngineTest;
 
 std::shared_ptr<Sprite> Solid(Color c, int w = 100, int h = 100, Vec2 pivot = {0.5f, 0.5f}) {
@@ -60,7 +62,7 @@ void ExpectColor(Color got, Color want, const char* where) {
   EXPECT_NEAR(got.b, want.b, 0.02f) << where;
 }
 
-TEST_F(EngineTest, HeadlessScreenHasConfiguredSize) {
+TEST_F(RenderTest, HeadlessScreenHasConfiguredSize) {
   EXPECT_TRUE(Renderer::available());
   EXPECT_EQ(Screen::width(), 450);
   EXPECT_EQ(Screen::height(), 800);
@@ -71,7 +73,7 @@ TEST_F(EngineTest, HeadlessScreenHasConfiguredSize) {
   Screen::SimulateNotch(0);
 }
 
-TEST_F(EngineTest, CameraConvertsBothWays) {
+TEST_F(RenderTest, CameraConvertsBothWays) {
   Camera* cam = MakeCamera(4, {2, 1, -10});  // 800 px over 8 units: 100 px a unit
   EXPECT_FLOAT_EQ(cam->aspect(), 450.0f / 800.0f);
   struct Case {
@@ -97,7 +99,7 @@ TEST_F(EngineTest, CameraConvertsBothWays) {
   EXPECT_NEAR(view.width, 4.5f, 1e-4);
 }
 
-TEST_F(EngineTest, MainCameraPrefersTaggedOne) {
+TEST_F(RenderTest, MainCameraPrefersTaggedOne) {
   SceneObject* plain = SceneObject::Create("other");
   plain->AddComponent<Camera>();
   Camera* tagged = MakeCamera();
@@ -106,14 +108,14 @@ TEST_F(EngineTest, MainCameraPrefersTaggedOne) {
   EXPECT_EQ(Camera::main(), plain->GetComponent<Camera>());
 }
 
-TEST_F(EngineTest, ZeroCameraSizeStaysFinite) {
+TEST_F(RenderTest, ZeroCameraSizeStaysFinite) {
   Camera* cam = MakeCamera(0);
   Vec3 s = cam->WorldToScreenPoint({1, 1, 0});
   EXPECT_TRUE(std::isfinite(s.x));
   EXPECT_TRUE(std::isfinite(cam->ScreenToWorldPoint({10, 10, 0}).x));
 }
 
-TEST_F(EngineTest, RedSpriteReadsBackRedInPng) {
+TEST_F(RenderTest, RedSpriteReadsBackRedInPng) {
   MakeCamera(4);
   MakeSprite(Solid({1, 0, 0, 1}), {1, 2, 0});  // 1x1 unit centred at screen (325, 600)
   Step();
@@ -139,7 +141,7 @@ TEST_F(EngineTest, RedSpriteReadsBackRedInPng) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(EngineTest, DrawOrderIsLayerThenOrderThenCreation) {
+TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenCreation) {
   MakeCamera(4);
   // Every case stacks sprites at the same place; the colour on top wins.
   struct Layered {
@@ -168,7 +170,7 @@ TEST_F(EngineTest, DrawOrderIsLayerThenOrderThenCreation) {
   }
 }
 
-TEST_F(EngineTest, SpriteTintPivotFlipAndHidden) {
+TEST_F(RenderTest, SpriteTintPivotFlipAndHidden) {
   MakeCamera(4);
   // Left half red, right half blue; pivot at the bottom-left corner.
   auto tex = Texture::Generate(100, 100, [](int x, int) { return x < 50 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}; });
@@ -200,7 +202,7 @@ TEST_F(EngineTest, SpriteTintPivotFlipAndHidden) {
   ExpectColor(Frame().At(250, 450), {0, 0, 0, 1}, "disabled renderer");
 }
 
-TEST_F(EngineTest, BoundsFollowScaleRotationAndPivot) {
+TEST_F(RenderTest, BoundsFollowScaleRotationAndPivot) {
   auto* r = MakeSprite(Solid({1, 1, 1, 1}, 200, 100, {0.5f, 0}), {1, 1, 0});
   Rect b = r->bounds();
   EXPECT_NEAR(b.x, 0, 1e-4);
@@ -215,7 +217,7 @@ TEST_F(EngineTest, BoundsFollowScaleRotationAndPivot) {
   EXPECT_NEAR(b.x, 0, 1e-4);
 }
 
-TEST_F(EngineTest, OverlayPassesRunAfterWorldInOrder) {
+TEST_F(RenderTest, OverlayPassesRunAfterWorldInOrder) {
   MakeCamera(4);
   MakeSprite(Solid({1, 0, 0, 1}), {0, 0, 0}, 1000);
   std::vector<int> calls;
@@ -236,7 +238,7 @@ TEST_F(EngineTest, OverlayPassesRunAfterWorldInOrder) {
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(EngineTest, ClipLimitsDrawing) {
+TEST_F(RenderTest, ClipLimitsDrawing) {
   MakeCamera(4);
   int id = Renderer::AddOverlayPass([](RenderContext& c) {
     c.PushClip({0, 0, 100, 100});
@@ -256,7 +258,7 @@ TEST_F(EngineTest, ClipLimitsDrawing) {
   Renderer::RemoveOverlayPass(id);
 }
 
-TEST_F(EngineTest, TexturesSurviveANewRenderer) {
+TEST_F(RenderTest, TexturesSurviveANewRenderer) {
   auto sprite = Solid({0, 1, 0, 1});
   MakeCamera(4);
   MakeSprite(sprite, {0, 0, 0});
@@ -285,7 +287,7 @@ TEST(TextureTest, PixelsAreReadFromBottomLeftAndBadInputIsRefused) {
   EXPECT_EQ(Texture::Load("../etc/passwd"), nullptr);
 }
 
-TEST_F(EngineTest, ParticlesAreDrawnWhereTheyLive) {
+TEST_F(RenderTest, ParticlesAreDrawnWhereTheyLive) {
   MakeCamera(4);
   SceneObject* o = SceneObject::Create("burst");
   auto* ps = o->AddComponent<ParticleSystem>();

@@ -11,6 +11,8 @@
 namespace nf {
 namespace {
 
+class RenderTextTest : public test::EngineTest {};
+
 using test::EngineTest;
 
 TEST(RichTextTest, SpansSplitAndBadTagsStayText) {
@@ -70,7 +72,7 @@ TEST(FontTest, CacheReusesBlocksAndKnowsWhatCanBeTinted) {
   EXPECT_LE(font->cacheSize(), Font::kCacheLimit);
 }
 
-TEST_F(EngineTest, VietnameseTextDrawsGlyphsInItsColour) {
+TEST_F(RenderTextTest, VietnameseTextDrawsGlyphsInItsColour) {
   SceneObject* camObj = SceneObject::Create("cam");
   auto* cam = camObj->AddComponent<Camera>();
   cam->backgroundColor = Color::black();

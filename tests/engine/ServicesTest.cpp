@@ -9,6 +9,8 @@
 namespace nf {
 namespace {
 
+class ServicesTest : public test::EngineTest {};
+
 using test::EngineTest;
 
 TEST(ApplicationOpenURL, AcceptsOnlyWebAndStoreLinks) {
@@ -67,7 +69,7 @@ TEST(Haptics, CountsEachKindAndHonoursTheSwitch) {
   EXPECT_EQ(Haptics::count(), 3);
 }
 
-TEST_F(EngineTest, QuitStopsTheLoopAndReviewRequestsAreCounted) {
+TEST_F(ServicesTest, QuitStopsTheLoopAndReviewRequestsAreCounted) {
   Application::ResetCounters();
   ReviewPrompt::ResetCounters();
   ReviewPrompt::Request();

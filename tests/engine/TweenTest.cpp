@@ -11,6 +11,8 @@
 namespace nf {
 namespace {
 
+class TweenTest : public test::EngineTest {};
+
 using test::EngineTest;
 
 // 60 fps fixed clock: one frame is 1/60 s, so 30 frames make half a second.
@@ -47,7 +49,7 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
   EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0.0f);
 }
 
-TEST_F(EngineTest, MoveReachesItsEndExactlyAndCompletesOnce) {
+TEST_F(TweenTest, MoveReachesItsEndExactlyAndCompletesOnce) {
   SceneObject* o = SceneObject::Create("o");
   int completed = 0;
   Tweens::LocalMoveY(o->transform(), 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { ++completed; });
@@ -61,7 +63,7 @@ TEST_F(EngineTest, MoveReachesItsEndExactlyAndCompletesOnce) {
   EXPECT_EQ(Tweens::Count(), 0);
 }
 
-TEST_F(EngineTest, OneAxisMoveLeavesTheOtherAxisToItsOwner) {
+TEST_F(TweenTest, OneAxisMoveLeavesTheOtherAxisToItsOwner) {
   SceneObject* o = SceneObject::Create("o");
   Tweens::MoveX(o->transform(), 4, 1)->SetEase(Ease::Linear);
   Step(kHalfSecond);
@@ -70,7 +72,7 @@ TEST_F(EngineTest, OneAxisMoveLeavesTheOtherAxisToItsOwner) {
   EXPECT_EQ(o->transform().position(), (Vec3{4, 7, 0}));
 }
 
-TEST_F(EngineTest, StartValueIsTakenWhenTheDelayEnds) {
+TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEnds) {
   SceneObject* o = SceneObject::Create("o");
   Tweens::Scale(o->transform(), 2, 0.5f)->SetDelay(0.5f)->SetEase(Ease::Linear);
   Step(10);
@@ -80,7 +82,7 @@ TEST_F(EngineTest, StartValueIsTakenWhenTheDelayEnds) {
   EXPECT_NEAR(o->transform().localScale.x, 1, 1e-3);  // halfway from 0, not from 1
 }
 
-TEST_F(EngineTest, SequenceLaysOutAppendJoinIntervalAndCallbacks) {
+TEST_F(TweenTest, SequenceLaysOutAppendJoinIntervalAndCallbacks) {
   SceneObject* a = SceneObject::Create("a");
   SceneObject* b = SceneObject::Create("b");
   std::vector<std::string> log;
@@ -109,7 +111,7 @@ TEST_F(EngineTest, SequenceLaysOutAppendJoinIntervalAndCallbacks) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "cb", "done"}));
 }
 
-TEST_F(EngineTest, KillByIdStopsASequenceWhereItIsWithoutCompleting) {
+TEST_F(TweenTest, KillByIdStopsASequenceWhereItIsWithoutCompleting) {
   SceneObject* o = SceneObject::Create("o");
   bool completed = false, killed = false;
   auto s = Tweens::Sequence();
@@ -128,7 +130,7 @@ TEST_F(EngineTest, KillByIdStopsASequenceWhereItIsWithoutCompleting) {
   EXPECT_EQ(Tweens::Kill("judge"), 0);
 }
 
-TEST_F(EngineTest, CompleteByTargetJumpsToTheEnd) {
+TEST_F(TweenTest, CompleteByTargetJumpsToTheEnd) {
   SceneObject* o = SceneObject::Create("o");
   SceneObject* other = SceneObject::Create("other");
   int completed = 0;
@@ -142,7 +144,7 @@ TEST_F(EngineTest, CompleteByTargetJumpsToTheEnd) {
   EXPECT_FALSE(Tweens::IsTweening(o));
 }
 
-TEST_F(EngineTest, TweenDiesWithItsTarget) {
+TEST_F(TweenTest, TweenDiesWithItsTarget) {
   SceneObject* o = SceneObject::Create("o");
   Tint* tint = SceneObject::Create("t")->AddComponent<Tint>();
   bool completed = false;
@@ -159,7 +161,7 @@ TEST_F(EngineTest, TweenDiesWithItsTarget) {
   EXPECT_EQ(Tweens::Count(), 0);
 }
 
-TEST_F(EngineTest, FadeChangesOnlyAlphaAndColorLerpsEveryChannel) {
+TEST_F(TweenTest, FadeChangesOnlyAlphaAndColorLerpsEveryChannel) {
   Tint* tint = SceneObject::Create("t")->AddComponent<Tint>();
   Tweens::Fade(*tint, 0, 0.5f)->SetEase(Ease::Linear);
   Step(15);
@@ -172,7 +174,7 @@ TEST_F(EngineTest, FadeChangesOnlyAlphaAndColorLerpsEveryChannel) {
   EXPECT_EQ(tint->color, Color::white());
 }
 
-TEST_F(EngineTest, LoopsRestartYoyoAndEndless) {
+TEST_F(TweenTest, LoopsRestartYoyoAndEndless) {
   struct Case {
     const char* name;
     int loops;
@@ -204,7 +206,7 @@ TEST_F(EngineTest, LoopsRestartYoyoAndEndless) {
   }
 }
 
-TEST_F(EngineTest, RestartingSequenceRewindsLaterPartsFirst) {
+TEST_F(TweenTest, RestartingSequenceRewindsLaterPartsFirst) {
   // Two parts move the same value one after the other; on every restart the
   // value must start again from 0, not from where the second part began.
   float v = 0;
@@ -220,7 +222,7 @@ TEST_F(EngineTest, RestartingSequenceRewindsLaterPartsFirst) {
   EXPECT_NEAR(v, 1.2f, 1e-3);
 }
 
-TEST_F(EngineTest, UnscaledTweensRunWhileTheGameIsPaused) {
+TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused) {
   float scaled = 0, unscaled = 0;
   Tweens::To([&] { return scaled; }, [&](float x) { scaled = x; }, 1.0f, 0.5f);
   Tweens::To([&] { return unscaled; }, [&](float x) { unscaled = x; }, 1.0f, 0.5f)->SetUpdate(true);
@@ -239,7 +241,7 @@ TEST_F(EngineTest, UnscaledTweensRunWhileTheGameIsPaused) {
   EXPECT_EQ(scaled, 1);
 }
 
-TEST_F(EngineTest, ZeroLengthTweenAppliesOnTheFrameItIsMade) {
+TEST_F(TweenTest, ZeroLengthTweenAppliesOnTheFrameItIsMade) {
   SceneObject* o = SceneObject::Create("o");
   Time::SetTimeScale(0);
   Tweens::Scale(o->transform(), 0, 0);
@@ -247,7 +249,7 @@ TEST_F(EngineTest, ZeroLengthTweenAppliesOnTheFrameItIsMade) {
   EXPECT_EQ(o->transform().localScale, (Vec3{0, 0, 0}));
 }
 
-TEST_F(EngineTest, TypewriterTypesVisibleCharactersAndKeepsTagsWhole) {
+TEST_F(TweenTest, TypewriterTypesVisibleCharactersAndKeepsTagsWhole) {
   std::vector<std::string> shown;
   Tweens::Text([&](const std::string& s) { shown.push_back(s); }, "a<color=#FF0000>bư</color>d", 0.4f);
   Step(24);  // 4 visible characters over 0.4 s
@@ -255,7 +257,7 @@ TEST_F(EngineTest, TypewriterTypesVisibleCharactersAndKeepsTagsWhole) {
                                              "a<color=#FF0000>bư</color>d"}));
 }
 
-TEST_F(EngineTest, CompletingATypewriterShowsTheWholeText) {
+TEST_F(TweenTest, CompletingATypewriterShowsTheWholeText) {
   std::string text;
   Tweens::Text([&](const std::string& s) { text = s; }, "Xin chào", 10)->SetId("dialog");
   Step(3);
@@ -263,7 +265,7 @@ TEST_F(EngineTest, CompletingATypewriterShowsTheWholeText) {
   EXPECT_EQ(text, "Xin chào");
 }
 
-TEST_F(EngineTest, ShakeStaysWithinStrengthAndSettlesWhereItBegan) {
+TEST_F(TweenTest, ShakeStaysWithinStrengthAndSettlesWhereItBegan) {
   SceneObject* o = SceneObject::Create("o");
   o->transform().localRotation = 30;
   Tweens::ShakeRotation(o->transform(), 0.5f, 10, 10, 45);
@@ -279,7 +281,7 @@ TEST_F(EngineTest, ShakeStaysWithinStrengthAndSettlesWhereItBegan) {
   EXPECT_GT(hi - lo, 5);  // it did shake
 }
 
-TEST_F(EngineTest, CallbacksMayKillTweensIncludingTheirOwn) {
+TEST_F(TweenTest, CallbacksMayKillTweensIncludingTheirOwn) {
   float v = 0;
   TweenPtr other = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 5.0f, 1);
   auto s = Tweens::Sequence();
@@ -294,7 +296,7 @@ TEST_F(EngineTest, CallbacksMayKillTweensIncludingTheirOwn) {
   EXPECT_LT(v, 5.0f);
 }
 
-TEST_F(EngineTest, RelativeRotationLoopsAddAFullTurnEachTime) {
+TEST_F(TweenTest, RelativeRotationLoopsAddAFullTurnEachTime) {
   SceneObject* o = SceneObject::Create("o");
   o->transform().localRotation = 10;
   Tweens::LocalRotate(o->transform(), 360, 0.5f)->SetRelative()->SetEase(Ease::Linear)->SetLoops(10000);

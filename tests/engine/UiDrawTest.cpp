@@ -6,6 +6,8 @@
 namespace nf::test {
 namespace {
 
+class UiDrawTest : public test::UiTest {};
+
 const Color kRed{1, 0, 0, 1};
 
 // A 200x200 image centred on a 1:1 canvas; the screen's corner shows the background.
@@ -14,7 +16,7 @@ Image* CentredImage(Canvas* canvas) {
   return UiTest::Box("img", &canvas->gameObject(), {0.5f, 0.5f}, {}, {200, 200}, kRed);
 }
 
-TEST_F(UiTest, FillAmountShowsTheRightShareOfTheImage) {
+TEST_F(UiDrawTest, FillAmountShowsTheRightShareOfTheImage) {
   Image* img = CentredImage(MakeCanvas());
   img->sprite = Sprites::FromTexture(Texture::Generate(8, 8, [](int, int) { return Color::white(); }));
   // Sample points as offsets from the image's centre (it spans -100..100).
@@ -57,7 +59,7 @@ TEST_F(UiTest, FillAmountShowsTheRightShareOfTheImage) {
   }
 }
 
-TEST_F(UiTest, GroupsMasksAndCanvasOrderShowInTheFrame) {
+TEST_F(UiDrawTest, GroupsMasksAndCanvasOrderShowInTheFrame) {
   Canvas* back = MakeCanvas(0, 0, "back");
   Image* img = CentredImage(back);
   Canvas* front = MakeCanvas(3, 0, "front");
@@ -91,7 +93,7 @@ TEST_F(UiTest, GroupsMasksAndCanvasOrderShowInTheFrame) {
   (void)cover;
 }
 
-TEST_F(UiTest, ImagesFadeWithColourTweensAndKeepTheirAspect) {
+TEST_F(UiDrawTest, ImagesFadeWithColourTweensAndKeepTheirAspect) {
   Image* img = CentredImage(MakeCanvas());
   Tweens::Fade(*img, 0, 0.5f)->SetEase(Ease::Linear);
   Step(15);
@@ -114,7 +116,7 @@ TEST_F(UiTest, ImagesFadeWithColourTweensAndKeepTheirAspect) {
   EXPECT_FALSE(Tweens::IsTweening(static_cast<const Object*>(img)));
 }
 
-TEST_F(UiTest, TextDrawsVietnameseAndReportsItsSize) {
+TEST_F(UiDrawTest, TextDrawsVietnameseAndReportsItsSize) {
   Canvas* canvas = MakeCanvas();
   canvas->GetComponent<CanvasScaler>()->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   SceneObject* o = CreateUiObject("label", &canvas->gameObject());

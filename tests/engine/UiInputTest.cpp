@@ -5,12 +5,14 @@
 namespace nf::test {
 namespace {
 
+class UiInputTest : public test::UiTest {};
+
 std::string TopName(Vec2 p) {
   auto hits = Canvas::RaycastAll(p);
   return hits.empty() ? "" : hits.front()->gameObject().name;
 }
 
-TEST_F(UiTest, HitTestingFindsTheTopmostElementFirst) {
+TEST_F(UiInputTest, HitTestingFindsTheTopmostElementFirst) {
   // Created first but sorted above: the popup canvas wins where it covers.
   Canvas* popup = MakeCanvas(10, 0, "Popup");
   Canvas* main = MakeCanvas(0, 0, "Main");
@@ -60,7 +62,7 @@ Button* MakeButton(SceneObject* parent, const char* name = "button") {
   return img->gameObject().AddComponent<Button>();
 }
 
-TEST_F(UiTest, ButtonClicksOnPressAndReleaseInside) {
+TEST_F(UiInputTest, ButtonClicksOnPressAndReleaseInside) {
   Canvas* canvas = MakeCanvas();
   Button* b = MakeButton(&canvas->gameObject());
   Clicks n;
@@ -92,7 +94,7 @@ TEST_F(UiTest, ButtonClicksOnPressAndReleaseInside) {
   EXPECT_EQ(n.click, 2) << "a group that is not interactable switches its buttons off";
 }
 
-TEST_F(UiTest, PressedButtonIsTintedUntilReleased) {
+TEST_F(UiInputTest, PressedButtonIsTintedUntilReleased) {
   Canvas* canvas = MakeCanvas();
   Button* b = MakeButton(&canvas->gameObject());
   Graphic* g = b->GetComponent<Graphic>();
@@ -112,7 +114,7 @@ TEST_F(UiTest, PressedButtonIsTintedUntilReleased) {
   EXPECT_EQ(g->stateTint, b->colors.disabledColor);
 }
 
-TEST_F(UiTest, OverlaysBlockWhatLiesUnderThem) {
+TEST_F(UiInputTest, OverlaysBlockWhatLiesUnderThem) {
   struct Case {
     const char* name;
     void (*setup)(Image& overlay, CanvasGroup& group);
@@ -144,7 +146,7 @@ TEST_F(UiTest, OverlaysBlockWhatLiesUnderThem) {
   }
 }
 
-TEST_F(UiTest, ClickListenersComeInTwoTiers) {
+TEST_F(UiInputTest, ClickListenersComeInTwoTiers) {
   Canvas* canvas = MakeCanvas();
   Button* b = MakeButton(&canvas->gameObject());
   std::vector<std::string> calls;
@@ -158,7 +160,7 @@ TEST_F(UiTest, ClickListenersComeInTwoTiers) {
   EXPECT_EQ(calls, (std::vector<std::string>{"scene"}));
 }
 
-TEST_F(UiTest, DraggingAScrollViewNeverClicksTheRowItStartedOn) {
+TEST_F(UiInputTest, DraggingAScrollViewNeverClicksTheRowItStartedOn) {
   Canvas* canvas = MakeCanvas();
   SceneObject* view = CreateUiObject("view", &canvas->gameObject());
   RectOf(*view).Stretch();
@@ -202,7 +204,7 @@ TEST_F(UiTest, DraggingAScrollViewNeverClicksTheRowItStartedOn) {
   EXPECT_NEAR(cs.y, vs.y, 0.5f) << "position 0 shows the bottom of the content";
 }
 
-TEST_F(UiTest, ToggleSliderAndInputFieldRespondToTouches) {
+TEST_F(UiInputTest, ToggleSliderAndInputFieldRespondToTouches) {
   Canvas* canvas = MakeCanvas();
   SceneObject* root = &canvas->gameObject();
 

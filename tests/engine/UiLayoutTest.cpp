@@ -6,7 +6,9 @@
 namespace nf::test {
 namespace {
 
-TEST_F(UiTest, ScalerFitsWidthOrHeightOrBlendsInLogSpace) {
+class UiLayoutTest : public test::UiTest {};
+
+TEST_F(UiLayoutTest, ScalerFitsWidthOrHeightOrBlendsInLogSpace) {
   auto* scaler = SceneObject::Create("s")->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {640, 1137.7778f};
   struct Case {
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(TwoShapes, UiScreens,
                          ::testing::Values(ScreenCase{450, 800, 0}, ScreenCase{800, 600, 1}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
-TEST_F(UiTest, OffsetsAndSizeKeepTheAnchors) {
+TEST_F(UiLayoutTest, OffsetsAndSizeKeepTheAnchors) {
   Canvas* canvas = MakeCanvas();
   SceneObject* o = CreateUiObject("bar", &canvas->gameObject());
   RectTransform& rt = RectOf(*o);
@@ -112,7 +114,7 @@ TEST_F(UiTest, OffsetsAndSizeKeepTheAnchors) {
   EXPECT_EQ(rt.anchorMax.x, 1);
 }
 
-TEST_F(UiTest, SafeAreaPanelFollowsASimulatedNotch) {
+TEST_F(UiLayoutTest, SafeAreaPanelFollowsASimulatedNotch) {
   struct Case {
     Rect safe;
     float w, h;

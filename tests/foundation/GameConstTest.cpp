@@ -4,6 +4,7 @@
 
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
+#include "menus/ListSongController.h"
 
 namespace nf {
 namespace {

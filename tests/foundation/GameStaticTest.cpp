@@ -26,6 +26,14 @@ struct CountingList : ListSongController {
 
 class GameStaticTest : public test::SavedStateTest {
  protected:
+  void SetUp() override {
+    test::SavedStateTest::SetUp();
+    AlphaLoading::ConnectSavedState();
+  }
+  void TearDown() override {
+    GameStatic::loading = {};
+    test::SavedStateTest::TearDown();
+  }
   /// A saved-state component over the catalogue (the start-up pass runs).
   GameStatic* MakeGameStatic(SongDataPtr data) {
     SceneObject* o = SceneObject::Create("GameStatic");

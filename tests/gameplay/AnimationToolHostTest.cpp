@@ -10,7 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "foundation/GameConst.h"
-#include "gameplay/AnimationToolHost.h"
+#include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
@@ -56,9 +56,9 @@ class AnimationToolHostTest : public test::EngineTest {
     me->icon = Icon("me");
     op->icon = Icon("op");
     alt->icon = Icon("alt");
-    map->myPlayer = Ref<Character>(me);
-    map->opPlayer = Ref<Character>(op);
-    map->partnerPlayer = Ref<Character>(partner);
+    map->myPlayer = Handle<Character>(me);
+    map->opPlayer = Handle<Character>(op);
+    map->partnerPlayer = Handle<Character>(partner);
 
     SceneObject* root = SceneObject::Create("GameController");
     gc = root->AddComponent<GameController>();
@@ -93,7 +93,7 @@ TEST_F(AnimationToolHostTest, SlotChangesFollowTheSideAndRedrawTheBar) {
   struct Case {
     const char* what;
     bool swapped, mySide;
-    Ref<Character> MapData::*slot;
+    Handle<Character> MapData::*slot;
   };
   const Case cases[] = {
       {"my side, plain", false, true, &MapData::myPlayer},
@@ -103,8 +103,8 @@ TEST_F(AnimationToolHostTest, SlotChangesFollowTheSideAndRedrawTheBar) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    map->myPlayer = Ref<Character>(me);
-    map->opPlayer = Ref<Character>(op);
+    map->myPlayer = Handle<Character>(me);
+    map->opPlayer = Handle<Character>(op);
     level->isSwapCharacter = c.swapped;
     if (c.mySide) tool->ChangeMyPlayerInMap("alt");
     else tool->ChangeOpPlayerInMap("alt");

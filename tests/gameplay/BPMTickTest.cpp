@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "gameplay/BPMTick.h"
-#include "gameplay/IBeatListener.h"
+#include "foundation/IBeatListener.h"
 #include "support/TestEngine.h"
 
 namespace nf {

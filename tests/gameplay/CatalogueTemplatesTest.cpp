@@ -11,11 +11,11 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
+#include "foundation/SongData.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "songs/NoteEvents.h"
-#include "songs/SongData.h"
+#include "songs/NoteThemeData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "foundation/GameConst.h"
-#include "gameplay/TestCharacterController.h"
+#include "gameplay/harness/TestCharacterController.h"
 #include "StageFixtures.h"
 #include "support/TestEngine.h"
 

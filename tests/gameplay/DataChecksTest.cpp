@@ -6,7 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "gameplay/DataChecks.h"
+#include "gameplay/harness/MapDataUnitTest.h"
+#include "gameplay/harness/SongDataUnitTest.h"
 #include "gameplay/MapData.h"
 #include "support/TestEngine.h"
 

@@ -7,7 +7,7 @@
 #include "engine/services/Analytics.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/Dialog.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "gameplay/TutorialController.h"
 
 namespace nf::test {
@@ -151,6 +151,7 @@ TEST_F(MatchEndTest, SkippingTheOpeningStartsOnceAndHidesEveryPart) {
 
 TEST_F(MatchEndTest, LoseSequenceWaitsASecondThenOffersOnceEvenWhenSkippedLater) {
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   stageExtras = [&](SceneObject& root, MapData& md) { md.listLoseAnimation = {Animated(root, "cry", 0.5f)}; };
   GameController& gc = Load();
   ASSERT_TRUE(StepUntil([&] { return gc.gameState == GameState::GAME_OVER; }));
@@ -161,6 +162,22 @@ TEST_F(MatchEndTest, LoseSequenceWaitsASecondThenOffersOnceEvenWhenSkippedLater)
   gc.SkipAnimation();  // a late press on the skip button decides nothing again
   EXPECT_EQ(offers, 1);
   EXPECT_FALSE(gc.isFinished());
+}
+
+TEST_F(MatchEndTest, WinSequenceWaitsASecondThenShowsTheResultOnceEvenWhenSkippedLater) {
+  stageExtras = [&](SceneObject& root, MapData& md) { md.listEndAnimation = {Animated(root, "bow", 0.5f)}; };
+  GameController& gc = Load(true);
+  int finishes = 0;
+  gc.onMatchFinished.Add([&](bool) { ++finishes; }, this);
+  ASSERT_TRUE(StepUntil([&] { return gc.gameState == GameState::PRE_GAME_OVER; }));
+  EXPECT_FALSE(gc.isAnimationDone);
+  Step(50);
+  EXPECT_EQ(finishes, 0);
+  ASSERT_TRUE(StepUntil([&] { return finishes == 1; }, 60));
+  EXPECT_TRUE(gc.isWon());
+  EXPECT_TRUE(gc.isAnimationDone);
+  gc.SkipAnimation();  // a late press on the skip button closes nothing again
+  EXPECT_EQ(finishes, 1);
 }
 
 TEST_F(MatchEndTest, TutorialStopsAtAnUntouchedNoteUntilItIsTouched) {

@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameScreensUI.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "engine/ui/Canvas.h"
 
 namespace nf::test {
@@ -132,6 +132,7 @@ TEST_F(GameScreensTest, MouseClickOnResultReplayChangesLevelOnce) {
 
 TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   struct Case {
     const char* button;
     AdOutcome outcome;

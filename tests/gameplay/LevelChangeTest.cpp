@@ -11,8 +11,9 @@
 #include "foundation/GameStatic.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/GameOverController.h"
-#include "gameplay/ResultScreen.h"
+#include "gameplay/ZELGameResult.h"
 #include "foundation/StringUtils.h"
+#include "gameplay/harness/TestMap.h"
 #include "gameplay/TutorialController.h"
 
 namespace nf::test {
@@ -51,6 +52,29 @@ TEST_F(MatchEndTest, HomeGoesToTheSceneOfTheMode) {
     EXPECT_EQ(loaded, std::vector<std::string>{c.expected}) << c.eventId << " " << static_cast<int>(c.mode);
     EXPECT_EQ(Log::Contains("Event scene not found", LogLevel::Error), !c.eventId.empty() && !c.eventSceneExists);
   }
+}
+
+// The harness starts the story's first song on that song's stage; the song
+// after it ("Skip tutorial", or the next of the week) brings its own stage,
+// singers and count-down.
+TEST_F(MatchEndTest, TheSongAfterADirectStartPlaysOnItsOwnStage) {
+  RegisterWarmupStage();
+  SceneObject* h = SceneObject::Create("TestMap");
+  Object::DontDestroyOnLoad(h);
+  h->AddComponent<TestMap>()->mapData = "warmup";
+  auto on = [](const char* id) {
+    GameController* gc = GameController::THIS;
+    return gc && gc->songID == id && gc->mapData ? gc : nullptr;
+  };
+  ASSERT_TRUE(StepUntil([&] { return on("warmup") != nullptr; }, 120));
+  EXPECT_EQ(lc->gameMode, Mode::StoryMode);
+  EXPECT_EQ(on("warmup")->mapData->myPlayer.get(), nullptr);  // the warm-up stage has no singers
+  on("warmup")->NextLevel();
+  ASSERT_TRUE(StepUntil([&] { return on("testsong") != nullptr; }, 60 * 10));
+  GameController& next = *on("testsong");
+  ASSERT_NE(next.mapData->myPlayer.get(), nullptr) << "the next song's own stage and singers";
+  EXPECT_EQ(next.mapData->myPlayer->gameObject().name, "me");
+  EXPECT_TRUE(StepUntil([&] { return next.isPlaying(); })) << "its count-down runs and the song starts";
 }
 
 TEST_F(MatchEndTest, NextSongIsUnlockedOnlyInStoryModeOutsideATrial) {

@@ -11,7 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "foundation/GameConst.h"
-#include "gameplay/Autoplay.h"
+#include "gameplay/harness/Autoplay.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameStatic.h"
 #include "ui/DoTrigger.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 #include "gameplay/PlayerHealth2.h"
 #include "MatchEndFixture.h"
 
@@ -54,6 +54,7 @@ class MatchEndHooksTest : public MatchEndTest {
 TEST_F(MatchEndHooksTest, SecondGaugeFollowsThePlayStateAndEndsTheMatchAtZero) {
   AddGauge();
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   GameController::notDie = true;  // only the gauge may end this match
   GameController& gc = Load(true);
   ASSERT_EQ(PlayerHealth2::ins, gauge);
@@ -94,6 +95,7 @@ TEST_F(MatchEndHooksTest, SecondGaugeFollowsThePlayStateAndEndsTheMatchAtZero) {
 TEST_F(MatchEndHooksTest, RevivalRefillsBothGauges) {
   AddGauge();
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   GameController& gc = Load();
   ASSERT_TRUE(StepUntil([&] { return offers == 1; }));
   gauge->currentHealth = 2;

@@ -3,7 +3,7 @@
 
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
-#include "gameplay/MatchJob.h"
+#include "gameplay/harness/MatchJob.h"
 
 namespace nf::test {
 namespace {
@@ -116,6 +116,7 @@ TEST_F(MatchEndTest, TheTutorialSongCannotBeLostInStoryMode) {
 
 TEST_F(MatchEndTest, ReplayButtonPressedTwiceReplaysOnce) {
   chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;  // the music outlasts the chart
   outcome = AdOutcome::Fail;
   GameController& gc = Load();
   ASSERT_TRUE(StepUntil([&] { return offers == 1; }));

@@ -12,7 +12,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "foundation/GameConst.h"
-#include "gameplay/Autoplay.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
@@ -20,13 +19,14 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
-#include "gameplay/MatchJob.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
-#include "ui/TimeCountDown.h"
+#include "gameplay/harness/Autoplay.h"
+#include "gameplay/harness/MatchJob.h"
 #include "songs/LevelController.h"
-#include "songs/NoteEvents.h"
+#include "songs/NoteMappingData.h"
 #include "support/TestEngine.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 namespace {
@@ -612,62 +612,54 @@ TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {
   for (int id : {2, 3}) EXPECT_FLOAT_EQ(byId[id]->transform().localPosition.y, byId[1]->transform().localPosition.y);
 }
 
-TEST(MatchRules, AccuracyAndPerfectShare) {
-  struct Case {
-    int perfect, good, cool, bad, miss;
-    float accuracy;
-  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f}, {2, 0, 0, 0, 1, 66.66f}, {57, 0, 0, 0, 43, 57.f}, {0, 19, 0, 0, 6, 57.f}};
-  for (const Case& c : cases) {
-    SceneObject* o = SceneObject::Create("gc");
-    GameController* gc = o->AddComponent<GameController>();
-    gc->perfectCount = c.perfect;
-    gc->goodCount = c.good;
-    gc->coolCount = c.cool;
-    gc->badCount = c.bad;
-    gc->missCount = c.miss;
-    EXPECT_FLOAT_EQ(gc->GetAccuracy(), c.accuracy);
-    EXPECT_EQ(gc->GetPerfectPercent(), 0.f);
-    Object::DestroyImmediate(o);
-  }
-  // Perfect share: hundredths in whole numbers, and never above 100 when
-  // hits outnumber the notes counted as passed at the song's end.
-  struct Share {
-    int perfect, passed;
-    float percent;
-  } shares[] = {{57, 100, 57.f}, {1, 3, 33.33f}, {5, 4, 100.f}};
-  for (const Share& c : shares) {
-    SceneObject* o = SceneObject::Create("gc");
-    GameController* gc = o->AddComponent<GameController>();
-    gc->perfectCount = c.perfect;
-    gc->playerNotesPassedCount = c.passed;
-    EXPECT_FLOAT_EQ(gc->GetPerfectPercent(), c.percent) << c.perfect << "/" << c.passed;
-    Object::DestroyImmediate(o);
-  }
+// The command line's job over a match it did not start: only its watching.
+MatchJob* WatchingJob(bool unattended) {
+  SceneObject* holder = SceneObject::Create("MatchJob");
+  Object::DontDestroyOnLoad(holder);
+  MatchJob* job = holder->AddComponent<MatchJob>();
+  job->options.song = "testsong";
+  job->options.unattended = unattended;
+  job->options.quitWhenDone = false;
+  return job;
 }
 
-TEST(MatchRules, TouchBonusHoldStepsAndSpeed) {
-  SceneObject* o = SceneObject::Create("gc");
-  GameController* gc = o->AddComponent<GameController>();
-  gc->perfectStreak = 5;
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::PERFECT), 7);
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::GOOD), 2);
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::COOL), 1);
-  EXPECT_EQ(gc->GetScoreTouchedBonus(JudgeType::BAD), 0);
+// Nobody answers an unattended run: once it has had the song's length and a
+// margin of game time it ends with exit 1, saying what it waited for. A player
+// in a window may take as long as they like.
+TEST_F(MatchTest, AStuckUnattendedMatchEndsButAWindowWaits) {
+  MatchJob* job = WatchingJob(false);
+  GameController& gc = Load();
+  StepUntilPlaying(gc);
+  gc.PauseGame();
+  Step(60 * 150);  // the 6 s song and the margin, well past
+  EXPECT_EQ(job->exitCode, -1) << job->resultLine;
+  job->options.unattended = true;
+  Step();
+  EXPECT_EQ(job->exitCode, 1);
+  EXPECT_NE(job->resultLine.find("stopped progressing"), std::string::npos) << job->resultLine;
+  EXPECT_NE(job->resultLine.find("waiting for the pause to end"), std::string::npos) << job->resultLine;
+}
+
+// Music that is known to be unusable ends the run within a frame or two, not
+// after a timeout.
+TEST_F(MatchTest, AMusicLoadErrorEndsTheRunAtOnce) {
+  songSeconds = 0;  // a clip without length
+  MatchJob* job = WatchingJob(true);
+  GameController& gc = Load();
+  for (int i = 0; i < 30 && job->exitCode < 0; ++i) Step();
+  EXPECT_EQ(job->exitCode, 1);
+  EXPECT_NE(job->resultLine.find("the music of 'testsong' could not be loaded"), std::string::npos) << job->resultLine;
+  EXPECT_FALSE(gc.isFinished()) << "never a finished song";
+}
+
+// Counters, accuracy and speed are the tally's and the note speed's own
+// (tests/gameplay/match); the note box derives its hold steps here.
+TEST(MatchRules, HoldSteps) {
   struct Len {
     float x;
     int steps;
   } lens[] = {{1.6f, 1}, {3.3f, 2}, {4.8f, 2}, {10.f, 3}, {0.f, 1}};
   for (const Len& l : lens) EXPECT_EQ(BoxBase::calculateLength(l.x), l.steps) << l.x;
-  gc->distanceMoving = 8;
-  gc->ChangeSpeed(8);
-  EXPECT_FLOAT_EQ(gc->timeMoving, 1);
-  EXPECT_FLOAT_EQ(gc->GetSpeedRate(), 1);
-  gc->ChangeSpeed(0);  // refused: no travel time from a zero speed
-  EXPECT_GT(gc->boxSpeed, 0);
-  EXPECT_TRUE(std::isfinite(gc->timeMoving));
-  EXPECT_FALSE(gc->changeGameSpeed(1));
-  EXPECT_FALSE(gc->changeGameSpeed(0));
-  Object::DestroyImmediate(o);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct Clock : MusicController {
   float FrameDuration() const override { return frame; }
   using MusicController::Update;
   using MusicController::OnMusicLoaded;
+  using MusicController::OnMusicLoadError;
 };
 
 // Groups at the given times with the given section counts, in one segment.
@@ -47,6 +48,29 @@ LevelData Chart(std::initializer_list<std::pair<float, int>> groups, int segment
     }
     d.segments.push_back(seg);
   }
+  return d;
+}
+
+// A chart of player notes at those times.
+LevelData PlayerChart(std::initializer_list<float> times) {
+  LevelData d;
+  ChartSegment seg;
+  for (float t : times) {
+    ChartSection c;
+    c.start_time = t;
+    c.mustHitSection = true;
+    c.notes.push_back(NoteInfo(1, 1, t, 0));
+    seg.notes.push_back({c});
+  }
+  d.segments.push_back(seg);
+  d.numNote = static_cast<int>(times.size());
+  return d;
+}
+
+LevelData OpponentOnly() {
+  LevelData d;
+  d.segments.emplace_back();
+  d.numNote = 1;
   return d;
 }
 
@@ -208,6 +232,7 @@ TEST_F(MusicClock, ALoadedClipWithoutLengthIsALoadError) {
     float length;
     bool starts;
   };
+  clock->levelData = PlayerChart({1, 2});
   for (Case c : {Case{120, true}, Case{0, false}, Case{-1, false}, Case{std::nanf(""), false}}) {
     Log::ClearCaptured();
     clock->canStart = false;
@@ -216,6 +241,69 @@ TEST_F(MusicClock, ALoadedClipWithoutLengthIsALoadError) {
     EXPECT_EQ(clock->canStart, c.starts) << c.length;
     EXPECT_EQ(Log::Contains("SongAudioLoadError"), !c.starts) << c.length;
   }
+}
+
+// Music that stops before the player's last note (a cut or damaged file) is a
+// load error, never a short match counted as finished; a chart with nothing for
+// the player is one too. The opponent's notes past the end are dropped.
+TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
+  auto withOpponent = [](LevelData d, float t) {
+    ChartSection c;
+    c.start_time = t;
+    c.notes.push_back(NoteInfo(1, 1, t, 0));
+    d.segments.back().notes.push_back({c});
+    return d;
+  };
+  struct Case {
+    const char* name;
+    LevelData chart;
+    float length;
+    const char* error;  // "" when the match starts
+  } cases[] = {
+      {"fits", PlayerChart({1, 50}), 60, ""},
+      {"player note past the end", PlayerChart({1, 50}), 30, "ends at 30"},
+      {"every note past the end", PlayerChart({70, 80}), 60, "ends at 60"},
+      {"empty chart", LevelData(), 60, "has no note for the player"},
+      {"only the opponent sings", withOpponent(OpponentOnly(), 5), 60, "has no note for the player"},
+      {"no note counted", [] { LevelData d = PlayerChart({1}); d.numNote = 0; return d; }(), 60, "has no note for the player"},
+      {"opponent note past the end", withOpponent(PlayerChart({1, 50}), 70), 60, ""},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCaptured();
+    GameController* match = SceneObject::Create("match")->AddComponent<GameController>();
+    clock->gameController = match;
+    clock->canStart = false;
+    clock->levelData = c.chart;
+    player->length = c.length;
+    clock->OnMusicLoaded();
+    clock->gameController = nullptr;
+    if (*c.error) {
+      EXPECT_FALSE(clock->canStart);
+      EXPECT_NE(match->loadError.find(c.error), std::string::npos) << match->loadError;
+    } else {
+      EXPECT_TRUE(clock->canStart);
+      EXPECT_EQ(match->loadError, "");
+    }
+    Object::DestroyImmediate(&match->gameObject());
+  }
+  // The opponent's late note is gone, with one warning.
+  EXPECT_TRUE(Log::Contains("dropped 1 opponent notes past the end of the music", LogLevel::Warning));
+  ASSERT_EQ(clock->levelData.segments.size(), 1u);
+  EXPECT_EQ(clock->levelData.segments[0].notes.size(), 2u);
+}
+
+// A decoder's reason reaches the match's load error, on the frame it is raised.
+TEST_F(MusicClock, ADecoderErrorIsTheMatchsLoadError) {
+  GameController* match = SceneObject::Create("match")->AddComponent<GameController>();
+  clock->gameController = match;
+  clock->currentSong = nullptr;
+  clock->levelData.levelId = "cut";
+  player->loadError = "decoding MusicData/cut_Inst.mp3 failed at 2.1 s";
+  clock->OnMusicLoadError();
+  clock->gameController = nullptr;
+  EXPECT_EQ(match->loadError, "the music of 'cut' could not be loaded: decoding MusicData/cut_Inst.mp3 failed at 2.1 s");
+  Object::DestroyImmediate(&match->gameObject());
 }
 
 }  // namespace

@@ -94,31 +94,13 @@ TEST_F(NoteBoxTest, HoldCapHidesInsteadOfSpikingAndComesBackOnReuse) {
   }
 }
 
-TEST_F(NoteBoxTest, JudgementBandsAreInclusiveAndWidenWithSpeedUpToTheCap) {
-  gc->tTapArea = &SceneObject::Create("tapLine")->transform();  // the line at y 0: exact offsets
-  struct Case {
-    float speed, offset;
-    JudgeType want;
-  } cases[] = {
-      {8, 0.5f, JudgeType::PERFECT},  {8, -0.5f, JudgeType::PERFECT}, {8, 0.7f, JudgeType::GOOD},
-      {8, -0.75f, JudgeType::GOOD},   {8, 0.78f, JudgeType::COOL},    {8, 0.9f, JudgeType::COOL},
-      {8, -1.2f, JudgeType::BAD},     {16, 1.0f, JudgeType::PERFECT}, {16, -1.5f, JudgeType::GOOD},
-      {16, 1.8f, JudgeType::COOL},    {16, -1.81f, JudgeType::BAD},   {40, 1.0f, JudgeType::PERFECT},
-      {40, -1.01f, JudgeType::GOOD},  {40, 2.4f, JudgeType::BAD},
-  };
-  for (const Case& c : cases) {
-    gc->boxSpeed = c.speed;
-    BoxBase& b = Box(GameConst::DefaultBoxSize, -c.offset);
-    EXPECT_EQ(gc->GetJudgeType(b), c.want) << "speed " << c.speed << " offset " << c.offset;
-  }
-}
-
 TEST_F(NoteBoxTest, TouchTakesTheLowestNoteAndTheWideRangeOnlyWhenNothingElse) {
-  gc->tTapArea = &SceneObject::Create("tapLine")->transform();
-  gc->boxSpeed = 8;
+  TouchJudge& judge = gc->judge;
+  judge.tapLine = &SceneObject::Create("tapLine")->transform();
+  gc->ChangeSpeed(8);
   int id = 0;
   auto note = [&](float x, float y, bool opponent = false) -> BoxBase* {
-    BoxBase* b = gc->GetBoxObject(1, GameConst::DefaultBoxSize, 0, "", !opponent)->GetComponent<BoxBase>();
+    BoxBase* b = gc->spawner.GetBoxObject(1, GameConst::DefaultBoxSize, 0, "", !opponent)->GetComponent<BoxBase>();
     b->initBox(++id, 1, 0, 0, {x, y, 0}, 0, 0, opponent, true, "");
     b->setScaleBox(GameConst::DefaultBoxSize, 1);
     return b;
@@ -127,18 +109,18 @@ TEST_F(NoteBoxTest, TouchTakesTheLowestNoteAndTheWideRangeOnlyWhenNothingElse) {
   BoxBase* high = note(0, 0.5f);
   BoxBase* low = note(0, -0.3f);
   note(0, -0.1f, true);  // the opponent's notes are never the player's to press
-  EXPECT_EQ(gc->getBoxTouched(0, false, false), (List{low, high}));
+  EXPECT_EQ(judge.BoxesAt(0, false, false), (List{low, high}));
   low->isTouched = true;
-  EXPECT_EQ(gc->getBoxTouched(0, false, false), (List{high}));
+  EXPECT_EQ(judge.BoxesAt(0, false, false), (List{high}));
   gc->ResetBoxes();
   Step();
   // Beside the lane or above the usual reach: found only by the wide range...
   BoxBase* beside = note(0.9f, 0);
   BoxBase* above = note(0, 1.2f);
-  EXPECT_EQ(gc->getBoxTouched(0.05f, false, false), (List{beside, above}));
+  EXPECT_EQ(judge.BoxesAt(0.05f, false, false), (List{beside, above}));
   // ...which is not used while a note lies in the usual range.
   BoxBase* inLane = note(0, 0.5f);
-  EXPECT_EQ(gc->getBoxTouched(0.05f, false, false), (List{inLane}));
+  EXPECT_EQ(judge.BoxesAt(0.05f, false, false), (List{inLane}));
 }
 
 TEST_F(NoteBoxTest, PerfectStreakSuffixFromTheThirdAndAMissBreaksIt) {

@@ -86,7 +86,7 @@ class StageLoadingTest : public test::EngineTest {
     Step(2);
     return gc;
   }
-  std::string Tag(Ref<Character>& c) { return c ? c->tag : "none"; }
+  std::string Tag(Handle<Character>& c) { return c ? c->tag : "none"; }
 
   LevelController* lc = nullptr;
   Camera* cam = nullptr;

@@ -22,4 +22,17 @@ for flag in --check-songs --check-maps; do
     echo "$flag without a stage: exit $rc"; echo "$out" | tail -20; exit 1
   fi
 done
-echo "checks pass on the packaged assets and fail without a stage"
+# A stage that is there but is not JSON is named as unreadable, not as missing.
+echo "{ not json" >"$work/assets/maps/mira_first-light.json"
+out=$(NOTEFALL_ASSETS="$work/assets" "$exe" --headless --check-maps --data-dir "$work/data" 2>&1)
+rc=$?
+if [ $rc -eq 0 ] || ! grep -q "Map maps/mira_first-light cannot be read: not JSON" <<<"$out" ||
+   grep -q "Map is not found maps/mira_first-light" <<<"$out"; then
+  echo "--check-maps with a stage that is not JSON: exit $rc"; echo "$out" | grep -v '^\[info' | tail -20; exit 1
+fi
+out=$(NOTEFALL_ASSETS="$work/assets" "$exe" --headless --song mira_first-light --autoplay --data-dir "$work/data" 2>&1)
+rc=$?
+if [ $rc -ne 1 ] || ! grep -q "^notefall: the stage maps/mira_first-light cannot be read: not JSON" <<<"$out"; then
+  echo "a match on a stage that is not JSON: exit $rc"; echo "$out" | grep -v '^\[info' | tail -20; exit 1
+fi
+echo "checks pass on the packaged assets, fail without a stage, and name a stage that is not JSON"

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AdsManager.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "services/AdsTestSupport.h"
 #include "ui/SceneLoading.h"
 

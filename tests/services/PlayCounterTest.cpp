@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/Prefs.h"
-#include "services/PlayCounter.h"
+#include "foundation/PlayCounter.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -253,6 +253,37 @@ TEST_F(JsonSourceTest, UrlSourceFetchesAndAFailedFetchKeepsSavedTexts) {
   EXPECT_EQ(Prefs::GetString("ISCLLAPI", "unset"), "");
 }
 
+// The address is checked once, so no redirect is followed: a hop could lead
+// anywhere, plain http included.
+TEST_F(JsonSourceTest, ARedirectIsNotFollowed) {
+  test::LoopbackServer server;
+  server.server.Get("/rc", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content(R"({"NUMREVIVAL": "5"})", "application/json");
+  });
+  server.server.Get("/hop", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.Url("/rc")); });
+  ASSERT_TRUE(server.Start());
+  Prefs::SetString("remote_config_url", server.Url("/hop"));
+  int revivals = GameConst::MaxRevivals;
+  RemoteConfig* rc = Create();
+  ASSERT_TRUE(test::StepUntil(*engine, [] { return Log::Contains("Remote config not loaded"); }, 3));
+  Step(2);
+  EXPECT_FALSE(rc->isRemoteLoaded);
+  EXPECT_TRUE(Log::Contains("redirect not followed")) << "the refusal says why";
+  EXPECT_EQ(GameConst::MaxRevivals, revivals);
+  EXPECT_EQ(Prefs::GetString("NUMREVIVAL", "unset"), "unset");
+}
+
+TEST_F(JsonSourceTest, AnOversizedFileIsNotRead) {
+  std::string big = R"({"NUMREVIVAL": "5", "pad": ")" + std::string(JsonConfigSource::kMaxBytes, 'x') + "\"}";
+  ASSERT_TRUE(Files::WriteText(Paths::dataDir() + "/remote_config.json", big));
+  int revivals = GameConst::MaxRevivals;
+  RemoteConfig* rc = Create();
+  Step(3);
+  EXPECT_FALSE(rc->isRemoteLoaded);
+  EXPECT_EQ(GameConst::MaxRevivals, revivals);
+  EXPECT_TRUE(Log::Contains("larger than"));
+}
+
 TEST(JsonSourceUrl, OnlyHttpsOrThisMachine) {
   EXPECT_TRUE(JsonConfigSource::IsAllowedUrl("https://config.example.org/rc.json"));
   EXPECT_TRUE(JsonConfigSource::IsAllowedUrl("http://127.0.0.1:8080/rc"));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "songs/EventChart.h"
 #include "songs/LevelData.h"
 
 namespace nf {
@@ -117,22 +118,94 @@ TEST(ChartReader, ShortKeysReadTheSameAsLongKeys) {
   }
 }
 
-// The expansion is plain replacement over the whole text, values included,
-// each pair seeing what earlier pairs wrote.
-TEST(ChartReader, ShortKeyExpansionTable) {
+// Only a key written exactly as a short form is expanded: values, longer
+// keys and escaped text stay as written.
+TEST(ChartReader, ShortKeysExpandOnlyAsObjectKeys) {
   struct Case {
     const char* in;
     const char* out;
   } cases[] = {
-      {"Sea1", "Sesinger"},
-      {"Round1", "Rounmax_length"},
-      {"d11", "max_lengtnote_id"},  // "h1" appears only after "d1" was expanded
-      {"o1p1", "notesnum"},
-      {"j1m1", "j1m1"},  // no short form with j or m
+      {R"({"a1": "Sea1"})", R"({"singer": "Sea1"})"},
+      {R"({"songName":"Round1","d1":2})", R"({"songName":"Round1","max_length":2})"},
+      {R"({ "o1" :[{"p1"	:1}]})", R"({ "notes" :[{"num"	:1}]})"},
+      {R"({"a1x": 1, "xa1": 2})", R"({"a1x": 1, "xa1": 2})"},
+      {R"({"k": "a\"b1", "b1": 1})", R"({"k": "a\"b1", "start_time": 1})"},  // an escaped quote ends no string
+      {R"({"k": ["a1", "b1"]})", R"({"k": ["a1", "b1"]})"},               // strings in a list are values
+      {R"({"j1": 1, "m1": 2})", R"({"j1": 1, "m1": 2})"},                 // no short form with j or m
+      {R"({"e1": 0.6e1})", R"({"num_note": 0.6e1})"},
+      {R"({"unterminated": "a1)", R"({"unterminated": "a1)"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LevelData::ExpandShortKeys(c.in), c.out) << c.in;
-  EXPECT_EQ(Read(R"({"songName": "Sea1"})").songName, "Sesinger");
+}
+
+// Charts written by other tools: escapes and exponents in values must survive.
+TEST(ChartReader, ValuesKeepTheirTextThroughTheExpansion) {
+  LevelData d = Read(R"({"songName": "Canci\u00f3n", "a1": "Sea1", "e1": 0.6e1, "bpm": 1.2E2,
+                         "g1": [{"o1": [[{"b1": 1e0, "o1": [{"h1": 1, "b1": 1e0}]}]]}]})");
+  ASSERT_TRUE(d.ok()) << d.error;
+  EXPECT_EQ(d.songName, "Canci\xc3\xb3n");
+  EXPECT_EQ(d.singer, "Sea1");
+  EXPECT_EQ(d.numNote, 6);
+  EXPECT_EQ(d.bpm, 120);
+  ASSERT_EQ(d.segments.size(), 1u);
+  EXPECT_FLOAT_EQ(d.segments[0].notes[0][0].start_time, 1.f);
+}
+
+// Refused before parsing: the tree of a deep document is written back out by
+// recursion (note tags, names), and a huge one costs memory.
+TEST(ChartReader, DeepHugeAndCrowdedChartsAreRefused) {
+  auto nested = [](const std::string& key, int depth) {
+    return R"({")" + key + R"(": )" + std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']') + "}";
+  };
+  for (const char* key : {"songName", "singer", "a1"}) {
+    LevelData d = Read(nested(key, 100000));
+    EXPECT_FALSE(d.ok()) << key;
+    EXPECT_NE(d.error.find("chart too deeply nested"), std::string::npos) << d.error;
+  }
+  // A deep tag inside a section, and brackets inside strings that count for nothing.
+  std::string tag = R"({"track_1": [{"notes": [[{"note_tag": )" + std::string(5000, '{') + "}";
+  EXPECT_NE(Read(tag).error.find("too deeply nested"), std::string::npos);
+  // The event chart writes its tags back out the same way.
+  std::string deepEvent = R"({"song": {"notes": [{"sectionNotes": [[0, 1, )" + std::string(100000, '[') +
+                          std::string(100000, ']') + "]]}]}}";
+  std::vector<DataEventRecord> events;
+  EXPECT_EQ(ReadEventChart(deepEvent, events), 1);
+  EXPECT_TRUE(events.empty());
+  LevelData fine = Read(nested("songName", kMaxChartDepth - 1));
+  EXPECT_TRUE(fine.ok()) << fine.error;
+  EXPECT_TRUE(Read(R"({"songName": ")" + std::string(1000, '[') + R"("})").ok());
+
+  std::string big(kMaxChartBytes + 1, ' ');
+  big.front() = '{';
+  big.back() = '}';
+  EXPECT_NE(Read(big).error.find("chart too large"), std::string::npos);
+
+  std::string crowded = R"({"track_1": [{"notes": [[{"notes": [)";
+  for (size_t i = 0; i <= kMaxChartNotes; ++i) crowded += i ? ",{}" : "{}";
+  crowded += "]}]]}]}";
+  LevelData many = Read(crowded);
+  EXPECT_FALSE(many.ok());
+  EXPECT_NE(many.error.find("too many notes"), std::string::npos) << many.error;
+}
+
+// A time that is not a number would hand its group out at once.
+TEST(ChartReader, NotesWithoutATimeAreDroppedWithOneWarning) {
+  Log::ClearCaptured();
+  LevelData d = Read(R"({"track_1": [{"notes": [
+      [{"start_time": "NaN", "notes": [{"note_id": 1, "start_time": 1}]}],
+      [{"start_time": 2, "length": "nan", "notes": [{"note_id": 1, "start_time": "nan"}, {"note_id": 2, "start_time": 2}]}]
+  ]}]})");
+  ASSERT_TRUE(d.ok()) << d.error;
+  ASSERT_EQ(d.segments.size(), 1u);
+  ASSERT_EQ(d.segments[0].notes.size(), 1u);
+  const ChartSection& s = d.segments[0].notes[0][0];
+  EXPECT_FLOAT_EQ(s.start_time, 2.f);
+  EXPECT_EQ(s.length, 0.f);
+  ASSERT_EQ(s.notes.size(), 1u);
+  EXPECT_EQ(s.notes[0].noteId, 2);
+  EXPECT_TRUE(Log::Contains("dropped 2 notes whose time is not a number", LogLevel::Warning));
 }
 
 TEST(ChartReader, StarScoresAndNoteMarks) {

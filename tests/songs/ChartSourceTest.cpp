@@ -61,5 +61,33 @@ TEST_F(ChartSource, UnsafeNamesAndBrokenDownloadsAreErrors) {
   EXPECT_FALSE(LevelData("s", "bad").ok());
 }
 
+// A bad download and a bad packaged chart are mended differently: the error
+// names the text that failed.
+TEST_F(ChartSource, ErrorsNameTheChartThatFailed) {
+  Write(root / "data" / "down.json", "{oops");
+  Write(root / "assets" / "Level" / "pack.json", "[1]");
+  std::vector<std::string> stage = {"", "{", ""};
+  struct Case {
+    LevelData chart;
+    std::string names;
+  } cases[] = {
+      {LevelData("s", "down"), "the downloaded chart " + (root / "data" / "down.json").string() + ": not JSON"},
+      {LevelData("s", "pack"), "the packaged chart Level/pack: not a JSON object"},
+      {LevelData("s", "any", {&stage, 1}), "the stage's chart 1: not JSON"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.chart.error, c.names);
+}
+
+TEST_F(ChartSource, AnOversizedDownloadIsRefusedUnread) {
+  {
+    std::ofstream f(root / "data" / "huge.json");
+    f << "{}";
+  }
+  fs::resize_file(root / "data" / "huge.json", kMaxChartBytes + 1);
+  LevelData d("s", "huge");
+  EXPECT_FALSE(d.ok());
+  EXPECT_NE(d.error.find("too large"), std::string::npos) << d.error;
+}
+
 }  // namespace
 }  // namespace nf

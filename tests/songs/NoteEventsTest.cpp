@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "songs/NoteEvents.h"
+#include "songs/DataEventHandler.h"
+#include "songs/EventHandler.h"
+#include "songs/NoteMappingData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -8,7 +8,7 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "songs/LevelController.h"
-#include "songs/SongData.h"
+#include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
 namespace nf::test {

@@ -134,6 +134,35 @@ TEST_F(SceneLoadingTest, OverlayFadesInAndDestroysItselfAfterFadingOut) {
   EXPECT_FALSE(fresh->isCustomText);
 }
 
+// On the way home the scene cover and the advert overlay are up together:
+// only one percentage may be drawn at a time.
+TEST_F(SceneLoadingTest, OnlyOnePercentageShowsWhenBothScreensAreUp) {
+  SceneLoading* cover = SceneLoading::Instance();
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  auto overlayCountShown = [&] { return overlay->loadingText->gameObject().activeInHierarchy(); };
+  overlay->StartLoading(0.1f);
+  Step(30);
+  EXPECT_TRUE(overlayCountShown());
+  cover->StartLoading();
+  EXPECT_FALSE(overlayCountShown()) << "hidden the moment the cover shows, before the next frame draws";
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    ASSERT_FALSE(overlayCountShown()) << "frame " << i;
+  }
+  cover->EndLoading();
+  Step(20);
+  ASSERT_FALSE(cover->shown());
+  EXPECT_TRUE(overlayCountShown()) << "the overlay's count comes back once the cover is gone";
+  // An overlay started while the cover is up never shows its count.
+  overlay->EndLoading(0);
+  Step(2);
+  cover->StartLoading();
+  AlphaLoading* late = AlphaLoading::Instance();
+  late->StartLoading(0.1f);
+  Step();
+  EXPECT_FALSE(late->loadingText->gameObject().activeInHierarchy());
+}
+
 TEST_F(SceneLoadingTest, OverlayShownAgainBeforeItsDestroyStays) {
   AlphaLoading* a = AlphaLoading::Instance();
   a->StartLoading(0.1f);

@@ -7,7 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "support/TestEngine.h"
-#include "ui/DoTrigger.h"
+#include "ui/AnimationClipTrigger.h"
+#include "ui/LogicTrigger.h"
 #include "ui/RandomUtils.h"
 
 namespace nf {

@@ -331,9 +331,16 @@ struct ChartNote {
 
 int LaneOf(int degree) { return ((degree % 4) + 4) % 4; }
 
-}  // namespace
+using Rows = std::vector<std::vector<ChartNote>>;
 
-Json BuildChart(const Arrangement& a, const Desc& d, Difficulty diff) {
+int CountNotes(const Rows& rows) {
+    int count = 0;
+    for (const auto& r : rows) count += static_cast<int>(r.size());
+    return count;
+}
+
+// The rows of one difficulty as the melody gives them, in time order.
+Rows MelodyRows(const Arrangement& a, const Desc& d, Difficulty diff) {
     Rng rng(d.seed * 31 + static_cast<std::uint64_t>(diff));
     const double holdFrom = a.beat * 1.4;  // notes this long become holds
     std::vector<std::vector<ChartNote>> rows;
@@ -384,6 +391,60 @@ Json BuildChart(const Arrangement& a, const Desc& d, Difficulty diff) {
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x[0].time < y[0].time; });
+    return rows;
+}
+
+// Easy drops plain single taps, spread evenly, until it has at most `target`
+// notes. Holds and each side's first note stay (the tutorial's lessons need them).
+void ThinTo(Rows& rows, int target) {
+    int excess = CountNotes(rows) - target;
+    if (excess <= 0) return;
+    std::vector<std::size_t> candidates;
+    bool seen[2] = {false, false};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        bool first = !seen[r[0].player ? 1 : 0];
+        seen[r[0].player ? 1 : 0] = true;
+        if (!first && r.size() == 1 && r[0].length == 0) candidates.push_back(i);
+    }
+    std::size_t drop = std::min(candidates.size(), static_cast<std::size_t>(excess));
+    std::vector<bool> dropped(rows.size(), false);
+    for (std::size_t k = 0; k < drop; ++k) dropped[candidates[(k * candidates.size()) / drop]] = true;
+    Rows kept;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!dropped[i]) kept.push_back(std::move(rows[i]));
+    rows = std::move(kept);
+}
+
+// Hard doubles plain single taps into two-lane chords, spread evenly, until it
+// has at least `target` notes.
+void ChordTo(Rows& rows, int target) {
+    int missing = target - CountNotes(rows);
+    if (missing <= 0) return;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].size() == 1 && rows[i][0].length == 0) candidates.push_back(i);
+    std::size_t add = std::min(candidates.size(), static_cast<std::size_t>(missing));
+    for (std::size_t k = 0; k < add; ++k) {
+        auto& r = rows[candidates[(k * candidates.size()) / add]];
+        ChartNote second = r[0];
+        second.lane = (r[0].lane + 2) % 4;
+        second.tag.clear();
+        r.push_back(second);
+    }
+}
+
+}  // namespace
+
+Json BuildChart(const Arrangement& a, const Desc& d, Difficulty diff) {
+    Rows rows = MelodyRows(a, d, diff);
+    // Clear steps between the difficulties whatever the melody: easy at most
+    // 80 % of normal's notes, hard at least 120 %.
+    if (diff != Difficulty::Normal) {
+        int normal = CountNotes(MelodyRows(a, d, Difficulty::Normal));
+        if (diff == Difficulty::Easy) ThinTo(rows, normal * 4 / 5);
+        else ChordTo(rows, (normal * 6 + 4) / 5);
+    }
 
     static const double offsets[] = {-1.0, 0.0, 1.0};
     Json chart;
@@ -391,8 +452,7 @@ Json BuildChart(const Arrangement& a, const Desc& d, Difficulty diff) {
     chart["singer"] = d.singer;
     chart["bpm"] = d.tempo;
     chart["speed_offset"] = d.tutorial ? -1.0 : offsets[static_cast<int>(diff)];
-    int count = 0;
-    for (const auto& r : rows) count += static_cast<int>(r.size());
+    int count = CountNotes(rows);
     chart["num_note"] = count;
     chart["min_length"] = 0;
     chart["max_length"] = static_cast<int>(std::lround(a.length * 1000));

@@ -27,8 +27,15 @@ class Handle {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
+  /// Reads as a plain pointer where code passes objects around as pointers:
+  /// null once the object is gone, so it never dangles.
+  operator T*() const { return get(); }
   bool operator==(const Handle& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // An exact match for a plain pointer, so it wins over the built-in compare
+  // the pointer conversion would also offer.
+  bool operator==(T* p) const { return get() == p; }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   // For conversions between handle types.
   const std::shared_ptr<LifeToken>& token() const { return token_; }

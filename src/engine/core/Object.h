@@ -233,6 +233,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  std::size_t worldSlot_ = 0;   // its place in the world's component list
 
   friend class SceneObject;
   friend class World;

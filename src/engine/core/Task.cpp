@@ -1,6 +1,7 @@
 #include "engine/core/Task.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,21 @@ thread_local TaskEntry* gCurrent = nullptr;
 std::vector<TaskHandle>& Entries() {
   static std::vector<TaskHandle> entries;
   return entries;
+}
+
+// The entries of each owner, so stopping one component's tasks does not walk
+// every task (a row of thousands of notes starts and stops one each).
+std::unordered_map<const Component*, std::vector<TaskEntry*>>& ByOwner() {
+  static std::unordered_map<const Component*, std::vector<TaskEntry*>> owners;
+  return owners;
+}
+
+void ForgetOwner(TaskEntry* e, const Component* owner) {
+  auto& owners = ByOwner();
+  auto it = owners.find(owner);
+  if (it == owners.end()) return;
+  std::erase(it->second, e);
+  if (it->second.empty()) owners.erase(it);
 }
 
 constexpr double kTimeEpsilon = 1e-7;
@@ -91,6 +107,7 @@ TaskHandle Tasks::Start(Task task, Component* owner) {
   if (owner) {
     e->owner_ = Handle<Component>(owner);
     e->hasOwner_ = true;
+    ByOwner()[owner].push_back(e.get());
   }
   Entries().push_back(e);
   Resume(e);
@@ -98,8 +115,12 @@ TaskHandle Tasks::Start(Task task, Component* owner) {
 }
 
 void Tasks::StopOwnedBy(const Component* owner) {
-  for (auto& e : Entries())
-    if (e->hasOwner_ && e->owner_.raw() == owner) e->Stop();
+  auto it = ByOwner().find(owner);
+  if (it == ByOwner().end()) return;
+  // A copy: destroying a task's frames may start another task for the owner.
+  std::vector<TaskEntry*> owned = it->second;
+  for (TaskEntry* e : owned)
+    if (e->owner_.raw() == owner) e->Stop();
 }
 
 size_t Tasks::Running() {
@@ -109,6 +130,7 @@ size_t Tasks::Running() {
 void Tasks::Clear() {
   auto all = std::move(Entries());
   Entries().clear();
+  ByOwner().clear();
   for (auto& e : all) e->Stop();
 }
 
@@ -187,7 +209,11 @@ void Tasks::RunPhase(Phase phase) {
     }
     if (Ready(*e, phase)) Resume(e);
   }
-  std::erase_if(entries, [](const TaskHandle& e) { return e->done_; });
+  std::erase_if(entries, [](const TaskHandle& e) {
+    if (!e->done_) return false;
+    if (e->hasOwner_) ForgetOwner(e.get(), e->owner_.raw());
+    return true;
+  });
 }
 
 }  // namespace nf

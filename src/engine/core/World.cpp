@@ -29,7 +29,10 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   return raw;
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+  c->worldSlot_ = components_.size();
+  components_.push_back(c);
+}
 
 void World::AddRoot(SceneObject* o) {
   if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
@@ -155,8 +158,8 @@ void World::DestroyComponent(Component* c, bool fromObject) {
   if (c->awoken_) c->OnDestroy();
   Tasks::StopOwnedBy(c);  // OnDestroy may have started one
   c->token_->alive = false;
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
+  // Its slot, kept by Compact: no search through every component of the world.
+  if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) components_[c->worldSlot_] = nullptr;
   dirty_ = true;
   if (!fromObject) {
     auto& list = c->owner_->components_;
@@ -165,19 +168,24 @@ void World::DestroyComponent(Component* c, bool fromObject) {
   }
 }
 
-void World::Destroy(SceneObject* o) {
+void World::Destroy(SceneObject* o) { Destroy(o, false); }
+
+void World::Destroy(SceneObject* o, bool withParent) {
   o->pendingDestroy_ = true;
   // Children first, as they were built on top of the parent.
   auto children = o->children_;
   for (SceneObject* child : children)
-    if (child->token_->alive) Destroy(child);
+    if (child->token_->alive) Destroy(child, true);
+  // Emptied at once rather than child by child: thousands of siblings (a row of notes) stay linear.
+  o->children_.clear();
   for (auto& c : o->components_)
     if (c->token_->alive) DestroyComponent(c.get(), true);
   o->components_.clear();
-  if (o->parent_)
-    std::erase(o->parent_->children_, o);
-  else
+  if (o->parent_) {
+    if (!withParent) std::erase(o->parent_->children_, o);
+  } else {
     RemoveRoot(o);
+  }
   o->parent_ = nullptr;
   o->token_->alive = false;
   dirty_ = true;
@@ -186,6 +194,7 @@ void World::Destroy(SceneObject* o) {
 void World::Compact() {
   dirty_ = false;
   std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return !p->token_->alive; });
 }
 

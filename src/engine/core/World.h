@@ -59,6 +59,8 @@ class World {
 
  private:
   void Destroy(SceneObject* o);
+  /// `withParent`: the parent is going too and empties its child list itself.
+  void Destroy(SceneObject* o, bool withParent);
   void DestroyComponent(Component* c, bool fromObject);
   void Compact();
 

@@ -161,8 +161,8 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
   curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r->maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, std::max(0L, r->maxRedirects));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, r->connectTimeoutMs));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, r->timeoutMs));
@@ -268,6 +268,10 @@ void WebRequests::Poll() {
       if (code == CURLE_OK) {
         if (status >= 400)
           r->Fail(WebRequest::Result::ProtocolError, "HTTP/1.1 " + std::to_string(status));
+        else if (status >= 300 && status < 400 && r->maxRedirects <= 0)
+          r->Fail(WebRequest::Result::ProtocolError,
+                  "HTTP/1.1 " + std::to_string(status) + ": redirect not followed (to " +
+                      r->GetResponseHeader("Location") + ")");
         else
           r->result_ = WebRequest::Result::Success;
       } else if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && r->tooLarge_)) {

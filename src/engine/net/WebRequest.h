@@ -53,6 +53,9 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   long connectTimeoutMs = 10000;
   long timeoutMs = 30000;  // whole transfer
   std::size_t maxBodyBytes = 16u << 20;
+  /// Redirects followed; with 0 a redirect answer is a failure, so a caller
+  /// that checked the address knows the answer came from there.
+  long maxRedirects = 5;
   /// Extra trusted certificates (PEM file); verification itself stays on.
   std::string caFile;
   void SetRequestHeader(std::string name, std::string value);

@@ -152,12 +152,13 @@ std::string MoveAside(const std::string& path) {
   return aside;
 }
 
-bool Rewrite();
+bool Rewrite(std::string* why);
 
 void CloseDb() {
   Store& s = S();
   // Last chance for writes that failed earlier to reach their own file.
-  if (s.db && s.dirty && !Rewrite()) Log::Error("Preferences " + s.path + " closed with unsaved changes");
+  std::string why;
+  if (s.db && s.dirty && !Rewrite(&why)) Log::Error("Preferences " + s.path + " closed with unsaved changes (" + why + ")");
   if (s.db) sqlite3_close(s.db);
   s.db = nullptr;
   s.path.clear();
@@ -223,24 +224,27 @@ int BindRow(sqlite3_stmt* st, const std::string& key, const Value& v) {
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, type, ival, rval, tval) VALUES (?1, ?2, ?3, ?4, ?5)";
 
 // Writes the whole cache in one transaction, replacing the table; used to
-// catch up after a failed write.
-bool Rewrite() {
+// catch up after a failed write. On failure `why` gets SQLite's reason, taken
+// before the rollback replaces it with its own ("not an error", "cannot rollback").
+bool Rewrite(std::string* why) {
   Store& s = S();
-  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok) {
-    int rc = 0;
-    Stmt up(s.db, kUpsert, &rc);
-    ok = rc == SQLITE_OK;
-    for (auto it = s.cache.begin(); ok && it != s.cache.end(); ++it) {
-      sqlite3_reset(up.st);
-      sqlite3_clear_bindings(up.st);
-      ok = BindRow(up.st, it->first, it->second) == SQLITE_OK && sqlite3_step(up.st) == SQLITE_DONE;
-    }
+  auto fail = [&] {
+    if (why) *why = sqlite3_errmsg(s.db);
+    if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  if (sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  int rc = 0;
+  Stmt up(s.db, kUpsert, &rc);
+  if (rc != SQLITE_OK) return fail();
+  for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
+    sqlite3_reset(up.st);
+    sqlite3_clear_bindings(up.st);
+    if (BindRow(up.st, it->first, it->second) != SQLITE_OK || sqlite3_step(up.st) != SQLITE_DONE) return fail();
   }
-  if (ok) ok = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!ok) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return ok;
+  if (sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  return true;
 }
 
 // Runs one statement as its own transaction (SQLite's autocommit).
@@ -250,19 +254,21 @@ void Write(const char* sql, const std::string& what, Bind&& bind) {
   Store& s = S();
   if (!Ready()) return;
   bool ok;
+  std::string why;
   if (s.dirty) {
-    ok = Rewrite();
+    ok = Rewrite(&why);
   } else {
     int rc = 0;
     Stmt st(s.db, sql, &rc);
     ok = rc == SQLITE_OK && bind(st.st) == SQLITE_OK && sqlite3_step(st.st) == SQLITE_DONE;
+    if (!ok) why = sqlite3_errmsg(s.db);
   }
   if (ok) {
     s.dirty = false;
     return;
   }
   s.dirty = true;
-  Log::Error("Cannot save preferences (" + what + "): " + sqlite3_errmsg(s.db));
+  Log::Error("Cannot save preferences (" + what + "): " + why);
 }
 
 void Set(const std::string& key, Value v) {
@@ -323,11 +329,12 @@ void Prefs::DeleteAll() {
 void Prefs::Save() {
   Store& s = S();
   if (!Ready() || !s.dirty) return;
-  if (Rewrite()) {
+  std::string why;
+  if (Rewrite(&why)) {
     s.dirty = false;
     Log::Info("Preferences saved after an earlier failure");
   } else {
-    Log::Error(std::string("Cannot save preferences: ") + sqlite3_errmsg(s.db));
+    Log::Error("Cannot save preferences: " + why);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -17,15 +18,20 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "gameplay/GameScreensUI.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
-#include "ui/DoTrigger.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScreensUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
 #include "gameplay/StageTriggers.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "songs/NoteEvents.h"
+#include "songs/DataEventHandler.h"
+#include "songs/EventHandler.h"
+#include "songs/NoteMappingData.h"
+#include "songs/NoteThemeData.h"
+#include "ui/AnimatorPlayTrigger.h"
 
 namespace nf {
 namespace {
@@ -34,6 +40,7 @@ namespace fs = std::filesystem;
 
 struct Registry {
   std::vector<std::string> stages, singers, themes;
+  std::map<std::string, std::string> brokenStages;  // id -> why
 };
 Registry& R() {
   static Registry r;
@@ -369,6 +376,11 @@ void BuildStage(SceneObject& root, const std::string& id) {
     auto* handler = ev->AddComponent<EventHandler>();
     (void)handler;
     auto* holder = ev->AddComponent<DataEventHandler>();
+    holder->musicTime = []() -> std::optional<float> {
+      GameController* match = GameController::THIS;
+      if (!match || !match->musicController) return std::nullopt;
+      return match->musicController->GetCurrentTimePlay();
+    };
     if (auto text = Resources::LoadText(chart)) holder->asset = *text;
     for (const auto& e : JsonArray(d, "noteEvents")) {
       auto item = std::make_shared<NoteEventItem>();
@@ -383,7 +395,7 @@ void BuildStage(SceneObject& root, const std::string& id) {
   }
   // Sequence entries that are dialogues get a dialogue box; the match loads
   // the song's dialogue into it when the entry's turn comes.
-  const std::pair<const char*, std::vector<Ref<SceneObject>>*> sequences[] = {
+  const std::pair<const char*, std::vector<Handle<SceneObject>>*> sequences[] = {
       {"listStartAnimation", &map->listStartAnimation},
       {"listEndAnimation", &map->listEndAnimation},
       {"listLoseAnimation", &map->listLoseAnimation}};
@@ -429,6 +441,11 @@ void StageTemplates::EnsureRegistered() {
 
 void StageTemplates::RegisterAll() { RegisterAll(false); }
 
+std::string StageTemplates::StageProblem(const std::string& id) {
+  auto it = R().brokenStages.find(id);
+  return it == R().brokenStages.end() ? "" : it->second;
+}
+
 void StageTemplates::RegisterAll(bool keepExisting) {
   Registry& r = R();
   r = {};
@@ -445,6 +462,12 @@ void StageTemplates::RegisterAll(bool keepExisting) {
     // Only stage descriptions: charts and event charts live beside them.
     auto text = Resources::LoadText("maps/" + name);
     auto j = text ? ParseJson(*text) : JsonResult{};
+    // A file that is no JSON at all cannot be a chart either: a broken stage, said so by name.
+    if (text && !j) {
+      r.brokenStages[name] = "not JSON (" + j.error + ")";
+      Log::Error("Stage maps/" + name + " is not JSON: " + j.error);
+      continue;
+    }
     if (!j || !j.value->is_object() || !JsonFind(*j.value, "myPlayer")) continue;
     r.stages.push_back(name);
     reg("maps/" + name, [name](SceneObject& root) { BuildStage(root, name); });

@@ -10,6 +10,7 @@
 //   "effects/touch"         the hit effect
 //   "ui/healthbar"          the default health bar
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class StageTemplates {
   static const std::vector<std::string>& stageIds();
   static const std::vector<std::string>& singerIds();
   static const std::vector<std::string>& themeIds();
+  /// Why the packaged "maps/<id>" could not be taken as a stage (it is not
+  /// JSON); "" when it was, or when there is no such file.
+  static std::string StageProblem(const std::string& id);
 
  private:
   static void RegisterAll(bool keepExisting);

@@ -1,0 +1,16 @@
+// The tracks a stage carries for its song, as the music player needs them
+// (the stage itself belongs to the match, above the audio layer).
+#pragma once
+#include <memory>
+
+namespace nf {
+
+class AudioClip;
+
+struct StageClips {
+  /// The song's instrumental track (or the whole song), and its vocal track.
+  std::shared_ptr<AudioClip> musicInst;
+  std::shared_ptr<AudioClip> musicVoice;
+};
+
+}  // namespace nf

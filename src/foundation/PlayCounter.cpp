@@ -1,0 +1,25 @@
+#include "foundation/PlayCounter.h"
+
+#include "engine/store/Prefs.h"
+
+namespace nf {
+namespace {
+constexpr const char* kSongPlays = "number_time_play_song";
+constexpr const char* kGamePlays = "number_time_play_game";
+}  // namespace
+
+int PlayCounter::GetSongPlayCount() { return Prefs::GetInt(kSongPlays, 0); }
+void PlayCounter::SetSongPlayCount(int count) {
+  Prefs::SetInt(kSongPlays, count);
+  Prefs::Save();
+}
+void PlayCounter::AddSongPlay() { SetSongPlayCount(GetSongPlayCount() + 1); }
+
+int PlayCounter::GetGamePlayCount() { return Prefs::GetInt(kGamePlays, 0); }
+void PlayCounter::SetGamePlayCount(int count) {
+  Prefs::SetInt(kGamePlays, count);
+  Prefs::Save();
+}
+void PlayCounter::AddGamePlay() { SetGamePlayCount(GetGamePlayCount() + 1); }
+
+}  // namespace nf

@@ -1,0 +1,54 @@
+// A match started straight from the command line: sets up the level control,
+// the direct start, autoplay and the lane keys, and when the match ends
+// prints one JSON line with the result and asks the engine to quit.
+#pragma once
+#include <string>
+
+#include "engine/core/Json.h"
+#include "engine/core/Object.h"
+
+namespace nf {
+
+class GameController;
+
+struct MatchOptions {
+  std::string song;
+  std::string difficulty = "normal";  // easy, normal or hard
+  bool swap = false;
+  bool autoplay = false;
+  float autoplayOffsetMs = 0;
+  bool quitWhenDone = true;
+  /// Nobody at the controls (headless or autoplay): dialogue advances by
+  /// itself and every revival offer is taken, the advert deciding.
+  bool unattended = true;
+};
+
+class MatchJob : public Component {
+ public:
+  MatchOptions options;
+  /// 0 once the match ended normally; non-zero on a load failure or when an
+  /// unattended match stopped progressing (the watchdog, in game time).
+  int exitCode = -1;
+  std::string resultLine;
+
+  /// Prepares everything and queues the game scene. False (with `error`) when
+  /// the catalogue, the song or the difficulty is unknown.
+  static MatchJob* Begin(const MatchOptions& options, std::string& error);
+  /// The result of a finished match as one JSON object.
+  static Json Result(const GameController& gc, const std::string& song, const std::string& difficulty);
+
+ protected:
+  void Update() override;
+
+ private:
+  void Done(int code, const std::string& line, bool toError);
+  GameController* watched_ = nullptr;
+  double waitingSince_ = -1;
+  double chartLength_ = 0;
+};
+
+/// Catalogue and stage checks of the command line; the failures found.
+int CheckSongs();
+int CheckMaps();
+
+}  // namespace nf

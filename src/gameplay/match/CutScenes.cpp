@@ -1,0 +1,156 @@
+#include "gameplay/match/CutScenes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager2.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MatchAds.h"
+
+namespace nf {
+
+namespace {
+// Seconds one pass of the animator's first clip lasts; 0 for missing or
+// timeless data (no clip, a state speed of 0), which would otherwise wait for ever.
+float AnimationSeconds(const Animator& a) {
+  const auto& ctrl = a.controller();
+  if (!ctrl) return 0;
+  std::shared_ptr<AnimationClip> clip;
+  float stateSpeed = 1;
+  if (!ctrl->states.empty()) {
+    size_t first = static_cast<size_t>(std::clamp(ctrl->defaultState, 0, static_cast<int>(ctrl->states.size()) - 1));
+    clip = ctrl->states[first].clip;
+    stateSpeed = ctrl->states[first].speed;
+  }
+  if (!clip && !ctrl->clips.empty()) clip = ctrl->clips.begin()->second;
+  float speed = stateSpeed * a.speed;
+  if (!clip || !(speed > 0)) return 0;
+  float seconds = clip->length() / speed;
+  return std::isfinite(seconds) ? seconds : 0;
+}
+
+void PlayMusic(const std::shared_ptr<AudioClip>& clip) {
+  if (!clip) return;
+  if (AudioManager2* a = AudioManager2::Instance()) a->PlayBGMusic(clip, true);
+}
+
+// The sequence's objects as handles: one may be destroyed while another plays.
+template <class List>
+std::vector<Handle<SceneObject>> Handles(const List& list) {
+  std::vector<Handle<SceneObject>> out;
+  for (SceneObject* o : list) out.emplace_back(o);
+  return out;
+}
+}  // namespace
+
+Task CutScenes::RunAnimation(SceneObject* o) {
+  if (!o) {
+    Log::Error("Co animation null hoac khong hop le");
+    co_return;
+  }
+  Handle<SceneObject> obj(o);
+  if (Animator* a = o->GetComponent<Animator>()) {
+    o->SetActive(true);
+    co_await WaitForSeconds(AnimationSeconds(*a));
+    if (obj) obj->SetActive(false);
+  } else if (Dialog* d = o->GetComponent<Dialog>()) {
+    d->Load("maps/" + match_.songID + "Dialogue", nullptr);
+    auto showing = [obj] { return obj && obj->activeSelf(); };  // named: see WaitUntil
+    co_await WaitWhile(showing);
+  } else {
+    Log::Error("Co animation null hoac khong hop le");
+  }
+}
+
+// --- the opening ------------------------------------------------------------------
+
+void CutScenes::PlayOpening() {
+  MapData* md = match_.mapData;
+  if (!md || md->listStartAnimation.empty()) {
+    OnStartAnimationDone();
+    return;
+  }
+  isAnimationDone = false;
+  animationTask = match_.StartCoroutine(PlayStartAnimation());
+}
+
+Task CutScenes::PlayStartAnimation() {
+  if (match_.gameUI) match_.gameUI->StartAnimation();
+  skipAnimationAction = [this] { OnStartAnimationDone(); };
+  MapData* md = match_.mapData;
+  if (md) PlayMusic(md->backgroundMusicStart);
+  std::vector<Handle<SceneObject>> list;
+  if (md) list = Handles(md->listStartAnimation);
+  for (const Handle<SceneObject>& o : list) co_await RunAnimation(o.get());
+  skipAnimationAction = nullptr;
+  OnStartAnimationDone();
+}
+
+void CutScenes::OnStartAnimationDone() {
+  if (AudioManager2* a = AudioManager2::Instance()) a->StopBGM();
+  isAnimationDone = true;
+  if (!match_.isGameStarted) match_.startGame(1);
+}
+
+// --- the close, won or lost --------------------------------------------------------
+
+void CutScenes::PlayClose(bool won) {
+  MapData* md = match_.mapData;
+  if (!md || (won ? md->listEndAnimation : md->listLoseAnimation).empty()) {
+    won ? match_.SongComplete() : match_.RevivalDecision();
+    return;
+  }
+  isAnimationDone = false;
+  animationTask = match_.StartCoroutine(PlayCloseSequence(won));
+}
+
+Task CutScenes::PlayCloseSequence(bool won) {
+  GameController& match = match_;
+  auto then = [this, won] { won ? match_.SongComplete() : match_.RevivalDecision(); };
+  MatchAds::showBannerView();
+  if (match.gameUI) match.gameUI->StartAnimation();
+  skipAnimationAction = then;
+  match.FocusCharacter(nullptr);
+  if (MapData* md = match.mapData) PlayMusic(md->backgroundMusicEnd);
+  co_await WaitForSeconds(1);
+  std::vector<Handle<SceneObject>> list;
+  if (MapData* md = match.mapData) list = Handles(won ? md->listEndAnimation : md->listLoseAnimation);
+  for (const Handle<SceneObject>& o : list) co_await RunAnimation(o.get());
+  skipAnimationAction = nullptr;
+  then();
+}
+
+// --- skip ----------------------------------------------------------------------------
+
+void CutScenes::Skip() {
+  // The continuation runs once: a sequence that has ended (or was skipped)
+  // leaves nothing to run, so a late or repeated press cannot decide again.
+  std::function<void()> action = std::move(skipAnimationAction);
+  skipAnimationAction = nullptr;
+  if (animationTask) {
+    match_.StopCoroutine(animationTask);
+    animationTask.reset();
+  }
+  if (MapData* md = match_.mapData) {
+    for (auto* list : {&md->listStartAnimation, &md->listEndAnimation, &md->listLoseAnimation})
+      for (SceneObject* o : *list)
+        if (o) o->SetActive(false);
+  }
+  if (!action) return;
+  action();
+  // The result, game-over and revival screens keep the play controls hidden.
+  GameUI* ui = match_.gameUI.get();
+  if (match_.gameState == GameState::PREPARING || match_.gameState == GameState::PLAYING) {
+    if (ui) ui->EndAnimation();
+  } else if (ui && ui->gButtonSkip) {
+    ui->gButtonSkip->SetActive(false);
+  }
+}
+
+}  // namespace nf

@@ -1,0 +1,210 @@
+#include "gameplay/match/NoteSpawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "foundation/GameConst.h"
+#include "gameplay/BoxBase.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
+#include "songs/EventHandler.h"
+#include "songs/LevelController.h"
+#include "songs/NoteMappingData.h"
+
+namespace nf {
+
+namespace {
+std::string StripQuotes(std::string s) {
+  std::erase(s, '"');
+  return s;
+}
+}  // namespace
+
+bool NoteSpawner::ShowOpponentNote(float start) const {
+  return start - lastPlayerNoteEnd_ > GameConst::MinOpponentNoteGap && GameController::isDisplayOpNote &&
+         (match_.songID != "tutorial" || GameConst::TutorialOpponentNotes == 1);
+}
+
+void NoteSpawner::SpawnChartNotes() {
+  MusicController* music = match_.musicController.get();
+  if (!music) return;
+  if (spawnedNoteCount >= music->levelData.numNote || !music->CanGenerateNextNote()) return;
+  const ChartGroup* row = music->getNextNotes(false, spawnUntilTime);
+  if (!row) return;
+  MapData* md = match_.mapData;
+  bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
+  int r = 0;
+  for (const ChartSection& s : *row) {
+    int num = s.num;
+    float length = s.length;
+    float speed = s.speed;
+    float scaled = std::max(length * match_.boxSpeed, GameConst::DefaultBoxSize);
+    float start = s.start_time;
+    bool must = s.mustHitSection;
+    std::string tag = StripQuotes(s.note_tag);
+    int noteId = s.note_id;
+    if (md && md->noteMappingData) {
+      if (const NoteMappingItem* item = md->noteMappingData->FindItem(noteId, tag, must)) {
+        noteId = item->mappingId;
+        tag = item->mappingTag;
+      }
+    }
+    if (EventHandler::ins) {
+      nlohmann::json data{{"note_id", noteId}, {"note_tag", tag}, {"mustHitSection", must}};
+      if (EventHandler::ins->HandleEvent(NoteEventType::GENERATE_NOTE, data)) continue;
+    }
+    if (noteId > 3 && must) Log::Error("Anim index error " + std::to_string(noteId));
+    if (noteId < 0) {
+      Log::Warning("Anim index error " + std::to_string(noteId));
+      noteId = 0;
+    }
+    if (!s.notes.empty()) const_cast<NoteInfo&>(s.notes.front()).startTime = start;
+    bool isPlayer = (must != swap) != match_.isDataSwap;
+    bool show = true;
+    if (isPlayer)
+      lastPlayerNoteEnd_ = start + length;
+    else
+      show = ShowOpponentNote(start);
+    SpawnNote(start, num, length, speed, scaled, isPlayer, noteId, r, show, tag);
+    ++r;
+  }
+}
+
+void NoteSpawner::SpawnCustomNotes() {
+  LevelController* lc = LevelController::ins;
+  MusicController* music = match_.musicController.get();
+  if (!lc || !lc->customSongData || !music || !music->CanGenerateNextNote()) return;
+  customOnsets_.clear();
+  customBeats_.clear();
+  const BeatSift::RhythmData& rhythm = *lc->customSongData;
+  rhythm.GetFeatures(customOnsets_, customSpawnedUntil_, spawnUntilTime);
+  rhythm.GetFeatures(customBeats_, 0, spawnUntilTime);
+  customSpawnedUntil_ = spawnUntilTime;
+  // No switch interval (a remote setting of 0) keeps one side all song.
+  int every = GameConst::SideSwitchBeats;
+  int side = every > 0 ? static_cast<int>(customBeats_.size() / static_cast<size_t>(every)) % 2 : 0;
+  bool swap = lc->isSwapCharacter;
+  int r = 0;
+  for (const BeatSift::Onset& onset : customOnsets_) {
+    float scaled = GameConst::DefaultBoxSize;
+    // An unreadable strength counts as the weakest seen.
+    float strength = std::isfinite(onset.strength) ? onset.strength : minOnsetStrength_;
+    if (strength < minOnsetStrength_) minOnsetStrength_ = strength;
+    float range = std::max(maxOnsetStrength_, strength) - minOnsetStrength_;
+    float divisor = 1;
+    if (range < 4) {
+      maxOnsetStrength_ = minOnsetStrength_ + 1;
+    } else {
+      divisor = range;
+      if (strength > maxOnsetStrength_) maxOnsetStrength_ = strength;
+    }
+    double scaledLevel = std::trunc(static_cast<double>(strength) * 100.0 / divisor);
+    int level = std::isfinite(scaledLevel) ? static_cast<int>(std::min(std::fabs(scaledLevel), 1e9)) : 0;
+    bool isPlayer = !(((side != 0) != swap) != match_.isDataSwap);
+    bool show = true;
+    if (isPlayer)
+      lastPlayerNoteEnd_ = onset.timestamp;
+    else
+      show = ShowOpponentNote(onset.timestamp);
+    int noteId = side == 0 ? level % 4 : level % 8;
+    SpawnNote(onset.timestamp, 1, onset.length, 0, scaled, isPlayer, noteId, r, show, "");
+    ++r;
+  }
+}
+
+void NoteSpawner::SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer,
+                            int noteId, int rowIndex, bool show, const std::string& tag) {
+  SceneObject* o = GetBoxObject(num, scaledLength, noteId, tag, isPlayer);
+  BoxBase* box = o ? o->GetComponent<BoxBase>() : nullptr;
+  if (!box) return;
+  MapData* md = match_.mapData;
+  MusicController* music = match_.musicController.get();
+  if (md && md->noteMappingData) {
+    const NoteMappingPrefab* p = md->noteMappingData->FindPrefabEntry(noteId, tag, isPlayer);
+    if (p && p->isShortNoteOnly) scaledLength = 0.5f;
+  }
+  if (length == 0 && music) length = static_cast<float>(music->levelData.minLength);
+  // Placed against the note clock and the container as they stand, so the
+  // note reaches the tap line when the clock reaches its time + timeMoving
+  // (the music at its time, with the lead), whatever speed changes came before.
+  const std::vector<Transform*>& lanes = match_.defaulBoxPos;
+  SceneObject* container = match_.boxsContainer;
+  float anchorY = lanes.empty() ? 0.f : lanes[0]->localPosition.y;
+  float containerY = container ? container->transform().localPosition.y : 0.f;
+  float lead =
+      GameConst::MusicDelay + GameConst::NoteTimeOffset + static_cast<float>(GameController::timeNoteDelay) / 1000.f;
+  float y = anchorY - containerY + match_.boxSpeed * (lead + time - match_.noteClock.time);
+  int lane = std::clamp(noteId % 4, 0, 3);
+  Vec3 anchor = static_cast<size_t>(lane) < lanes.size() ? lanes[static_cast<size_t>(lane)]->localPosition : Vec3{};
+  float x = anchor.x;
+  float z = anchor.z;
+  if (spawnedNoteCount > 0) {
+    z = md && md->videoPlayer ? -2.f : 0.f;
+    if (rowIndex > 0 && lastRowBox_) y = lastRowBox_->transform().localPosition.y;
+  }
+  ++spawnedNoteCount;
+  box->initBox(spawnedNoteCount, num, speed, length, {x, y, z}, lane, noteId, !isPlayer, show, tag);
+  box->setScaleBox(scaledLength, num);
+  box->isLastBox = music && spawnedNoteCount == music->levelData.numNote;
+  if (rowIndex == 0) lastRowBox_ = box;
+  if (BoxBase* prev = lastSpawnedBox_.get()) {
+    box->previousBox = prev;
+    prev->nextBox = box;
+  }
+  lastSpawnedBox_ = box;
+}
+
+SceneObject* NoteSpawner::AddToPool(ObjectPool& pool, SceneObject* o) {
+  if (!o->GetComponent<BoxBase>()) o->AddComponent<BoxBase>();
+  pool.Add(o);
+  o->GetComponent<BoxBase>()->setInfo(&match_, &pool);
+  return o;
+}
+
+SceneObject* NoteSpawner::GetBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer) {
+  if (!tag.empty()) return GetSpecialBoxObject(num, scaledLength, noteId, tag, isPlayer);
+  bool isLong = BoxBase::IsLongNote(num, scaledLength);
+  ObjectPool& pool = isLong ? boxSquareLongPool : boxSquarePool;
+  if (SceneObject* o = pool.Get()) return o;
+  const std::string& prefab = isLong ? boxSquareLongPrefab : boxSquarePrefab;
+  SceneObject* container = match_.boxsContainer;
+  SceneObject* o = Templates::Exists(prefab) ? Templates::Instantiate(prefab, container) : nullptr;
+  // No note look registered: a bare note still plays and judges.
+  if (!o) o = SceneObject::Create(isLong ? "BoxLong" : "Box", container);
+  return AddToPool(pool, o);
+}
+
+SceneObject* NoteSpawner::GetSpecialBoxObject(int num, float scaledLength, int noteId, const std::string& tag,
+                                              bool isPlayer) {
+  // The template is chosen first and pooled by itself: one tag can map to
+  // short and long looks, and a reused object must have the look it needs.
+  std::string prefab;
+  bool isLong = BoxBase::IsLongNote(num, scaledLength);
+  MapData* md = match_.mapData;
+  if (md && md->noteMappingData) prefab = md->noteMappingData->GetNotePrefab(noteId, tag, isPlayer, isLong);
+  if (prefab.empty() || !Templates::Exists(prefab)) return GetBoxObject(num, scaledLength, noteId, "", isPlayer);
+  ObjectPool& pool = specialBoxPoolHash[prefab];
+  if (SceneObject* o = pool.Get()) return o;
+  return AddToPool(pool, Templates::Instantiate(prefab, match_.boxsContainer));
+}
+
+void NoteSpawner::Reset() {
+  boxSquarePool.DestroyAll();
+  boxSquareLongPool.DestroyAll();
+  boxNumPool.DestroyAll();
+  for (auto& [tag, pool] : specialBoxPoolHash) pool.DestroyAll();
+  spawnedNoteCount = 0;
+  lastRowBox_ = nullptr;
+  lastSpawnedBox_ = nullptr;
+  // A replay starts the generated path and the opponent-note rule afresh.
+  lastPlayerNoteEnd_ = -10;
+  customSpawnedUntil_ = 0;
+  minOnsetStrength_ = maxOnsetStrength_ = 0;
+}
+
+}  // namespace nf

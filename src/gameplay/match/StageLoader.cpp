@@ -1,0 +1,341 @@
+#include "gameplay/match/StageLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/store/Prefs.h"
+#include "foundation/GameConst.h"
+#include "foundation/Song.h"
+#include "gameplay/Character.h"
+#include "gameplay/GameController.h"
+#include "gameplay/HealthBar.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
+#include "gameplay/harness/TestMap.h"
+#include "gameplay/templates/StageTemplates.h"
+#include "songs/DataEventHandler.h"
+#include "songs/EventHandler.h"
+#include "songs/LevelController.h"
+#include "songs/NoteThemeData.h"
+#include "ui/SceneLoading.h"
+
+namespace nf {
+
+namespace {
+
+std::string DifficultySuffix() {
+  if (!LevelController::ins) return "";
+  switch (LevelController::ins->gameDifficultMode) {
+    case LevelController::DifficultMode::easy: return "-easy";
+    case LevelController::DifficultMode::hard: return "-hard";
+    default: return "";
+  }
+}
+
+/// "maps/<id><suffix>", or "maps/<id>" when the stage has no such variant.
+std::string StagePath(const std::string& id, const std::string& suffix) {
+  std::string path = "maps/" + id + suffix;
+  return Templates::Exists(path) ? path : "maps/" + id;
+}
+
+bool IsChosen(const std::string& value, const char* defaultValue) { return !value.empty() && value != defaultValue; }
+
+/// Puts the chosen singer (or the donor's) in `slot`, destroying the one it
+/// replaces. The old singer is also dropped from the side lists, so nothing
+/// keeps ticking a destroyed singer.
+void ReplaceSinger(MapData& map, Handle<Character>& slot, Character* incoming) {
+  Character* old = slot;
+  if (!incoming || !old || incoming == old) return;
+  MapData::SwapCharacter(incoming, old, true);
+  for (auto* list : {&map.myPlayers, &map.opPlayers})
+    for (auto& h : *list)
+      if (h.get() == old) h = Handle<Character>(incoming);
+  // The third singer may be the opponent itself: both names follow the swap.
+  for (Handle<Character>* s : {&map.myPlayer, &map.opPlayer, &map.partnerPlayer})
+    if (s->get() == old) *s = Handle<Character>(incoming);
+  Object::Destroy(&old->gameObject());
+}
+
+/// The singer template chosen under `key`, or null (logged) when missing.
+Character* LoadChosenSinger(const std::string& id, SceneObject* parent) {
+  std::string path = "chars/" + id;
+  if (!Templates::Exists(path)) {
+    Log::Error(
+        "Character selection khong ton tai trong Resources/chars. Kiem tra lai id cua nhan vat trong "
+        "CharacterSelectCell->characterModel");
+    return nullptr;
+  }
+  SceneObject* o = Templates::Instantiate(path, parent);
+  Character* c = o ? o->GetComponent<Character>() : nullptr;
+  if (!c && o) Object::Destroy(o);
+  return c;
+}
+
+/// Takes the donor's singer out of the donor so it survives the donor's end.
+Character* TakeFromDonor(MapData* donor, Handle<Character>& slot) {
+  if (!donor) return nullptr;
+  Character* c = slot;
+  slot = Handle<Character>();
+  return c;
+}
+
+}  // namespace
+
+StageLoader::Choices StageLoader::ReadChoices() {
+  return {Prefs::GetString("MAP-InUseCharacter", "default-map"),  Prefs::GetString("NOTE-InUseCharacter", "default-note"),
+          Prefs::GetString("InUseCharacter", "default-pl"),      Prefs::GetString("OP-InUseCharacter", "default-op"),
+          Prefs::GetString("PT-InUseCharacter", "default-pt"),   DifficultySuffix()};
+}
+
+Task StageLoader::Load(Song* song) {
+  if (!song) co_return;
+  StageTemplates::EnsureRegistered();
+  const Choices chosen = ReadChoices();
+  Placed placed = PlaceStage(*song, chosen);
+  // Nothing to play: back to the menus rather than a loading screen left up.
+  if (!placed.map) {
+    match_.GoToHome();
+    co_return;
+  }
+  MapData* md = placed.map;
+  if (md->allModLoader) {
+    while (!md->allModLoader->isLoadMapDone()) co_await NextFrame();
+    md->allModLoader->SetCurrentMap();
+  }
+  // Nothing runs yet; the opening sequence (if any) starts once the audio load does.
+  match_.isAnimationDone = true;
+  if (!StartClock(*song, placed)) {
+    match_.GoToHome();
+    co_return;
+  }
+  match_._Replay();
+  PlaceSingers(placed, chosen);
+  ApplySwap(*song, *md);
+  BuildTapArea(*md, chosen);
+  FitHealthBar(*md);
+  if (EventHandler* handler = EventHandler::ins)
+    if (DataEventHandler* holder = DataEventHandler::ins) handler->AppendNoteEventListener(holder->listNoteEvents);
+  FitPlayField();
+  FinishLoading(*song);
+}
+
+// --- the stage -------------------------------------------------------------------------
+
+StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& chosen) {
+  if (!match_.background) match_.background = SceneObject::Create("background");
+  SceneObject* background = match_.background;
+  std::string path;
+  Placed placed;
+  // The harness pins the stage of the song it started; the songs after it
+  // (a skipped tutorial, the next song of the week) bring their own.
+  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty() && test->mapData == song.id) {
+    path = StagePath(test->mapData, chosen.suffix);
+  } else if (!IsChosen(chosen.map, "default-map")) {
+    path = StagePath(song.id, chosen.suffix);
+  } else {
+    path = StagePath(chosen.map, chosen.suffix);
+    std::string own = "maps/" + song.id;
+    if (Templates::Exists(own)) {
+      placed.donorObject = Templates::Instantiate(own, background, false);
+    } else {
+      Log::Error("Map is not found from downloaded asset " + song.weekId);
+    }
+    Prefs::DeleteKey("MAP-InUseCharacter");
+  }
+  SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
+  MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
+  if (!md) {
+    std::string problem = StageTemplates::StageProblem(path.substr(5));  // past "maps/"
+    match_.loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
+    Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
+    if (stage) Object::Destroy(stage);
+    if (placed.donorObject) Object::Destroy(placed.donorObject);
+    return {};
+  }
+  // The donor wakes (hidden under the stage's parent) so its singers can move.
+  if (SceneObject* donorObject = placed.donorObject) {
+    donorObject->SetActive(true);
+    MapData* donor = placed.donor = donorObject->GetComponent<MapData>();
+    for (Character* c : {donor ? donor->myPlayer.get() : nullptr, donor ? donor->opPlayer.get() : nullptr,
+                         donor ? donor->partnerPlayer.get() : nullptr})
+      if (c) c->gameObject().SetActive(false);
+    if (donor) {
+      md->musicInst = donor->musicInst;
+      md->musicVoice = donor->musicVoice;
+    }
+  }
+  stage->SetActive(true);
+  match_.mapData = md;
+  for (Character* c : {md->myPlayer.get(), md->opPlayer.get(), md->partnerPlayer.get()})
+    if (c) c->gameObject().SetActive(false);
+  placed.map = md;
+  return placed;
+}
+
+bool StageLoader::StartClock(Song& song, Placed& placed) {
+  MusicController* music = match_.musicController.get();
+  if (!music) return true;
+  music->Init(&song, &match_);
+  if (!music->levelData.ok()) {
+    match_.loadError = "chart of " + song.id + ": " + music->levelData.error;
+    Log::Error("Chart could not be loaded: " + match_.loadError);
+    if (placed.donorObject) Object::Destroy(placed.donorObject);
+    return false;
+  }
+  float bpm = static_cast<float>(music->bpm);
+  // A chart without a tempo has no beats to alternate the focus on.
+  if (bpm > 0) match_.focus.focusChangeInterval = static_cast<float>(GameConst::FocusChangeBeats) * 60.f / bpm;
+  Log::Info(" time change focus num " + std::to_string(GameConst::FocusChangeBeats) + " + bpm " +
+            std::to_string(music->bpm) + " ");
+  return true;
+}
+
+// --- singers -------------------------------------------------------------------------
+
+void StageLoader::PlaceSingers(Placed& placed, const Choices& chosen) {
+  MapData* md = placed.map;
+  MapData* donor = placed.donor;
+  SceneObject* stageRoot = &md->gameObject();
+  auto place = [&](Handle<Character>& slot, const std::string& pick, const char* def, Handle<Character>* donorSlot) {
+    Character* incoming = nullptr;
+    if (IsChosen(pick, def) && md->isAllowChangeCharacter) {
+      if (Character* old = slot) old->gameObject().SetActive(false);
+      incoming = LoadChosenSinger(pick, stageRoot);
+    } else if (donor && donorSlot) {
+      incoming = TakeFromDonor(donor, *donorSlot);
+    }
+    if (incoming) ReplaceSinger(*md, slot, incoming);
+    if (Character* c = slot) c->gameObject().SetActive(true);
+  };
+  place(md->myPlayer, chosen.player, "default-pl", donor ? &donor->myPlayer : nullptr);
+  // The third singer may be the opponent too; it is then placed as the opponent.
+  if (md->partnerPlayer && md->partnerPlayer != md->opPlayer) {
+    bool donorHasOne = donor && donor->partnerPlayer && donor->partnerPlayer != donor->opPlayer;
+    place(md->partnerPlayer, chosen.partner, "default-pt", donorHasOne ? &donor->partnerPlayer : nullptr);
+  }
+  if (IsChosen(chosen.op, "default-op")) Prefs::DeleteKey("OP-InUseCharacter");
+  place(md->opPlayer, chosen.op, "default-op", donor ? &donor->opPlayer : nullptr);
+  if (placed.donorObject) Object::Destroy(placed.donorObject);
+  placed.donorObject = nullptr;
+  placed.donor = nullptr;
+}
+
+void StageLoader::ApplySwap(const Song& song, MapData& md) {
+  LevelController* lc = LevelController::ins;
+  if (!lc || !lc->isSwapCharacter) return;
+  if (song.IsSwapCharacterUnlocked())
+    md.SwapCharacter();
+  else
+    lc->isSwapCharacter = false;
+}
+
+// --- note theme and tap area -------------------------------------------------------
+
+void StageLoader::BuildTapArea(MapData& md, const Choices& chosen) {
+  GameController& gc = match_;
+  std::string tapPath;
+  bool themed = false;
+  if (IsChosen(chosen.note, "default-note")) {
+    std::string theme = "notes/" + chosen.note;
+    SceneObject* t = Templates::Exists(theme) ? Templates::Instantiate(theme, &gc.gameObject(), false) : nullptr;
+    NoteThemeData* data = t ? t->GetComponent<NoteThemeData>() : nullptr;
+    if (data) {
+      themed = true;
+      md.tapArea = tapPath = data->tapArea;
+      if (!data->shortNote.empty()) gc.boxSquarePrefab = data->shortNote;
+      if (!data->longNote.empty()) gc.boxSquareLongPrefab = data->longNote;
+    } else {
+      Log::Error(
+          "Character selection khong ton tai trong Resources/notes. Kiem tra lai id cua nhan vat trong "
+          "CharacterSelectCell->characterModel");
+    }
+    if (t) Object::Destroy(t);
+  }
+  if (!themed) {
+    if (md.tapArea.empty()) md.tapArea = gc.gDefaultTapArea;
+    tapPath = md.tapArea;
+    if (!md.shortNote.empty()) gc.boxSquarePrefab = md.shortNote;
+    if (!md.longNote.empty()) gc.boxSquareLongPrefab = md.longNote;
+  }
+  SceneObject* tap =
+      !tapPath.empty() && Templates::Exists(tapPath) ? Templates::Instantiate(tapPath, &gc.gameObject()) : nullptr;
+  if (!tap) tap = SceneObject::Create("TapArea", &gc.gameObject());
+  // The lanes are looked up by index: make sure there is a receptor for each.
+  for (size_t i = tap->children().size(); i < std::max<size_t>(4, gc.defaulBoxPos.size()); ++i) {
+    SceneObject* r = SceneObject::Create("receptor" + std::to_string(i), tap);
+    float x = i < gc.defaulBoxPos.size() ? gc.defaulBoxPos[i]->localPosition.x : 0.f;
+    r->transform().localPosition = {x, 0, 0};
+  }
+  gc.tTapArea = &tap->transform();
+  gc.tTapArea->localPosition = {0, GameConst::TapLineY, 0};
+  gc.listTouchEffect.clear();
+  for (SceneObject* r : tap->children()) gc.listTouchEffect.emplace_back(r);
+  if (MusicController* music = gc.musicController.get()) {
+    music->listTick.emplace_back(tap);
+    gc.AddTick(&md);
+  }
+}
+
+// --- health bar and play field ----------------------------------------------------
+
+void StageLoader::FitHealthBar(MapData& md) {
+  GameController& gc = match_;
+  if (!md.healthBarCustom.empty() && gc.healthBar && Templates::Exists(md.healthBarCustom)) {
+    SceneObject* old = &gc.healthBar->gameObject();
+    Transform* parent = old->transform().parent();
+    SceneObject* custom = Templates::Instantiate(md.healthBarCustom, parent ? &parent->gameObject() : nullptr);
+    if (HealthBar* bar = custom ? custom->GetComponent<HealthBar>() : nullptr) {
+      custom->transform().localScale = old->transform().localScale;
+      custom->transform().localPosition = old->transform().localPosition;
+      custom->transform().SetSiblingIndex(old->transform().GetSiblingIndex());
+      old->SetActive(false);
+      gc.healthBar = bar;
+    } else if (custom) {
+      Object::Destroy(custom);
+    }
+  }
+  if (HealthBar* bar = gc.healthBar.get()) {
+    bar->onDie.RemoveAll(&gc);
+    bar->onDie.Add([&gc] { gc.PreGameOver(); }, &gc);
+    bar->Reset(&md);
+  }
+}
+
+// The camera is sized for the portrait width; the lines, the tap area and the
+// stage scale with it so a wider screen shows the same field.
+void StageLoader::FitPlayField() {
+  GameController& gc = match_;
+  Camera* cam = gc.mainCamera ? gc.mainCamera.get() : Camera::main();
+  float s0 = cam ? cam->orthographicSize : 5.f;
+  float aspect = cam ? cam->aspect() : 0.5625f;
+  // A zero aspect or camera size would divide by zero: keep the portrait defaults.
+  if (!(aspect > 0)) aspect = 0.5625f;
+  float s1 = 3.2f / std::min(aspect, GameConst::MaxCameraAspect);
+  float k = s0 > 0 ? s1 / s0 : 1.f;
+  if (cam) cam->orthographicSize = s1;
+  if (gc.bottom1Transform) gc.bottom1Transform->localPosition = gc.bottom1Transform->localPosition * k;
+  if (gc.topTransform) gc.topTransform->localPosition = gc.topTransform->localPosition * k;
+  gc.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
+  if (gc.background) gc.background->transform().localScale = gc.background->transform().localScale * k;
+  if (!gc.defaulBoxPos.empty()) gc.distanceMoving = gc.defaulBoxPos[0]->position().y - gc.tTapArea->position().y;
+  Log::Info("distanceMoving :: " + std::to_string(gc.distanceMoving));
+  gc.resetSpeed();
+}
+
+void StageLoader::FinishLoading(Song& song) {
+  GameController& gc = match_;
+  if (SceneLoading* loading = gc.FindObjectOfType<SceneLoading>()) loading->EndLoading();
+  if (LevelController* lc = LevelController::ins) {
+    lc->mapPreload.clear();
+    lc->mapPreloadId.clear();
+  }
+  // The opening sequence and the audio load run side by side; whichever ends
+  // last starts the match.
+  if (MusicController* music = gc.musicController.get()) music->LoadMusic(&song);
+  gc.cutScenes.PlayOpening();
+}
+
+}  // namespace nf

@@ -1,0 +1,57 @@
+// Builds the stage of the song: the stage (the song's own, a harness stage or
+// one the player picked, with the song's own kept hidden as the donor of
+// music and singers), the chosen singers and note theme, the tap area and its
+// lane receptors, the music clock, the health bar and the play field.
+//
+// Templates are C++ builders, so every load here is immediate: the task never
+// waits for a singer or a theme (only for a stage's mod loader), and it ends
+// by opening the start gate itself, so play cannot begin on a half-built stage.
+#pragma once
+#include <string>
+
+#include "engine/core/Task.h"
+
+namespace nf {
+
+class GameController;
+class MapData;
+class SceneObject;
+class Song;
+
+/// Loads the stage of one match in named steps.
+class StageLoader {
+ public:
+  explicit StageLoader(GameController& match) : match_(match) {}
+
+  /// The whole load; a missing stage or an unreadable chart stops it with
+  /// the match's loadError set and sends the player home.
+  Task Load(Song* song);
+
+  /// The player's picks from the shop screens ("default-…" when none).
+  struct Choices {
+    std::string map, note, player, op, partner;
+    std::string suffix;  // the difficulty's stage variant
+  };
+  static Choices ReadChoices();
+
+ private:
+  /// The stage and, for a picked stage, the song's own as donor.
+  struct Placed {
+    MapData* map = nullptr;
+    SceneObject* donorObject = nullptr;
+    MapData* donor = nullptr;
+  };
+  Placed PlaceStage(const Song& song, const Choices& chosen);
+  /// The music clock reads the chart; false (loadError set) when it cannot.
+  bool StartClock(Song& song, Placed& placed);
+  void PlaceSingers(Placed& placed, const Choices& chosen);
+  void ApplySwap(const Song& song, MapData& md);
+  void BuildTapArea(MapData& md, const Choices& chosen);
+  void FitHealthBar(MapData& md);
+  void FitPlayField();
+  void FinishLoading(Song& song);
+
+  GameController& match_;
+};
+
+}  // namespace nf
