@@ -21,6 +21,11 @@ AssetPack::AssetPack(std::string weekId, std::string folder) : weekId_(std::move
     if (j.is_object() && j.contains("myPlayer")) objects_.push_back(e.path().stem().string());
   }
   std::sort(objects_.begin(), objects_.end());
+  Paths::MountAssetFolder(folder_);
+}
+
+AssetPack::~AssetPack() {
+  if (loaded_) Paths::UnmountAssetFolder(folder_);
 }
 
 bool AssetPack::Contains(const std::string& objectName) const {
@@ -42,6 +47,7 @@ std::optional<std::string> AssetPack::LoadObjectText(const std::string& objectNa
 void AssetPack::Unload() {
   if (!loaded_) return;
   loaded_ = false;
+  Paths::UnmountAssetFolder(folder_);
   onUnload.Invoke();
   onUnload.Clear();
 }

@@ -15,7 +15,12 @@ namespace nf {
 
 class AssetPack {
  public:
+  /// A loaded pack's folder is searched for packaged paths (its stages'
+  /// pictures and charts) until it is unloaded.
   AssetPack(std::string weekId, std::string folder);
+  ~AssetPack();
+  AssetPack(const AssetPack&) = delete;
+  AssetPack& operator=(const AssetPack&) = delete;
 
   const std::string& weekId() const { return weekId_; }
   const std::string& folder() const { return folder_; }

@@ -1,10 +1,10 @@
 // packgen: one archive per week id from the generated stages, and the
 // manifest the game checks every download against.
 //
-//   packgen <catalogue.json> <assets> <out> <weekId>...
+//   packgen <catalogue.json> <stages> <out> <weekId>...
 //
 // A week's archive <out>/<weekId>.tar.gz holds, for each song of the week,
-// every file maps/<id>.* and maps/<id>-* of the assets folder (the stage, its
+// every file maps/<id>.* and maps/<id>-* of the stages folder (the stage, its
 // background, charts and event charts). <out>/manifest.json lists each
 // archive's size and SHA-256 and every file inside with its size and SHA-256.
 // Archives are byte-for-byte reproducible: sorted, no times, no owners.
@@ -107,7 +107,7 @@ bool WriteArchive(const fs::path& path, const fs::path& assets, const std::vecto
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::cerr << "usage: packgen <catalogue.json> <assets> <out> <weekId>...\n";
+    std::cerr << "usage: packgen <catalogue.json> <stages> <out> <weekId>...\n";
     return 2;
   }
   Json catalogue = Json::parse(ReadFile(argv[1]));
