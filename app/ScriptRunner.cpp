@@ -10,6 +10,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace nf {
@@ -17,6 +18,7 @@ namespace nf {
 namespace {
 // Frames left after the last step, so its tap or key lands before quitting.
 constexpr int kSettleFrames = 3;
+constexpr double kLongestWait = 600;
 
 std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
   if (!j.is_object() || !JsonFind(j, "at") || !JsonFind(j, "at")->is_number()) {
@@ -47,6 +49,20 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
       error = "unknown key: " + j.dump();
       return std::nullopt;
     }
+  } else if (const Json* typed = JsonFind(j, "type")) {
+    if (!typed->is_string()) {
+      error = "\"type\" takes a text: " + j.dump();
+      return std::nullopt;
+    }
+    s.kind = ScriptStep::Kind::Type;
+    s.name = typed->get<std::string>();
+  } else if (const Json* until = JsonFind(j, "waitFor")) {
+    if (!until->is_string() || until->get<std::string>().empty()) {
+      error = "\"waitFor\" takes an object name: " + j.dump();
+      return std::nullopt;
+    }
+    s.kind = ScriptStep::Kind::WaitFor;
+    s.name = until->get<std::string>();
   } else if (const Json* shot = JsonFind(j, "shot")) {
     if (!shot->is_string() || shot->get<std::string>().empty()) {
       error = "\"shot\" takes a file name: " + j.dump();
@@ -57,7 +73,7 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
   } else if (JsonFind(j, "wait")) {
     s.kind = ScriptStep::Kind::Wait;
   } else {
-    error = "a step is a tap, key, shot or wait: " + j.dump();
+    error = "a step is a tap, key, type, waitFor, shot or wait: " + j.dump();
     return std::nullopt;
   }
   return s;
@@ -142,7 +158,12 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       }
       Log::Info("script: shot " + step.name);
       return true;
+    case ScriptStep::Kind::Type:
+      TextInput::Internal::Typed(step.name);
+      Log::Info("script: type " + step.name);
+      return true;
     case ScriptStep::Kind::Wait:
+    case ScriptStep::Kind::WaitFor:
       return true;
   }
   return true;
@@ -151,9 +172,21 @@ bool ScriptRunner::Run(const ScriptStep& step) {
 void ScriptRunner::Update() {
   if (exitCode >= 0) return;
   if (start_ < 0) start_ = Time::unscaledTime();
-  double now = Time::unscaledTime() - start_;
+  double now = Time::unscaledTime() - start_ - held_;
   while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
     const ScriptStep& s = steps_[next_];
+    if (s.kind == ScriptStep::Kind::WaitFor) {
+      SceneObject* o = SceneObject::Find(s.name);
+      if (!o || !o->activeInHierarchy()) {
+        if (now - s.at > kLongestWait) Fail("'" + s.name + "' did not show within " + std::to_string(kLongestWait) + " s");
+        return;
+      }
+      Log::Info("script: " + s.name + " showed");
+      held_ += now - s.at;
+      now = s.at;
+      ++next_;
+      continue;
+    }
     bool usesInput = s.kind == ScriptStep::Kind::TapObject || s.kind == ScriptStep::Kind::TapPoint ||
                      s.kind == ScriptStep::Kind::Key;
     // One scripted input at a time: a step right behind another waits a frame.

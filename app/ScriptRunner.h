@@ -1,12 +1,15 @@
 // A timed journey for headless checks (`notefall --script FILE`): taps on an
 // interface object found by name (at its centre) or at a screen point, key
-// presses, and screenshots, each at a moment in seconds of the run's clock
-// (the fixed clock when headless). The run quits once the last step is done;
-// a tap on a missing or hidden object, or a picture that cannot be written,
-// fails it.
+// presses, typed text (for the focused field), and screenshots, each at a
+// moment in seconds of the run's clock (the fixed clock when headless). A
+// "waitFor" step holds the script until the named object is visible (at most
+// 600 s) and the later steps' times count on from the moment it showed. The
+// run quits once the last step is done; a tap on a missing or hidden object,
+// a wait that never ends, or a picture that cannot be written, fails it.
 //
 //   [{"at": 1.5, "tap": "PlayButton"}, {"at": 2, "key": "Escape"},
-//    {"at": 2.5, "tap": [540, 960]}, {"at": 3, "shot": "out.png"}, {"at": 4, "wait": true}]
+//    {"at": 2.5, "tap": [540, 960]}, {"at": 3, "shot": "out.png"}, {"at": 4, "wait": true},
+//    {"at": 5, "type": "mua"}, {"at": 6, "waitFor": "btnHome"}]
 //
 // Points are pixels from the top-left corner, as in a screenshot.
 #pragma once
@@ -22,10 +25,10 @@
 namespace nf {
 
 struct ScriptStep {
-  enum class Kind { TapObject, TapPoint, Key, Shot, Wait };
+  enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor };
   double at = 0;
   Kind kind = Kind::Wait;
-  std::string name;  // object name, or picture file
+  std::string name;  // object name, picture file, or typed text
   Vec2 point;
   KeyCode key = KeyCode::None;
 };
@@ -49,6 +52,8 @@ class ScriptRunner : public Component {
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
   double start_ = -1;
+  /// Seconds spent in waitFor steps beyond their own time.
+  double held_ = 0;
   int framesAfterLast_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/CanvasHelper.h"
+#include "ui/CanvasScaleMatchModifier.h"
 #include "ui/ExitGamePopup.h"
 #include "ui/Popup.h"
 #include "ui/ToastHolder.h"
@@ -61,11 +63,14 @@ void Build() {
   EventSystem::Ensure();
 
   SceneObject* canvasObj = SceneObject::Create("Canvas");
+  canvasObj->SetActive(false);  // the helpers wake once the safe area exists
   canvasObj->AddComponent<Canvas>();
   canvasObj->AddComponent<CanvasScaler>()->referenceResolution = {640, 1137.7778f};
   SceneObject* safe = CreateUiObject("SafeArea", canvasObj);
   RectOf(*safe).Stretch();
-  safe->AddComponent<SafeAreaPanel>();
+  canvasObj->AddComponent<CanvasScaleMatchModifier>();
+  canvasObj->AddComponent<CanvasHelper>();
+  canvasObj->SetActive(true);
 
   SceneObject* title = CreateUiObject("title", safe);
   RectTransform& tt = RectOf(*title);
@@ -76,11 +81,11 @@ void Build() {
   Label(*title, "UI kit", 44);
 
   Popup* popup = MakePopup(*safe);
-  Button* toast = MakeButton(*safe, "ToastButton", "Toast", 360);
+  Button* toast = MakeButton(*safe, "ToastButton", "Toast", 300);
   toast->onClick.AddListener([] {
     if (ToastManager* t = ToastManager::Instance()) t->showToast("Thêm bài hát vào yêu thích thành công !");
   });
-  Button* open = MakeButton(*safe, "PopupButton", "Popup", 240);
+  Button* open = MakeButton(*safe, "PopupButton", "Popup", 180);
   Handle<Popup> p(popup);
   open->onClick.AddListener([p] {
     if (p) p->showPopup();

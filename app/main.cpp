@@ -12,6 +12,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
+#include "foundation/GameStatic.h"
+#include "songs/LevelController.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
 #include "MatchAdsBridge.h"
@@ -32,7 +34,6 @@
 #include "SceneRoad.h"
 #include "ScriptRunner.h"
 #include "UiKitScene.h"
-#include "engine/io/Files.h"
 #include "menus/SceneController.h"
 #include "gameplay/harness/StageShots.h"
 
@@ -68,6 +69,17 @@ void StartPersistentManagers() {
   if (!nf::RemoteConfig::ins) nf::SceneObject::Create("RemoteConfig")->AddComponent<nf::RemoteConfig>();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
+}
+
+// The saved-state hub of the menus, over the level control's catalogue; it
+// lives for the whole run like the level control.
+void StartSavedState() {
+  if (nf::GameStatic::ins || !nf::LevelController::ins) return;
+  nf::SceneObject* o = nf::SceneObject::Create("GameStatic");
+  nf::Object::DontDestroyOnLoad(o);
+  o->SetActive(false);
+  o->AddComponent<nf::GameStatic>()->songData = nf::LevelController::ins->songData;
+  o->SetActive(true);
 }
 
 constexpr double kMaxAutoplayOffsetMs = 60000;
@@ -222,6 +234,15 @@ int main(int argc, char** argv) {
     }
   }
   config.headless = forceHeadless || !HasDisplay();
+  // With nothing asked for, a window opens on Home; headless, the tutorial
+  // plays itself and prints its result. A run of a set number of frames
+  // shows Home instead (a look at the screen, not a match).
+  bool nothingAsked =
+      match.song.empty() && startScene.empty() && !demo && scriptFile.empty() && config.maxFrames < 0;
+  if (nothingAsked && config.headless) {
+    match.song = "tutorial";
+    match.autoplay = true;
+  }
 
   nf::SceneManager::Register("Empty", [] {});
   nf::AlphaLoading::ConnectSavedState();
@@ -256,6 +277,7 @@ int main(int argc, char** argv) {
   nf::uikit::RegisterUiKitScene();
   nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;
   nf::MatchJob* job = nullptr;
+  nf::MatchJob* watcher = nullptr;
   nf::EndScreenShot* endShot = nullptr;
   if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
@@ -272,11 +294,25 @@ int main(int argc, char** argv) {
       engine->Shutdown();
       return 1;
     }
+    StartSavedState();  // the match's Home button leads into the menus
     if (!shotAtEnd.empty()) {
       endShot = job->gameObject().AddComponent<nf::EndScreenShot>();
       endShot->path = shotAtEnd;
     }
-  } else if (!startScene.empty()) {
+  } else if (!demo) {
+    // The menus: their matches report like a command-line one.
+    match.unattended = config.headless || match.autoplay;
+    std::string error;
+    nf::ConnectMatchAds();
+    watcher = nf::MatchJob::Watch(match, error);
+    if (!watcher) {
+      std::cerr << "notefall: " << error << "\n";
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+      return 1;
+    }
+    StartSavedState();
+    if (startScene.empty()) startScene = nf::SceneController::SCENE_HOME;
     std::string scene = nf::SceneController::Resolve(startScene);
     if (scene.empty()) {
       std::cerr << "notefall: no scene named '" << startScene << "' is registered\n";
@@ -286,12 +322,13 @@ int main(int argc, char** argv) {
     }
     nf::SceneManager::LoadScene(scene);
   } else {
-    nf::SceneManager::LoadScene(demo ? "Demo" : "Empty");
+    nf::SceneManager::LoadScene("Demo");
   }
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
   int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless && !runner ? 1 : 0)) : 0;
   if (runner && runner->exitCode > 0) code = runner->exitCode;
+  if (watcher && watcher->exitCode > 0) code = watcher->exitCode;
   if (endShot && !endShot->ok) {
     if (code == 0) std::cerr << "notefall: the end screen was not reached\n";
     code = code ? code : 1;

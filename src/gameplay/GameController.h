@@ -83,7 +83,8 @@ class GameController : public Component {
   static GameController* THIS;
   /// Whether the debug keys are offered (developer runs only).
   static inline bool debugKeys = false;
-  /// Player settings the match reads (the settings screen owns them).
+  /// The player's settings for the running match, copied from the saved
+  /// settings when the game scene opens (the settings screen owns them).
   static inline bool isDisplayOpNote = true;
   static inline int timeNoteDelay = 0;  // milliseconds
 

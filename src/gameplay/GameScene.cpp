@@ -1,8 +1,11 @@
 #include "gameplay/GameScene.h"
 
+#include <cmath>
+
 #include "audio/MusicPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "foundation/PlayerSettings.h"
 #include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
@@ -15,6 +18,9 @@ namespace nf {
 void GameScene::Register() {
   MatchAnimationToolHost::Install();  // stage animations reach the match through it
   SceneManager::Register(SCENE_GAME, [] {
+    // Each match plays with the player's settings as they stand when it opens.
+    GameController::isDisplayOpNote = PlayerSettings::displayOpNote();
+    GameController::timeNoteDelay = static_cast<int>(std::lround(PlayerSettings::noteDelayMs()));
     SceneObject* camObj = SceneObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     Camera* cam = camObj->AddComponent<Camera>();

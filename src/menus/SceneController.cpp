@@ -48,6 +48,11 @@ void SceneController::Awake() {
   level->needUpdateListSong = false;
 }
 
+void SceneController::OnDestroy() {
+  if (sceneLoadOperation && !sceneLoadOperation->isDone() && !sceneLoadOperation->allowSceneActivation)
+    SceneManager::CancelSceneAsync(sceneLoadOperation);
+}
+
 void SceneController::GiveUp(const std::string& error) {
   Log::Error(error);
   if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
@@ -70,6 +75,7 @@ void SceneController::LoadScene(const std::string& sceneName) {
 
 Task SceneController::LoadSceneTask(std::string scene) {
   StartCoroutine(PreloadScene(scene));
+  if (!isLoadingScene) co_return;  // the load could not start
   PlayConfirm();
   FireTriggers();
   co_await WaitForSeconds(delayTimeBeforeLoading);
@@ -109,6 +115,7 @@ Task SceneController::LoadGameScene(SongPtr song, int mod, int mode, bool isTryW
     co_return;
   }
   StartCoroutine(PreloadScene(scene));
+  if (!isLoadingScene) co_return;
   PlayConfirm();
   if (level) level->StartGame(static_cast<LevelController::GameMode>(mod), "", isTryWeek);
   AdsGate();

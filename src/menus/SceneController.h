@@ -21,7 +21,8 @@
 //   SceneController::RegisterScene(SceneController::SCENE_HOME, HomeController::BuildScene);
 //
 // where the builder creates the scene's objects (its controller derives from
-// SceneController). "ModeSelect" and "WeekSelect" are aliases of
+// SceneController; one that overrides Awake calls SceneController::Awake()
+// first, and its Start ends the loading screen the change left up). "ModeSelect" and "WeekSelect" are aliases of
 // SCENE_MODE_SELECT unless a scene of that very name is registered; event
 // scenes register under their event id.
 #pragma once
@@ -76,6 +77,8 @@ class SceneController : public Component {
   /// The wake-up rule: a song list changed by a story animation is rebuilt
   /// by the first menu controller that wakes outside the match.
   void Awake() override;
+  /// A change cut short by the scene going away drops its held load.
+  void OnDestroy() override;
 
  private:
   Task LoadSceneTask(std::string scene);

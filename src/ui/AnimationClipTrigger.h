@@ -1,4 +1,4 @@
-// A trigger that restarts animations, all of them or a random few.
+// A trigger that restarts all of its animations, or a random few of them.
 #pragma once
 #include <vector>
 
@@ -9,8 +9,8 @@ namespace nf {
 
 class Animator;
 
-/// Restarts all of its animations, or a random few of them when
-/// `numAnimationRandom` is above 0 (clamped to the list and kept clamped).
+/// All animations when `numAnimationRandom` is 0 or less; else that many of
+/// them drawn afresh each time (the count is clamped to the list and kept clamped).
 class AnimationClipTrigger : public DoTrigger {
  public:
   std::vector<Handle<Animator>> animations;

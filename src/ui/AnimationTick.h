@@ -1,11 +1,10 @@
-// An animation trigger driven by the match's beat clock.
+// An animation trigger that also fires on every beat of the match's clock.
 #pragma once
 #include "foundation/IBeatListener.h"
 #include "ui/AnimationTrigger.h"
 
 namespace nf {
 
-/// An animation trigger that also fires on every beat of the match's clock.
 class AnimationTick : public AnimationTrigger, public IBeatListener {
  public:
   void Tick(int /*bpm*/) override { Trigger(); }

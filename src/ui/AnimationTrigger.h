@@ -1,4 +1,4 @@
-// A trigger that sets an animator trigger on a set of animators.
+// A trigger that sets an animator trigger parameter on a set of animators.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,13 +1,12 @@
-// A trigger that raises scene events; whoever builds the stage or screen sets
-// the handlers.
+// A trigger that raises an event; whoever builds the stage sets the handlers.
 #pragma once
 #include "engine/core/Event.h"
 #include "ui/DoTrigger.h"
 
 namespace nf {
 
-/// Raises scene events: on Trigger, when it starts, each time it is disabled
-/// and when it is destroyed.
+/// Raises its event; handlers are set by whoever builds the stage. It also
+/// raises events when it starts, each time it is disabled and when it is destroyed.
 class LogicTrigger : public DoTrigger {
  public:
   Event<> onTrigger;

@@ -1,4 +1,4 @@
-// Starts its object's particles and a sound each time the object shows.
+// Each time its object shows: starts its particle system, then plays `soundFx`.
 #pragma once
 #include <string>
 
@@ -6,7 +6,6 @@
 
 namespace nf {
 
-/// Each time its object shows: starts its particle system, then plays `soundFx`.
 class PlayOnEnable : public Component {
  public:
   std::string soundFx;

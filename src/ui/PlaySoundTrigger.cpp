@@ -4,10 +4,10 @@
 
 namespace nf {
 
-void PlaySoundTrigger::Trigger() {
+void PlaySoundTrigger::PlayClips(const std::vector<std::shared_ptr<AudioClip>>& clips) {
   AudioManager2* audio = AudioManager2::Instance();
   if (!audio) return;
-  for (const auto& clip : listAudioClip)
+  for (const auto& clip : clips)
     if (clip) audio->PlaySFX(clip, "");
 }
 

@@ -1,4 +1,4 @@
-// A trigger that plays a list of sound effects.
+// A trigger that plays its clips once each, in order, at the saved effect volume.
 #pragma once
 #include <memory>
 #include <vector>
@@ -9,11 +9,12 @@ namespace nf {
 
 class AudioClip;
 
-/// Plays each clip once, in order, at the saved effect volume.
 class PlaySoundTrigger : public DoTrigger {
  public:
   std::vector<std::shared_ptr<AudioClip>> listAudioClip;
-  void Trigger() override;
+  void Trigger() override { PlayClips(listAudioClip); }
+  /// Each clip once, in order, on its own effect source; empty entries are skipped.
+  static void PlayClips(const std::vector<std::shared_ptr<AudioClip>>& clips);
 };
 
 }  // namespace nf

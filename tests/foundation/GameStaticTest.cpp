@@ -7,7 +7,8 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
-#include "menus/ListSongController.h"
+#include "foundation/BuiltInSongIds.h"
+#include "foundation/SongListView.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 #include "ui/SceneLoading.h"
@@ -19,7 +20,7 @@ using test::Ids;
 using test::MakeCatalogue;
 using test::MakeLevelController;
 
-struct CountingList : ListSongController {
+struct CountingList : SongListView {
   int reloads = 0;
   void reload() override { ++reloads; }
 };
@@ -52,7 +53,7 @@ TEST_F(GameStaticTest, FreshInstallDefaults) {
   auto* gs = MakeGameStatic(nullptr);
   EXPECT_TRUE(GameStatic::isSoundEnale());
   EXPECT_TRUE(GameStatic::isMusicEnale());
-  EXPECT_EQ(gs->getLastSongID(), std::string(ListSongController::listSongIds[0]));
+  EXPECT_EQ(gs->getLastSongID(), std::string(BuiltInSongIds::listSongIds[0]));
   EXPECT_EQ(gs->getNumberSongClient(), 40);
   EXPECT_EQ(gs->getListSongVersion(), 5);
   EXPECT_EQ(gs->GetSongDataVersion(), 5);
@@ -277,7 +278,7 @@ TEST_F(GameStaticTest, StartCountsOneGameAndClearsInsOnDestroy) {
 
 TEST_F(GameStaticTest, SongDataOnDevice) {
   auto* gs = MakeGameStatic(nullptr);
-  std::string builtIn(ListSongController::listSongIds[3]);
+  std::string builtIn(BuiltInSongIds::listSongIds[3]);
   for (char& ch : builtIn) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   EXPECT_TRUE(gs->hasSongData(builtIn));
   EXPECT_FALSE(gs->hasSongData("downloaded"));

@@ -15,12 +15,13 @@
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
+#include "foundation/PlayerSettings.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/StageTriggers.h"
+#include "gameplay/TouchEffect.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
 #include "songs/LevelController.h"
@@ -572,7 +573,7 @@ TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
     TearDown();
     SetUp();
     chart = Chart(2, 1.0f, c.gap, 2);  // the player's note, then the opponent's
-    GameController::isDisplayOpNote = c.display;
+    PlayerSettings::SetDisplayOpNote(c.display);  // the match takes it from the settings
     GameController& gc = Load();
     BoxBase* opponent = nullptr;
     for (int i = 0; i < 60 * 5 && !opponent; ++i) {
@@ -583,8 +584,34 @@ TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
     }
     ASSERT_NE(opponent, nullptr) << c.gap;
     EXPECT_EQ(opponent->isShowNote, c.shown) << "gap " << c.gap << " display " << c.display;
-    GameController::isDisplayOpNote = true;
+    PlayerSettings::SetDisplayOpNote(true);
   }
+}
+
+// The player's timing offset from the settings moves every note of the next
+// match by that many milliseconds: each is placed that much further up (or
+// down) its lane, so it reaches the tap line that much later (or earlier).
+TEST_F(MatchTest, TheDelaySettingShiftsTheNextMatchsNotes) {
+  float speed = 0;
+  auto firstNoteY = [&](float delayMs) {
+    PlayerSettings::SetNoteDelayMs(delayMs);
+    GameController& gc = Load();
+    EXPECT_EQ(GameController::timeNoteDelay, static_cast<int>(delayMs));
+    for (int frame = 0; frame < 60 * 5 && gc.boxSquarePool.usedObjects.empty(); ++frame) Step();
+    EXPECT_FALSE(gc.boxSquarePool.usedObjects.empty());
+    float y = gc.boxSquarePool.usedObjects.front()->transform().localPosition.y;
+    speed = gc.boxSpeed;
+    TearDown();
+    SetUp();
+    return y;
+  };
+  float base = firstNoteY(0);
+  float later = firstNoteY(150);
+  float earlier = firstNoteY(-200);
+  PlayerSettings::SetNoteDelayMs(0);
+  ASSERT_GT(speed, 0);
+  EXPECT_NEAR(later - base, speed * 0.15f, 1e-3f);
+  EXPECT_NEAR(base - earlier, speed * 0.2f, 1e-3f);
 }
 
 TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {

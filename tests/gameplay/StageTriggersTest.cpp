@@ -8,7 +8,9 @@
 #include "ui/DoTrigger.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/StageTriggers.h"
+#include "gameplay/TouchEffect.h"
+#include "gameplay/ColliderDetector.h"
+#include "gameplay/TimeMusicTrigger.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -118,6 +118,15 @@ TEST_F(SceneControllerTest, UnknownOrMissingScenesLeaveTheScreenUsable) {
   }
 }
 
+TEST_F(SceneControllerTest, ChangeCutShortDoesNotBlockTheNextOne) {
+  Controller()->LoadScene("Next");
+  Step(10);  // its load is held during the waits
+  SceneManager::LoadScene("Menu");  // the screen goes another way
+  Step();
+  Controller()->LoadScene("Next");
+  EXPECT_GE(SecondsUntilNext(2), 0);
+}
+
 TEST_F(SceneControllerTest, AliasesLeadToTheModeSelectScreen) {
   EXPECT_EQ(SceneController::Resolve("ModeSelect"), "");
   SceneController::RegisterScene(SceneController::SCENE_MODE_SELECT, [] {});

@@ -5,9 +5,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "support/TestEngine.h"
 #include "ui/AnimationClipTrigger.h"
+#include "ui/AnimationTick.h"
 #include "ui/LogicTrigger.h"
 #include "ui/RandomUtils.h"
 
@@ -68,6 +72,27 @@ TEST_F(TriggerTest, LogicTriggerRaisesItsFourMoments) {
   bare->AddComponent<LogicTrigger>()->Trigger();
   Step();
   Object::DestroyImmediate(bare);
+}
+
+TEST_F(TriggerTest, AnimationTriggerSkipsAnimatorsWithoutTheParameter) {
+  auto withGo = std::make_shared<AnimatorController>();
+  withGo->parameters.push_back({"go", AnimatorParameterType::Trigger});
+  auto without = std::make_shared<AnimatorController>();
+  without->parameters.push_back({"stop", AnimatorParameterType::Trigger});
+  auto* a = SceneObject::Create("a")->AddComponent<Animator>();
+  a->SetController(withGo);
+  auto* b = SceneObject::Create("b")->AddComponent<Animator>();
+  b->SetController(without);
+  auto* c = SceneObject::Create("c")->AddComponent<Animator>();
+  c->SetController(withGo);
+  auto* t = SceneObject::Create("trigger")->AddComponent<AnimationTick>();
+  t->animators = {Handle<Animator>(a), Handle<Animator>(), Handle<Animator>(b), Handle<Animator>(c)};
+  t->triggerName = "go";
+  Log::ClearCaptured();
+  t->Tick(120);  // a beat fires it as Trigger does
+  EXPECT_TRUE(a->GetBool("go"));
+  EXPECT_TRUE(c->GetBool("go"));
+  EXPECT_FALSE(Log::Contains("go", LogLevel::Warning));  // b was skipped, not asked
 }
 
 TEST_F(TriggerTest, ClipTriggerClampsItsRandomCount) {

@@ -36,16 +36,16 @@ echo '[{"at": "soon", "tap": "x"}]' >"$data/bad.json"
 "$exe" --headless --data-dir "$data" --script "$data/bad.json" >"$data/out" 2>"$data/err"
 [ $? -eq 2 ] || fail "a malformed script was accepted"
 
-# Home from the result screen of the tutorial: no menu screen exists yet, so
-# the player must stay on the result screen with the loading screen gone.
+# Home from the result screen of the tutorial: the home screen opens and the
+# loading screen is gone.
 if [ -e "${NOTEFALL_ASSETS:-}/Level/tutorial.json" ]; then
   cat >"$data/home.json" <<JSON
-[{"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}]
+[{"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}, {"at": 86.5, "tap": "btnStart"}]
 JSON
   "$exe" --headless --autoplay --song tutorial --data-dir "$data" --script "$data/home.json" >"$data/out" 2>"$data/err" \
     || fail "the Home journey failed"
   grep -q '"result":"win"' "$data/out" || fail "the match did not end"
-  grep -q "Scene not found: Home" "$data/err" || fail "the missing home screen is not reported"
-  grep -A3 "Scene not found: Home" "$data/err" | grep -q "Scene loading hidden" || fail "the loading screen was not ended"
+  grep -q "Scene not found" "$data/err" && fail "a scene was missing on the way home"
+  grep -A30 "script: tap btnHome" "$data/err" | grep -q "Scene loading hidden" || fail "the loading screen was not ended"
 fi
 exit 0

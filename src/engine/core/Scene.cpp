@@ -72,6 +72,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   return op;
 }
 
+void SceneManager::CancelSceneAsync(const std::shared_ptr<AsyncOperation>& op) {
+  std::erase_if(S().async, [&op](const SceneState::AsyncLoad& l) { return l.op == op; });
+}
+
 std::string SceneManager::GetActiveSceneName() { return World::Get().sceneName(); }
 
 Event<const std::string&>& SceneManager::sceneLoaded() { return S().loaded; }

@@ -27,6 +27,9 @@ class SceneManager {
   /// allowSceneActivation is true, then the scene replaces the current one
   /// at the end of a frame. Null for an unknown name.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  /// Drops a background load that has not activated yet (its requester is
+  /// gone); held loads queue, so an abandoned one would stop every later one.
+  static void CancelSceneAsync(const std::shared_ptr<AsyncOperation>& op);
   static std::string GetActiveSceneName();
 
   /// Raised after a scene's builder ran, with the scene name.

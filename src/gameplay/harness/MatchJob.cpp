@@ -116,6 +116,21 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   return job;
 }
 
+MatchJob* MatchJob::Watch(const MatchOptions& options, std::string& error) {
+  if (!EnsureLevelController(error)) return nullptr;
+  GameScene::Register();
+  SceneObject* holder = SceneObject::Create("MatchJob");
+  Object::DontDestroyOnLoad(holder);
+  MatchJob* job = holder->AddComponent<MatchJob>();
+  job->options = options;
+  job->options.quitWhenDone = false;
+  job->menus_ = true;
+  Dialog::autoAdvanceAll = options.unattended;
+  if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
+  holder->AddComponent<LaneKeys>();
+  return job;
+}
+
 Json MatchJob::Result(const GameController& gc, const std::string& song, const std::string& difficulty) {
   Json j;
   j["song"] = song;
@@ -144,6 +159,8 @@ void MatchJob::Done(int code, const std::string& line, bool toError) {
 
 void MatchJob::Update() {
   GameController* gc = GameController::THIS;
+  // From the menus every match gets its line, so a new match opens the count again.
+  if (menus_ && gc && gc != watched_) exitCode = -1;
   if (!gc || exitCode >= 0) return;
   if (!gc->loadError.empty()) {
     Done(1, "notefall: " + gc->loadError, true);
@@ -161,7 +178,14 @@ void MatchJob::Update() {
       }, this);
   }
   if (gc->isFinished()) {
-    Done(0, Result(*gc, options.song, options.difficulty).dump(), false);
+    std::string song = options.song, difficulty = options.difficulty;
+    if (menus_) {
+      SongPtr played = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
+      song = played ? played->id : "";
+      static const char* kNames[] = {"easy", "normal", "hard"};
+      difficulty = LevelController::ins ? kNames[static_cast<int>(LevelController::ins->gameDifficultMode)] : "normal";
+    }
+    Done(0, Result(*gc, song, difficulty).dump(), false);
     return;
   }
   // A player in a window may take as long as they like; nobody answers an unattended run.

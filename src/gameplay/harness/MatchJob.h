@@ -34,6 +34,11 @@ class MatchJob : public Component {
   /// Prepares everything and queues the game scene. False (with `error`) when
   /// the catalogue, the song or the difficulty is unknown.
   static MatchJob* Begin(const MatchOptions& options, std::string& error);
+  /// For matches started from the menus: the level control, the game scene,
+  /// autoplay and the lane keys, and one result line for every match, naming
+  /// the song and difficulty the level control played. Null (with `error`)
+  /// without a catalogue.
+  static MatchJob* Watch(const MatchOptions& options, std::string& error);
   /// The result of a finished match as one JSON object.
   static Json Result(const GameController& gc, const std::string& song, const std::string& difficulty);
 
@@ -43,6 +48,7 @@ class MatchJob : public Component {
  private:
   void Done(int code, const std::string& line, bool toError);
   GameController* watched_ = nullptr;
+  bool menus_ = false;
   double waitingSince_ = -1;
   double chartLength_ = 0;
 };

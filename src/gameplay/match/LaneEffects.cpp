@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
-#include "gameplay/StageTriggers.h"
+#include "gameplay/TouchEffect.h"
 #include "ui/TimeCountDown.h"
 
 namespace nf {

@@ -242,8 +242,9 @@ Task MatchEnd::GoHomeTask() {
       scene = GameController::SCENE_HOME;
     }
   }
-  Handle<GameController> self(&match_);
-  auto load = [scene, self] {
+  // The match outlives this wait only while its scene stands.
+  Handle<GameController> match(&match_);
+  auto load = [scene, match] {
     if (SceneManager::Exists(scene)) {
       SceneManager::LoadScene(scene);
       return;
@@ -251,7 +252,7 @@ Task MatchEnd::GoHomeTask() {
     // The player stays on this screen and may choose again.
     Log::Error("Scene not found: " + scene);
     if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
-    if (self) self->end.levelChangeStarted_ = false;
+    if (match) match->end.levelChangeStarted_ = false;
   };
   MatchAds::ShowAdsAndLoading(
       true,

@@ -25,7 +25,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/StageTriggers.h"
+#include "gameplay/TouchEffect.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"

@@ -1,0 +1,52 @@
+#include "menus/HomeController.h"
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "menus/MenuWidgets.h"
+#include "menus/SettingController.h"
+#include "menus/SettingsPanel.h"
+#include "foundation/PlayCounter.h"
+#include "ui/ExitGamePopup.h"
+#include "ui/Popup.h"
+#include "ui/SceneLoading.h"
+#include "ui/ToastHolder.h"
+
+namespace nf {
+
+void HomeController::Start() {
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
+  PlayCounter::SetGamePlayCount(PlayCounter::GetGamePlayCount() + 1);
+  SettingController::ApplySetting();
+}
+
+// The saved-state manager and this screen both count a visit, so the game
+// play count is already 2 on a first launch; "no match ever set up" is what
+// tells the first launch apart.
+bool HomeController::IsFirstLaunch() { return PlayCounter::GetSongPlayCount() == 0; }
+
+void HomeController::EnterGame() { LoadScene(IsFirstLaunch() ? SCENE_GAME : SCENE_MODE_SELECT); }
+
+void HomeController::BuildScene() {
+  MenuWidgets::SceneBase();
+
+  using W = MenuWidgets;
+  SceneObject* screen = W::Screen("HomeCanvas");
+  HomeController* home = screen->AddComponent<HomeController>();
+  Handle<HomeController> h(home);
+  W::Label(screen, "logo", "NOTEFALL", 150, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 480}, {1040, 200}, W::kAccent);
+  W::Label(screen, "tagline", "Rhythm battle", 56, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 330}, {1000, 80},
+           W::kMuted);
+  W::MakeButton(screen, "btnStart", "START", W::kGreen, {0.5f, 0.5f}, {0, -60}, {560, 170},
+                [h] { if (h) h->EnterGame(); });
+  Popup* settings = SettingsPanel::Build(*screen);
+  Handle<Popup> hs(settings);
+  W::MakeButton(screen, "btnSettings", "SETTINGS", W::kBlue, {0.5f, 0.5f}, {0, -280}, {560, 130},
+                [hs] { if (hs) hs->showPopup(); });
+  // Later siblings lie on top: the panel covers the buttons while shown.
+  settings->gameObject().transform().SetAsLastSibling();
+  ToastHolder::Create(*screen);
+  ExitGamePopup::Create(*screen);
+}
+
+}  // namespace nf

@@ -1,0 +1,154 @@
+#include "menus/ModeSelectController.h"
+
+#include "audio/AudioManager2.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/GameConst.h"
+#include "menus/MenuBack.h"
+#include "menus/MenuToast.h"
+#include "menus/MenuWidgets.h"
+#include "menus/SelectMode.h"
+#include "services/AdsManager.h"
+#include "services/FrcUpdt.h"
+#include "songs/LevelController.h"
+#include "ui/SceneLoading.h"
+#include "ui/ToastHolder.h"
+
+namespace nf {
+
+void ModeSelectController::Start() {
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
+  SceneObject::Create("FrcUpdt")->AddComponent<FrcUpdt>();
+  if (gCharacterButton) gCharacterButton->SetActive(GameConst::ShowCharacterButton > 0);
+}
+
+// A start that could not happen (no such scene, a pack that did not load)
+// frees the scene road; the screen must be usable again with it.
+void ModeSelectController::Update() {
+  if (isStarting && !isLoadingScene) isStarting = false;
+}
+
+void ModeSelectController::OnClickStoryMode() {
+  if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX("confirmMenu", "", -1);
+  if (weekSelect) weekSelect->SetActive(true);
+}
+
+SongPtr ModeSelectController::FirstSongOfWeek() const {
+  LevelController* lc = LevelController::ins;
+  if (!lc) return nullptr;
+  auto songs = lc->GetWeekSong(lc->currentWeek);
+  return songs.empty() ? nullptr : songs.front();
+}
+
+void ModeSelectController::StartWeek(const SongPtr& first, bool tryWeek) {
+  isStarting = true;
+  int mode = selectMode ? static_cast<int>(selectMode->currentDifficultMode) : 1;
+  StartCoroutine(LoadGameScene(first, static_cast<int>(LevelController::GameMode::StoryMode), mode, tryWeek));
+}
+
+void ModeSelectController::OnClickStartStoryMode() {
+  if (isStarting) return;
+  LevelController* lc = LevelController::ins;
+  if (!lc || Prefs::GetInt(LevelController::WeekUnlockKey(""), 0) < lc->currentWeek) return;
+  // A page without songs (a promotion page) has nothing to start.
+  SongPtr first = FirstSongOfWeek();
+  if (!first) return;
+  if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
+  StartWeek(first, false);
+}
+
+void ModeSelectController::OnClickFreePlay() {
+  if (isStarting) return;
+  isStarting = true;
+  if (LevelController::ins && selectMode) LevelController::ins->gameDifficultMode = selectMode->currentDifficultMode;
+  LoadScene(SCENE_LEVEL_SELECT);
+}
+
+void ModeSelectController::OnClickTryWeekWithAds() {
+  // No advert for a week that could not start after it.
+  if (!FirstSongOfWeek()) return;
+  if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
+  AdsManager* ads = AdsManager::ins;
+  if (!ads) {
+    MenuToast::Show("No ads! Please try again later!");
+    return;
+  }
+  Handle<ModeSelectController> self(this);
+  ads->ShowRewardedAd(
+      [self] {
+        if (self) self->OnTryWeekAdsSuccess();
+      },
+      [] { MenuToast::Show("No ads! Please try again later!"); },
+      [] { MenuToast::Show("You skip ads! Finish ads to unlock character!"); }, true);
+}
+
+void ModeSelectController::OnTryWeekAdsSuccess() {
+  SongPtr first = FirstSongOfWeek();
+  if (!first) return;
+  StartWeek(first, true);
+  Analytics::DesignEvent("WeekSelect:TryWeek:" + std::to_string(LevelController::ins->currentWeek));
+}
+
+void ModeSelectController::OnClickEvent(const std::string& sceneName) { LoadScene(sceneName); }
+
+void ModeSelectController::OnClickHome() { LoadScene(SCENE_HOME); }
+
+void ModeSelectController::BuildScene() {
+  MenuWidgets::SceneBase();
+
+  using W = MenuWidgets;
+  constexpr Vec2 kCentre{0.5f, 0.5f};
+  SceneObject* screen = W::Screen("ModeSelectCanvas");
+  ModeSelectController* ms = screen->AddComponent<ModeSelectController>();
+  Handle<ModeSelectController> h(ms);
+  W::Title(screen, "CHOOSE A MODE");
+  W::MakeButton(screen, "btnHome", "HOME", W::kGrey, {0, 1}, {120, -150}, {190, 96}, [h] { if (h) h->OnClickHome(); });
+
+  W::MakeButton(screen, "btnStoryMode", "STORY", W::kBlue, kCentre, {0, 420}, {700, 170},
+                [h] { if (h) h->OnClickStoryMode(); });
+  W::MakeButton(screen, "btnFreePlay", "FREE PLAY", W::kGreen, kCentre, {0, 200}, {700, 170},
+                [h] { if (h) h->OnClickFreePlay(); });
+
+  // The difficulty the next match plays.
+  W::Label(screen, "difficultyLabel", "DIFFICULTY", 44, TextAnchor::MiddleCenter, kCentre, {0, 0}, {700, 60}, W::kMuted);
+  SceneObject* modeBox = W::Panel(screen, "selectMode", W::kPanel, kCentre, {0, -110}, {700, 130});
+  SelectMode* mode = modeBox->AddComponent<SelectMode>();
+  Handle<SelectMode> hm(mode);
+  W::MakeButton(modeBox, "btnPrevMode", "<", W::kGrey, {0, 0.5f}, {70, 0}, {110, 110}, [hm] { if (hm) hm->PreviousMode(); });
+  W::MakeButton(modeBox, "btnNextMode", ">", W::kGrey, {1, 0.5f}, {-70, 0}, {110, 110}, [hm] { if (hm) hm->NextMode(); });
+  W::DifficultyMarks(*mode, modeBox, kCentre, {0, 0}, {420, 110}, 56);
+  ms->selectMode = mode;
+
+  // The week chooser of the story mode: start the current week, or try it for an advert.
+  SceneObject* week = CreateUiObject("weekSelect", screen);
+  RectOf(*week).Stretch();
+  week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.85f};
+  SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {900, 760});
+  LevelController* lc = LevelController::ins;
+  // Weeks count from 0 inside the game and from 1 for the player.
+  std::string weekName = "WEEK " + std::to_string((lc ? lc->currentWeek : 0) + 1);
+  W::Label(card, "weekTitle", weekName, 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -90}, {860, 100}, W::kAccent);
+  W::MakeButton(card, "btnStartWeek", "START WEEK", W::kGreen, kCentre, {0, 90}, {640, 140},
+                [h] { if (h) h->OnClickStartStoryMode(); });
+  W::MakeButton(card, "btnTryWeek", "TRY WITH AN AD", W::kBlue, kCentre, {0, -80}, {640, 140},
+                [h] { if (h) h->OnClickTryWeekWithAds(); });
+  Handle<SceneObject> hw(week);
+  W::MakeButton(card, "btnCloseWeek", "CLOSE", W::kGrey, kCentre, {0, -250}, {360, 110},
+                [hw] { if (hw) hw->SetActive(false); });
+  week->SetActive(false);
+  ms->weekSelect = week;
+
+  MenuBack* back = screen->AddComponent<MenuBack>();
+  back->closeTop = [hw] {
+    if (!hw || !hw->activeSelf()) return false;
+    hw->SetActive(false);
+    return true;
+  };
+  back->back = [h] { if (h) h->OnClickHome(); };
+  ToastHolder::Create(*screen);
+}
+
+}  // namespace nf

@@ -1,0 +1,242 @@
+#include "menus/SongUI.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager2.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/GameConst.h"
+#include "foundation/GameStatic.h"
+#include "menus/HighScore.h"
+#include "menus/ListSongController.h"
+#include "menus/MenuToast.h"
+#include "menus/SceneController.h"
+#include "menus/SelectMode.h"
+#include "menus/SongPacks.h"
+#include "menus/SwapCharacterSelect.h"
+#include "menus/TabHeader.h"
+#include "services/AdsManager.h"
+#include "foundation/PlayCounter.h"
+#include "services/TaskRunner.h"
+#include "songs/LevelController.h"
+#include "foundation/Song.h"
+#include "ui/SceneLoading.h"
+
+namespace nf {
+
+namespace {
+void SetText(const Handle<Text>& t, const std::string& value) {
+  if (Text* text = t.get()) text->text = value;
+}
+void Show(const Handle<SceneObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+void EndLoading() {
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
+}
+void LoadingText(const std::string& text) {
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->ShowCustomLoadingText(text);
+}
+}  // namespace
+
+std::string SongUI::RemainingText(int remaining) { return "x" + std::to_string(std::max(remaining, 1)); }
+
+void SongUI::OnEnable() { ShowStars(GameStatic::getHighScoreStar(songID)); }
+
+void SongUI::ShowStars(int stars) {
+  for (size_t i = 0; i < Stars.size(); ++i)
+    if (SceneObject* s = Stars[i].get()) s->SetActive(static_cast<int>(i) < stars);
+}
+
+void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> s, int stars, int adsRemaining, bool favourite,
+                     bool unlocked, int adsNeeded) {
+  bool otherSong = s != song;
+  song = std::move(s);
+  songID = song ? song->id : "";
+  SetText(indexTxt, index);
+  SetText(songNameTxt, song ? song->songName : "");
+  SetText(singerTxt, song ? song->singer : "");
+  ShowStars(stars);
+  if (favoriteStar) favoriteStar->setActive(favourite);
+  UpdateLockState(unlocked, adsRemaining);
+  totalNumAdsToUnlock = adsNeeded;
+  if (highScore) highScore->RefreshInfo(songID);
+  if (swapCharacterSelect) swapCharacterSelect->Init(song);
+  // A row handed another song starts from the difficulty the level control
+  // holds, not from the one chosen for the row's previous song.
+  if (otherSong && selectMode && LevelController::ins) selectMode->SetMode(LevelController::ins->gameDifficultMode);
+}
+
+void SongUI::updateInfo(std::shared_ptr<Song> s) {
+  song = std::move(s);
+  songID = song ? song->id : "";
+  SetText(songNameTxt, song ? song->songName : "");
+  SetText(singerTxt, song ? song->singer : "");
+}
+
+void SongUI::UpdateLockState(bool unlocked, int remaining) {
+  if (!unlocked) SetText(numAdsRemainText, RemainingText(remaining));
+  Show(playButton, unlocked);
+  Show(unlockButton, !unlocked);
+  Show(iconLock, !unlocked);
+  if (Image* bg = mainBackground.get()) bg->color = backgroundColor[unlocked ? 1 : 0];
+  if (Image* header = tabHeader.get()) header->gameObject().SetActive(unlocked);
+  SetText(guildText, "Difficult");
+  Show(gSelectMode, true);
+}
+
+void SongUI::SetVoteNumber(int n) {
+  SetText(numVoteTxt, std::to_string(n) + " Yêu cầu");
+  if (numVoteTxt) numVoteTxt->gameObject().SetActive(true);
+  if (rankText) rankText->gameObject().SetActive(false);
+}
+
+void SongUI::Play() {
+  if (!song) {
+    Log::Error("Song :: " + songID + " undefined!!!");
+    return;
+  }
+  // One start at a time: a second press (or a second row) while a start is
+  // under way would fetch a second pack and load the game scene twice.
+  if (starting()) return;
+  LevelController* lc = LevelController::ins;
+  if (!lc) {
+    Log::Error("Song :: " + songID + " has no level control to start in");
+    return;
+  }
+  if (selectMode) lc->gameDifficultMode = selectMode->currentDifficultMode;
+  lc->isSwapCharacter = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;
+  lc->StartGame(LevelController::GameMode::FreePlay, songID, false);
+  if (AudioManager2* audio = AudioManager2::Instance()) {
+    audio->StopBGM();
+    audio->PlaySFX("confirmMenu", "", -1);
+  }
+  if (SceneLoading* loading = SceneLoading::Instance()) loading->StartLoading();
+  start_ = TaskRunner::Run(StartSong(song));
+  Analytics::DesignEvent("FreePlay:PlaySong:" + songID);
+}
+
+Task SongUI::StartSong(std::shared_ptr<Song> s) {
+  co_await WaitForSeconds(1);
+  if (!s->isIncludeInBuild) {
+    Log::Info("This song is load from server");
+    SongPacks::LoadPack(*s);
+    while (!SongPacks::isDone()) {
+      co_await WaitForFixedUpdate();
+      LoadingText(SongPacks::statusText());
+    }
+    if (!SongPacks::hasAsset()) {
+      MenuToast::Show("Load asset fail, please try again!");
+      EndLoading();
+      co_return;
+    }
+  }
+  AdsManager* ads = AdsManager::ins;
+  if (ads && PlayCounter::GetGamePlayCount() >= GameConst::MinGamePlaysForSceneAds) {
+    // Shown or not, the break lets the game open once.
+    auto go = std::make_shared<bool>(false);
+    ads->ShowAdsAndLoading(
+        false,
+        [go](bool shown) {
+          if (!shown) *go = true;
+        },
+        [go] { *go = true; });
+    auto answered = [go] { return *go; };
+    co_await WaitUntil(answered);
+  }
+  co_await OpenGameScene();
+}
+
+Task SongUI::OpenGameScene() {
+  std::string scene = SceneController::Resolve(SceneController::SCENE_GAME);
+  auto op = scene.empty() ? nullptr : SceneManager::LoadSceneAsync(scene);
+  if (!op) {
+    Log::Error("Scene not found: " + SceneController::SCENE_GAME);
+    EndLoading();
+    co_return;
+  }
+  op->allowSceneActivation = true;
+  while (!op->isDone()) {
+    LoadingText(std::to_string(static_cast<int>(op->progress() * 100)) + "%");
+    co_await NextFrame();
+  }
+}
+
+void SongUI::viewAdsToUnlock() {
+  if (!song) {
+    Log::Error("Song :: " + songID + " undefined!!!");
+    return;
+  }
+  if (GameConst::DebugMode) {
+    GameStatic* gs = GameStatic::ins;
+    if (!gs) return;
+    int count = gs->getNumberAdsOfSong(songID) + 1;
+    gs->setNumberAdsOfSong(songID, count);
+    int remaining = totalNumAdsToUnlock - count;
+    if (remaining > 0) {
+      UpdateLockState(false, remaining);
+      Play();
+      return;
+    }
+    gs->setSongStatus(songID, 1);
+    gs->setLastSongsUnlock(songID);
+    gs->countTotalNumberSongUnlock();
+    UpdateLockState(true, remaining);
+    if (auto* list = dynamic_cast<ListSongController*>(gs->listSongController.get()))
+      list->loadListSong(list->currentTab, true);
+    return;
+  }
+  AdsManager* ads = AdsManager::ins;
+  auto fail = [] {
+    Log::Info("No ads avaiable now");
+    MenuToast::Show("No ads! Please try again later!");
+  };
+  if (!ads) {
+    fail();
+    return;
+  }
+  Handle<SongUI> self(this);
+  std::shared_ptr<Song> asked = song;
+  ads->ShowRewardedAd(
+      [self, asked, needed = totalNumAdsToUnlock] {
+        // The row may show another song by now: the advert still counts for
+        // the song it was watched for.
+        SongUI* row = self.get();
+        if (row && row->song != asked) row = nullptr;
+        OnUnlockAdsSuccess(row, asked, needed);
+      },
+      fail, nullptr, true);
+}
+
+void SongUI::OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int needed) {
+  GameStatic* gs = GameStatic::ins;
+  if (!gs) return;
+  int count = gs->getNumberAdsOfSong(s->id) + 1;
+  gs->setNumberAdsOfSong(s->id, count);
+  int remaining = needed - count;
+  bool unlocked = remaining <= 0;
+  if (unlocked) {
+    gs->setSongStatus(s->id, 1);
+    gs->setLastSongsUnlock(s->id);
+    gs->countTotalNumberSongUnlock();
+    MenuToast::Show("Unlock song success!");
+  }
+  if (row) {
+    row->UpdateLockState(unlocked, remaining);
+    row->Play();
+  }
+  Analytics::DesignEvent("FreePlay:WatchAds:" + s->id);
+}
+
+void SongUI::toggleLikeSong() {
+  GameStatic* gs = GameStatic::ins;
+  if (!gs) return;
+  bool was = gs->isFavoriteSong(songID);
+  if (favoriteStar) favoriteStar->setActive(!was);
+  gs->setFavoriteSong(songID, was ? 0 : 1);
+  MenuToast::Show(was ? "Xoá khỏi yêu thích!" : "Thêm bài hát vào yêu thích thành công !");
+}
+
+}  // namespace nf
