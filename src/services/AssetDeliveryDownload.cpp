@@ -63,7 +63,11 @@ Task AssetDeliveryDownload::PackTask(int generation, std::string packWeekId, Cal
       Log::Info("All asset packs loaded");
       co_return;
     }
-    statusText = ProgressText(request->progress());
+    // Each whole percent once in the log: a slow download can be followed there.
+    if (std::string text = ProgressText(request->progress()); text != statusText) {
+      statusText = std::move(text);
+      Log::Info("Pack " + packWeekId + ": " + statusText);
+    }
     if (request->status() == AssetPackStatus::WaitingForWifi) {
       // Asked once per wait; the answer resumes or ends the load.
       auto answer = std::make_shared<int>(-1);
