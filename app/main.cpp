@@ -30,6 +30,7 @@
 #include "ui/SceneLoading.h"
 
 #include "DemoScene.h"
+#include "ImportJob.h"
 #include "OnlineServices.h"
 #include "SceneRoad.h"
 #include "ScriptRunner.h"
@@ -47,6 +48,7 @@ void PrintUsage() {
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --song ID         play that song's match directly\n"
+               "  --import FILE     analyse an audio file and play it as a generated match\n"
                "  --difficulty D    easy, normal (default) or hard\n"
                "  --swap            sing the opponent's part\n"
                "  --autoplay        press every player note at its time\n"
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string shotAtEnd;
   std::string stageShots;
+  std::string importPath;
   std::string startScene;
   std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
@@ -181,6 +184,8 @@ int main(int argc, char** argv) {
         std::cerr << "notefall: --song needs a song id, not an empty name\n";
         return 2;
       }
+    } else if (a == "--import") {
+      importPath = next("an audio file");
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {
@@ -210,6 +215,10 @@ int main(int argc, char** argv) {
       PrintUsage();
       return 2;
     }
+  }
+  if (!importPath.empty() && !match.song.empty()) {
+    std::cerr << "notefall: --import and --song cannot go together\n";
+    return 2;
   }
   if (!shotAtEnd.empty() && match.song.empty()) {
     std::cerr << "notefall: --shot-at-end needs --song\n";
@@ -278,8 +287,21 @@ int main(int argc, char** argv) {
   nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;
   nf::MatchJob* job = nullptr;
   nf::MatchJob* watcher = nullptr;
+  nf::ImportJob* importJob = nullptr;
   nf::EndScreenShot* endShot = nullptr;
-  if (!match.song.empty()) {
+  if (!importPath.empty()) {
+    nf::GameController::debugKeys = config.dev;
+    match.unattended = config.headless || match.autoplay;
+    match.quitWhenDone = match.unattended;
+    std::string error;
+    importJob = nf::ImportJob::Begin(importPath, match, error);
+    if (!importJob) {
+      std::cerr << "notefall: " << error << "\n";
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+      return 1;
+    }
+  } else if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
@@ -321,12 +343,19 @@ int main(int argc, char** argv) {
       return 2;
     }
     nf::SceneManager::LoadScene(scene);
+    // A song file dropped on the window is imported and played.
+    nf::MatchOptions dropped = match;
+    dropped.unattended = false;
+    dropped.quitWhenDone = false;
+    nf::ImportJob::ImportDroppedFiles(dropped);
   } else {
     nf::SceneManager::LoadScene("Demo");
   }
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
+  if (importJob) job = importJob->match;
   int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless && !runner ? 1 : 0)) : 0;
+  if (importJob && !job) code = importJob->exitCode >= 0 ? importJob->exitCode : (config.headless ? 1 : 0);
   if (runner && runner->exitCode > 0) code = runner->exitCode;
   if (watcher && watcher->exitCode > 0) code = watcher->exitCode;
   if (endShot && !endShot->ok) {

@@ -1,10 +1,16 @@
-// Chart reading against the JSON parser alone, and the music clock's
-// per-frame cursor call.
+// Chart reading against the JSON parser alone (the same JSON type the reader
+// parses into), simdjson's parse of the same text beside it as the field's
+// fastest anchor (reported, not a goal), and the music clock's per-frame
+// cursor call.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#if NOTEFALL_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -80,9 +86,51 @@ BENCHMARK(BM_ReadChart100kSingleGroup)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParseExpanded10k(benchmark::State& state) {
   std::string expanded = LevelData::ExpandShortKeys(Chart10k());
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(expanded));
+  for (auto _ : state) benchmark::DoNotOptimize(LevelData::Document::parse(expanded));
 }
 BENCHMARK(BM_JsonParseExpanded10k)->Unit(benchmark::kMillisecond);
+
+#if NOTEFALL_HAVE_SIMDJSON
+// The same text through simdjson's DOM parser, touching every note's time so
+// the parse cannot be skipped.
+void BM_SimdjsonParseExpanded10k(benchmark::State& state) {
+  std::string expanded = LevelData::ExpandShortKeys(Chart10k());
+  simdjson::padded_string text(expanded);
+  simdjson::dom::parser parser;
+  double readChart = 0, simd = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root)) {
+      state.SkipWithError("simdjson refused the chart");
+      return;
+    }
+    for (simdjson::dom::element track : root["track_1"].get_array())
+      for (simdjson::dom::element group : track["notes"].get_array())
+        for (simdjson::dom::element note : group.get_array()) sum += note["start_time"].get_double().value_unsafe();
+    benchmark::DoNotOptimize(sum);
+  }
+  // One more timing of each, outside the framework, for the printed anchor.
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) {
+    LevelData d;
+    benchmark::DoNotOptimize(d.ReadText(Chart10k()));
+  }
+  auto t1 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) {
+    simdjson::dom::element root;
+    benchmark::DoNotOptimize(parser.parse(text).get(root));
+  }
+  auto t2 = std::chrono::steady_clock::now();
+  readChart = std::chrono::duration<double, std::milli>(t1 - t0).count() / 3;
+  simd = std::chrono::duration<double, std::milli>(t2 - t1).count() / 3;
+  state.counters["chart_read_ms"] = readChart;
+  state.counters["simdjson_ms"] = simd;
+  std::printf("ANCHOR chart_read_vs_simdjson %.2f ms vs %.3f ms: %.1fx the fastest parse\n", readChart, simd,
+              simd > 0 ? readChart / simd : 0);
+}
+BENCHMARK(BM_SimdjsonParseExpanded10k)->Iterations(100)->Unit(benchmark::kMillisecond);
+#endif
 
 // Times both once more outside the framework and prints the ratio the
 // reader must stay under (3x the parser alone).
@@ -96,12 +144,13 @@ void BM_ReadToParseRatio(benchmark::State& state) {
       benchmark::DoNotOptimize(d.ReadText(Chart10k()));
     }
     auto t1 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(nlohmann::json::parse(expanded));
+    for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(LevelData::Document::parse(expanded));
     auto t2 = std::chrono::steady_clock::now();
     ratio = std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count();
   }
   state.counters["read/parse"] = ratio;
-  std::printf("chart read / JSON parse = %.2f (limit 3.00)\n", ratio);
+  std::printf("GOAL chart_read_over_json_parse %.3f x goal <3.000 ratio %.2f %s\n", ratio, ratio > 0 ? 3 / ratio : 0,
+              ratio < 3 ? "met" : "MISSED");
 }
 BENCHMARK(BM_ReadToParseRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 

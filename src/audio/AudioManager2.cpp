@@ -121,6 +121,7 @@ void AudioManager2::PlayBGMusic(std::shared_ptr<AudioClip> clip, bool fade) {
     fadeTask_ = StartCoroutine(FadeToClip(std::move(clip)));
     return;
   }
+  if (audioSourceBGM->clip != clip) ClearLoopRange();
   audioSourceBGM->clip = std::move(clip);
   audioSourceBGM->Play();
   audioSourceBGM->volume = Audible(musicVolume());
@@ -137,6 +138,7 @@ Task AudioManager2::FadeToClip(std::shared_ptr<AudioClip> to) {
       co_await NextFrame();
     }
   }
+  if (s->clip != to) ClearLoopRange();
   s->clip = to;
   if (!to) {
     s->Stop();
@@ -154,7 +156,9 @@ Task AudioManager2::FadeToClip(std::shared_ptr<AudioClip> to) {
 }
 
 void AudioManager2::StopBGM() {
-  if (audioSourceBGM) audioSourceBGM->Stop();
+  if (!audioSourceBGM) return;
+  audioSourceBGM->Stop();
+  ClearLoopRange();
 }
 void AudioManager2::PauseBGM() {
   if (audioSourceBGM) audioSourceBGM->Pause();
@@ -175,25 +179,53 @@ void AudioManager2::SetBGMLoop(bool isLoop) {
   if (audioSourceBGM) audioSourceBGM->loop = bgmISLOOP();
 }
 
-void AudioManager2::SetBGMLoop(bool isLoop, float loopStart, float loopEnd) {
+bool AudioManager2::ValidRange(float loopStart, float loopEnd) {
   if (loopStart >= loopEnd) {
     Log::Error("Loop end time must be bigger than loop start time");
-    return;
+    return false;
   }
   if (loopStart < 0 || loopEnd < 0) {
     Log::Error("Loop time must be bigger than 0");
-    return;
+    return false;
   }
+  return true;
+}
+
+void AudioManager2::SetBGMLoop(bool isLoop, float loopStart, float loopEnd) {
+  if (!ValidRange(loopStart, loopEnd)) return;
   if (!audioSourceBGM) return;
   if (audioSourceBGM->isPlaying() && audioSourceBGM->clip &&
       (loopStart > audioSourceBGM->clip->length() || loopEnd > audioSourceBGM->clip->length()))
     Log::Error("Loop time must be bigger than audio clip length");
   if (!audioSourceBGM->isPlaying()) return;
+  if (rangeLoopTask) rangeLoopTask->Stop();
+  rangeLoopTask = nullptr;
   // The source repeats the range itself, sample-exact; the saved loop switch stays as it was.
   audioSourceBGM->loopStart = loopStart;
   audioSourceBGM->loopEnd = loopEnd;
   audioSourceBGM->loop = isLoop;
   audioSourceBGM->SetTime(loopStart);
+  if (!isLoop) rangeLoopTask = StartCoroutine(PlayRangeOnce(static_cast<double>(loopEnd)));
+}
+
+Task AudioManager2::PlayRangeOnce(double loopEnd) {
+  AudioSource* s = audioSourceBGM;
+  std::shared_ptr<AudioClip> music = s->clip;
+  while (s->clip == music && s->isPlaying() && s->time() < loopEnd) co_await NextFrame();
+  if (s->clip != music) co_return;  // other music took over; its range is its own
+  s->Stop();
+  s->clip = nullptr;
+  ClearLoopRange();
+}
+
+void AudioManager2::SetRangeBGMMusic(bool isLoop, float loopStart, float loopEnd) {
+  if (!ValidRange(loopStart, loopEnd)) return;
+  pendingRange_ = {isLoop, loopStart, loopEnd};
+}
+
+void AudioManager2::ClearLoopRange() {
+  if (!audioSourceBGM) return;
+  audioSourceBGM->loopStart = audioSourceBGM->loopEnd = 0;
 }
 
 void AudioManager2::SetAudioSourceSFXMax(int max) { maxSFXSources = std::max(max, 1); }

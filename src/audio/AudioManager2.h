@@ -75,8 +75,17 @@ class AudioManager2 : public SingletonComponent<AudioManager2>, public IAudioMan
   /// Does nothing when that clip already plays; else switches, with a short fade when asked.
   void PlayBGMusic(std::shared_ptr<AudioClip> clip, bool fade);
   void SetBGMLoop(bool isLoop) override;
-  /// Loops the range [loopStart, loopEnd) of the current music.
+  /// Loops the range [loopStart, loopEnd) of the current music; without
+  /// `isLoop` the range plays once and the music then stops. The range
+  /// belongs to that music: new music or a stop clears it.
   void SetBGMLoop(bool isLoop, float loopStart, float loopEnd);
+  /// A range to loop, kept without being started (nothing plays differently).
+  struct LoopRange {
+    bool isLoop = false;
+    float loopStart = 0, loopEnd = 0;
+  };
+  void SetRangeBGMMusic(bool isLoop, float loopStart, float loopEnd);
+  const LoopRange& pendingRange() const { return pendingRange_; }
   void SetAudioSourceSFXMax(int max) override;
   void SetAudioSourceVoiceMax(int max) override;
   void PlayVoiceClip(const std::string& name) override;
@@ -96,6 +105,10 @@ class AudioManager2 : public SingletonComponent<AudioManager2>, public IAudioMan
 
  private:
   Task FadeToClip(std::shared_ptr<AudioClip> to);
+  Task PlayRangeOnce(double loopEnd);
+  static bool ValidRange(float loopStart, float loopEnd);
+  void ClearLoopRange();
+  LoopRange pendingRange_;
   AudioSource* FromPool(std::vector<AudioSource*>& pool, int cap, float volume);
   float Audible(float v) const { return muted_ ? 0.f : v; }
 

@@ -1,5 +1,10 @@
 #include "audio/MusicPlayer.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "audio/StageClips.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -12,9 +17,16 @@
 namespace nf {
 namespace {
 
-Task CheckAfterFixedStep(std::function<void()> check) {
+// The stage's clips may still be decoding: checked after a fixed step, and
+// after every one that follows until their samples are in.
+Task CheckAfterFixedStep(std::vector<std::shared_ptr<AudioClip>> clips, std::function<void(const std::string&)> check) {
   co_await WaitForFixedUpdate();
-  check();
+  auto loading = [&] { return std::any_of(clips.begin(), clips.end(), [](const auto& c) { return c && c->loading(); }); };
+  while (loading()) co_await WaitForFixedUpdate();
+  std::string error;
+  for (const auto& c : clips)
+    if (c && !c->loadError().empty()) error = "cannot decode " + c->name + ": " + c->loadError();
+  check(error);
 }
 
 }  // namespace
@@ -55,7 +67,10 @@ void MusicPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
       vocal_ = false;
     }
     if (vocal_) audioSourceVoice->clip = mapData->musicVoice;
-    StartCoroutine(CheckAfterFixedStep([this] { CheckLoadCompleted(); }));
+    StartCoroutine(CheckAfterFixedStep({audioSourceInst->clip, audioSourceVoice->clip}, [this](const std::string& error) {
+      if (error.empty()) CheckLoadCompleted();
+      else RaiseError(error);
+    }));
     return;
   }
   audioSourceInst->clip = nullptr;

@@ -76,6 +76,27 @@ std::shared_ptr<SongData> SongData::FromJsonValue(const Json& root) {
   if (const Json* ev = JsonFind(root, "eventData"); ev && ev->is_object()) {
     data->eventData.eventId = JsonString(*ev, "eventId");
     data->eventData.eventName = JsonString(*ev, "eventName");
+    for (const Json& r : JsonArray(*ev, "listEventReward")) {
+      if (!r.is_object()) continue;
+      EventReward reward;
+      reward.weekIndex = JsonInt(r, "weekIndex", 0);
+      reward.rewardType = static_cast<RewardType>(JsonInt(r, "rewardType", 0));
+      reward.rewardId = JsonString(r, "rewardId");
+      reward.rewardName = JsonString(r, "rewardName");
+      reward.rewardIconPath = JsonString(r, "rewardIcon");
+      reward.number = JsonInt(r, "number", 1);
+      data->eventData.listEventReward.push_back(std::move(reward));
+    }
+    for (const Json& w : JsonArray(*ev, "listWeekSetting")) {
+      if (!w.is_object()) continue;
+      EventWeekSetting setting;
+      setting.index = JsonInt(w, "index", 0);
+      setting.weekName = JsonString(w, "weekName");
+      // An unknown difficulty plays as normal.
+      int mode = JsonInt(w, "hardMode", 1);
+      setting.hardMode = mode >= 0 && mode <= 2 ? mode : 1;
+      data->eventData.listWeekSetting.push_back(std::move(setting));
+    }
   }
   return data;
 }

@@ -133,3 +133,36 @@ std::string StringUtils::getNumberDot(double value, std::string_view groupSepara
 }
 
 }  // namespace nf
+
+namespace nf {
+
+namespace {
+// Maps each code point; bytes that are not UTF-8 are kept as they are.
+std::string MapCase(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t)) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
+  while (left > 0) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0) {
+      out.push_back(static_cast<char>(*p));
+      ++p;
+      --left;
+      continue;
+    }
+    utf8proc_uint8_t buf[4];
+    utf8proc_ssize_t m = utf8proc_encode_char(map(cp), buf);
+    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(m));
+    p += n;
+    left -= n;
+  }
+  return out;
+}
+}  // namespace
+
+std::string StringUtils::ToUpper(std::string_view text) { return MapCase(text, utf8proc_toupper); }
+std::string StringUtils::ToLower(std::string_view text) { return MapCase(text, utf8proc_tolower); }
+
+}  // namespace nf

@@ -26,6 +26,10 @@ class StringUtils {
   static std::string getNumberDot(double value);
   static std::string getNumberDot(double value, std::string_view groupSeparator);
 
+  /// Unicode upper case ("đường" -> "ĐƯỜNG"); invalid UTF-8 bytes pass through.
+  static std::string ToUpper(std::string_view text);
+  static std::string ToLower(std::string_view text);
+
   /// The group separator of the current numeric locale, "," when it has none.
   static std::string LocaleGroupSeparator();
 };

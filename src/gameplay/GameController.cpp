@@ -164,6 +164,22 @@ void GameController::DebugKeys() {
     else if (gameState == GameState::PAUSE)
       ResumeGame();
   }
+  // The arrows are lane keys too: they change the level only with Shift held.
+  bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  if (Input::GetKeyDown(KeyCode::N) || (shift && Input::GetKeyDown(KeyCode::RightArrow))) {
+    StartLoadNextLevel();
+    NextLevel();
+  } else if (shift && Input::GetKeyDown(KeyCode::LeftArrow)) {
+    StartLoadNextLevel();
+    PreviousLevel();
+  } else if (Input::GetKeyDown(KeyCode::R)) {
+    StartLoadNextLevel();
+    end.Reload();
+  }
+  if (Input::GetKeyDown(KeyCode::S)) {
+    if (LevelController::ins) LevelController::ins->isSwapCharacter = !LevelController::ins->isSwapCharacter;
+    if (mapData) mapData->SwapCharacter();
+  }
   if (Input::GetKeyDown(KeyCode::E) && gameState == GameState::PLAYING) EndSong();
   if (Input::GetKeyDown(KeyCode::D)) isOpNoteSameWithPlayer = !isOpNoteSameWithPlayer;
 }

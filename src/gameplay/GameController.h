@@ -240,6 +240,9 @@ class GameController : public Component {
   bool isWon() const { return end.won(); }
   /// Raised once when the match has ended, with true for a win.
   Event<bool> onMatchFinished;
+  /// Raised for every generated note of a custom song as it is spawned:
+  /// music time, length, lane, and whether it is the player's.
+  Event<float, float, int, bool> onCustomNoteSpawned;
   /// Why the stage or its chart could not be loaded; empty when they were.
   std::string loadError;
 

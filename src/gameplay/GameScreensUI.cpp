@@ -4,6 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/anim/SpriteAtlas.h"
+#include "ui/TimeCountDown.h"
+#include "gameplay/TextGameController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -307,13 +310,19 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   return canvas;
 }
 
-void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
+namespace {
+// A screen of the match over everything else, on its own canvas drawn at `order`.
+void OwnCanvas(SceneObject& root, int order) {
   RectOf(root).Stretch();
-  Canvas* canvas = root.AddComponent<Canvas>();
-  canvas->sortingOrder = kDialogOrder;
+  root.AddComponent<Canvas>()->sortingOrder = order;
   CanvasScaler* scaler = root.AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {kRefWidth, kRefHeight};
+  scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
   scaler->matchWidthOrHeight = 0.5f;
+}
+}  // namespace
+
+void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
+  OwnCanvas(root, kDialogOrder);
 
   SceneObject* edge = Panel(&root, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
   SceneObject* box = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.95f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
@@ -351,9 +360,65 @@ void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogT
   tap->onClick.persistent.Add([h] { if (h) h->OnTap(); });
 }
 
+void GameScreensUI::BuildTextGame(SceneObject& root) {
+  constexpr int kSlots = 6;
+  OwnCanvas(root, kTextGameOrder);
+  auto* game = root.AddComponent<TextGameController>();
+
+  // The panel is the first child: hidden until a word is played.
+  SceneObject* edge = Panel(&root, "panel", kCardEdge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {660, 470});
+  SceneObject* card = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.96f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+  Text* title = Label(card, "title", "Spell the word!", 40, TextAnchor::MiddleCenter, kGold);
+  RectTransform& tr = title->rectTransform();
+  tr.anchorMin = {0, 1};
+  tr.anchorMax = {1, 1};
+  tr.pivot = {0.5f, 1};
+  tr.anchoredPosition = {0, -18};
+  tr.sizeDelta = {-40, 56};
+  Text* seconds = Label(card, "countDown", "", 34, TextAnchor::MiddleRight, Color::white());
+  RectTransform& sr = seconds->rectTransform();
+  sr.anchorMin = sr.anchorMax = {1, 1};
+  sr.pivot = {1, 1};
+  sr.anchoredPosition = {-24, -20};
+  sr.sizeDelta = {120, 52};
+  auto* countDown = seconds->gameObject().AddComponent<TimeCountDown>();
+  countDown->text = seconds;
+  countDown->isTimeFormat = true;
+  game->timeCountDown = countDown;
+
+  auto letters = SpriteAtlas::Load("fx/letters-atlas");
+  if (letters) game->missingAlphaBet = letters->sprites();
+  const float gap = 100, left = -gap * (kSlots - 1) / 2;
+  for (int i = 0; i < kSlots; ++i) {
+    SceneObject* slot = Panel(card, "slot" + std::to_string(i), {1, 1, 1, 0.08f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {0.5f, 0.5f}, {left + gap * i, 40}, {72, 96});
+    auto* frames = slot->AddComponent<ImageAnimate>();
+    frames->image = slot->GetComponent<Image>();
+    frames->timeChange = 0.25f;
+    // The cover hides the letter until it is found.
+    Panel(slot, "cover", {0.30f, 0.26f, 0.45f, 1}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    game->missingTextList.emplace_back(frames);
+
+    Handle<TextGameController> g(game);
+    Text* label = nullptr;
+    Button* b = MakeButton(card, "letter" + std::to_string(i), "", {0.20f, 0.50f, 0.85f, 1}, {0.5f, 0.5f},
+                           {left + gap * i, -130}, {84, 84}, nullptr);
+    label = b->gameObject().transform().Find("label")->gameObject().GetComponent<Text>();
+    Handle<Text> l(label);
+    b->onClick.persistent.Add([g, l] { if (g && l) g->PressLetter(*l); });
+    game->textList.emplace_back(label);
+  }
+  game->dataConfig = {{6, 3, {"BEAT", "NEON", "ROCK", "SING"}},
+                      {10, 2, {"RHYTHM", "GROOVE", "TEMPO", "WHY?"}},
+                      {14, 1, {"ENCORE", "SPOTLIGHT"}}};
+  edge->SetActive(false);
+}
+
 void GameScreensUI::RegisterTemplates() {
   if (!Templates::Exists(kDialogBox))
     Templates::Register(kDialogBox, [](SceneObject& root) { BuildDialogBox(root); });
+  if (!Templates::Exists(kTextGame))
+    Templates::Register(kTextGame, [](SceneObject& root) { BuildTextGame(root); });
 }
 
 }  // namespace nf

@@ -24,6 +24,9 @@ struct GameScreensUI {
   static constexpr int kDialogOrder = 20;
   /// Template of a stage dialogue box (a Dialog on its own canvas).
   static inline const std::string kDialogBox = "ui/dialog-box";
+  /// Template of the word mini-game (a TextGameController on its own canvas).
+  static inline const std::string kTextGame = "ui/text-game";
+  static constexpr int kTextGameOrder = 25;
 
   /// Builds the HUD and the end screens under `gameUI`'s object and fills
   /// its fields. The screens start hidden. Returns the canvas object.
@@ -32,7 +35,10 @@ struct GameScreensUI {
   /// Makes `root` a dialogue box: canvas, panel, two name plates, the typed
   /// text and a tap on the panel advancing it.
   static void BuildDialogBox(SceneObject& root, const std::string& dialogTextId = "");
-  /// Registers kDialogBox unless the game has its own.
+  /// Makes `root` the word game: canvas, a hidden panel with six covered
+  /// letter slots, six letter buttons, a count-down and the word table.
+  static void BuildTextGame(SceneObject& root);
+  /// Registers kDialogBox and kTextGame unless the game has its own.
   static void RegisterTemplates();
 
   // Small builders, shared with the other screens of the match.

@@ -6,6 +6,7 @@
 #include "audio/AudioManager2.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
@@ -128,6 +129,11 @@ void GameUI::ShowResultScreen() {
   for (SceneObject* o : listStartGame) Show(o, false);
   if (GameController* gc = GameController::THIS; gc && gc->tTapArea) gc->tTapArea->gameObject().SetActive(false);
   onResult.Invoke();
+}
+
+void GameUI::ReplaceStartGameObject(SceneObject* from, SceneObject* to) {
+  for (SceneObject*& o : listStartGame)
+    if (o == from) o = to;
 }
 
 void GameUI::ShowGameOverScreen(SceneObject* customGameOver) {

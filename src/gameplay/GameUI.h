@@ -25,6 +25,9 @@ class GameUI : public Component {
   SceneObject* gButtonSkip = nullptr;
   SceneObject* gButtonSkipTutorial = nullptr;
   std::vector<SceneObject*> listStartGame;
+  /// Puts `to` where `from` stands in listStartGame (a stage's own health bar
+  /// replacing the default), so the count-down shows only `to`.
+  void ReplaceStartGameObject(SceneObject* from, SceneObject* to);
   SceneObject* gGameResult = nullptr;
   SceneObject* gGameOver = nullptr;
 

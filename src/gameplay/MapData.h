@@ -51,8 +51,6 @@ class MapData : public Component, public StageClips {
   /// Chart texts, one per difficulty (easy, normal, hard); may be empty.
   std::vector<std::string> noteDatas;
   std::shared_ptr<NoteMappingData> noteMappingData;
-  /// The stage's video player, when it has one.
-  Handle<Component> videoPlayer;
   float enemyDamage = 0;
   int maxHealth = 0;
   bool isAllowChangeCharacter = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "audio/MusicPlayer.h"
+#include "audio/MusicVideoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,12 @@ void MusicController::Init(Song* song, GameController* match) {
   // A generated song beats at its analysed tempo; without beats it keeps the chart's.
   if (LevelController* lc = LevelController::ins; lc && lc->customSongData && customTempo) {
     if (auto tempo = customTempo(*lc->customSongData)) bpm = *tempo;
+  }
+  // A stage with a video plays it with the music through a video-capable player.
+  if (gameController && gameController->mapData && gameController->mapData->videoPlayer &&
+      !dynamic_cast<MusicVideoPlayer*>(musicPlayer)) {
+    auto* player = GetComponent<MusicVideoPlayer>();
+    musicPlayer = player ? player : AddComponent<MusicVideoPlayer>();
   }
 }
 

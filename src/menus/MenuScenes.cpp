@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
+#include "menus/CharacterSelectScene.h"
+#include "menus/EventScene.h"
 #include "menus/FreePlayController.h"
 #include "menus/HomeController.h"
 #include "menus/ModeSelectController.h"
@@ -16,6 +18,8 @@ void MenuScenes::Register() {
   SceneController::RegisterScene(SceneController::SCENE_HOME, HomeController::BuildScene);
   SceneController::RegisterScene(SceneController::SCENE_MODE_SELECT, ModeSelectController::BuildScene);
   SceneController::RegisterScene(SceneController::SCENE_LEVEL_SELECT, FreePlayController::BuildScene);
+  SceneController::RegisterScene(CharacterSelectScene::kSceneName, CharacterSelectScene::BuildScene);
+  EventScene::Register();
   // A name that is not registered is logged when a change asks for it, and
   // the player stays where they are.
 }

@@ -10,7 +10,10 @@
 #include "menus/MenuBack.h"
 #include "menus/MenuToast.h"
 #include "menus/MenuWidgets.h"
+#include "gameplay/BPMTick.h"
+#include "menus/HighScore.h"
 #include "menus/SelectMode.h"
+#include "menus/WeekSelect.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
 #include "songs/LevelController.h"
@@ -112,6 +115,14 @@ void ModeSelectController::BuildScene() {
   W::MakeButton(screen, "btnFreePlay", "FREE PLAY", W::kGreen, kCentre, {0, 200}, {700, 170},
                 [h] { if (h) h->OnClickFreePlay(); });
 
+  Button* chars = W::MakeButton(screen, "btnCharacters", "CHARACTERS", W::kGrey, kCentre, {-180, -330}, {340, 130},
+                                [h] { if (h) h->LoadScene("CharacterSelect"); });
+  ms->gCharacterButton = &chars->gameObject();
+  W::MakeButton(screen, "btnEvent", "EVENT", W::kRed, kCentre, {180, -330}, {340, 130}, [h] {
+    LevelController* level = LevelController::ins;
+    if (h && level && level->eventSongData) h->OnClickEvent(level->eventSongData->eventData.eventId);
+  });
+
   // The difficulty the next match plays.
   W::Label(screen, "difficultyLabel", "DIFFICULTY", 44, TextAnchor::MiddleCenter, kCentre, {0, 0}, {700, 60}, W::kMuted);
   SceneObject* modeBox = W::Panel(screen, "selectMode", W::kPanel, kCentre, {0, -110}, {700, 130});
@@ -122,23 +133,60 @@ void ModeSelectController::BuildScene() {
   W::DifficultyMarks(*mode, modeBox, kCentre, {0, 0}, {420, 110}, 56);
   ms->selectMode = mode;
 
-  // The week chooser of the story mode: start the current week, or try it for an advert.
+  // The week chooser of the story mode: one week a page, start it, or try a
+  // locked one for an advert. Built inactive: the panel shows its week each
+  // time it opens.
   SceneObject* week = CreateUiObject("weekSelect", screen);
-  RectOf(*week).Stretch();
-  week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.85f};
-  SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {900, 760});
-  LevelController* lc = LevelController::ins;
-  // Weeks count from 0 inside the game and from 1 for the player.
-  std::string weekName = "WEEK " + std::to_string((lc ? lc->currentWeek : 0) + 1);
-  W::Label(card, "weekTitle", weekName, 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -90}, {860, 100}, W::kAccent);
-  W::MakeButton(card, "btnStartWeek", "START WEEK", W::kGreen, kCentre, {0, 90}, {640, 140},
-                [h] { if (h) h->OnClickStartStoryMode(); });
-  W::MakeButton(card, "btnTryWeek", "TRY WITH AN AD", W::kBlue, kCentre, {0, -80}, {640, 140},
-                [h] { if (h) h->OnClickTryWeekWithAds(); });
-  Handle<SceneObject> hw(week);
-  W::MakeButton(card, "btnCloseWeek", "CLOSE", W::kGrey, kCentre, {0, -250}, {360, 110},
-                [hw] { if (hw) hw->SetActive(false); });
   week->SetActive(false);
+  RectOf(*week).Stretch();
+  week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.92f};
+  SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {980, 1400});
+  WeekSelect::RegisterTemplates();
+  Text* title = W::Label(card, "weekTitle", "", 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -100}, {900, 100}, W::kAccent);
+  SceneObject* holder = CreateUiObject("weekItemHolder", card);
+  RectOf(*holder).anchorMin = RectOf(*holder).anchorMax = {0.5f, 1};
+  RectOf(*holder).anchoredPosition = {0, -380};
+  SceneObject* banner = W::Panel(card, "bannerPage", W::kBlue, {0.5f, 1}, {0, -480}, {780, 520});
+  Text* bannerText = W::Label(banner, "bannerText", "", 52, TextAnchor::MiddleCenter, kCentre, {0, 0}, {720, 460});
+  banner->SetActive(false);
+  std::vector<Handle<Text>> tracks;
+  for (int k = 0; k < 3; ++k)
+    tracks.emplace_back(W::Label(card, "track" + std::to_string(k), "", 46, TextAnchor::MiddleCenter, {0.5f, 1},
+                                 {0.f, -680.f - 70.f * static_cast<float>(k)}, {900, 64}, Color::white()));
+  SceneObject* score = CreateUiObject("weekScore", card);
+  W::Label(score, "weekScoreText", "", 40, TextAnchor::MiddleCenter, kCentre, {0, 0}, {900, 60}, W::kMuted);
+  RectOf(*score).anchorMin = RectOf(*score).anchorMax = {0.5f, 1};
+  RectOf(*score).anchoredPosition = {0, -900};
+  HighScore* high = score->AddComponent<HighScore>();
+  Button* start = W::MakeButton(card, "btnStartWeek", "START WEEK", W::kGreen, kCentre, {0, -330}, {640, 140},
+                                [h] { if (h) h->OnClickStartStoryMode(); });
+  SceneObject* lock = CreateUiObject("weekLock", card);
+  RectOf(*lock).Stretch();
+  W::Label(lock, "lockText", "LOCKED", 48, TextAnchor::MiddleCenter, kCentre, {0, -250}, {640, 60}, W::kRed);
+  W::MakeButton(lock, "btnTryWeek", "TRY WITH AN AD", W::kBlue, kCentre, {0, -350}, {640, 140},
+                [h] { if (h) h->OnClickTryWeekWithAds(); });
+  WeekSelect* ws = week->AddComponent<WeekSelect>();
+  Handle<WeekSelect> hws(ws);
+  Button* prev = W::MakeButton(card, "btnPrevWeek", "<", W::kGrey, {0, 1}, {80, -380}, {110, 160},
+                               [hws] { if (hws) hws->PrevWeek(); });
+  Button* next = W::MakeButton(card, "btnNextWeek", ">", W::kGrey, {1, 1}, {-80, -380}, {110, 160},
+                               [hws] { if (hws) hws->NextWeek(); });
+  ws->currentWeek = title;
+  ws->tWeekItemHolder = holder;
+  ws->bannerAds = banner;
+  ws->bannerText = bannerText;
+  ws->listTracks = tracks;
+  ws->highScore = high;
+  ws->gStartGame = &start->gameObject();
+  ws->gLockWeek = lock;
+  ws->gPrevWeek = &prev->gameObject();
+  ws->gNextWeek = &next->gameObject();
+  BPMTick* tick = week->AddComponent<BPMTick>();
+  tick->bpm = 100;
+  ws->bPMTick = tick;
+  Handle<SceneObject> hw(week);
+  W::MakeButton(card, "btnCloseWeek", "CLOSE", W::kGrey, kCentre, {0, -580}, {360, 110},
+                [hw] { if (hw) hw->SetActive(false); });
   ms->weekSelect = week;
 
   MenuBack* back = screen->AddComponent<MenuBack>();

@@ -12,7 +12,7 @@
 namespace nf {
 namespace {
 
-using Json = nlohmann::json;
+using Json = LevelData::Document;
 
 // Short keys, applied one after another: later pairs also see text that
 // earlier ones produced.

@@ -104,6 +104,8 @@ class LevelData {
   /// The short-key expansion: a key written exactly as a short form becomes
   /// its long form; values and other keys stay as written.
   static std::string ExpandShortKeys(std::string_view text);
+  /// The JSON type a chart is parsed into (the benchmarks compare with it).
+  using Document = nlohmann::json;
 
  private:
   bool Fail(const std::string& fileName, std::string why);

@@ -2,36 +2,12 @@
 
 #include "engine/anim/Animator.h"
 
-#include <utf8proc.h>
-
 #include "foundation/StringUtils.h"
 
 namespace nf {
 namespace {
 
-// Lower case per code point; bytes that are not UTF-8 are kept as they are.
-std::string Lower(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {
-      out.push_back(static_cast<char>(*p));
-      ++p;
-      --left;
-      continue;
-    }
-    utf8proc_uint8_t buf[4];
-    utf8proc_ssize_t w = utf8proc_encode_char(utf8proc_tolower(cp), buf);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(w));
-    p += n;
-    left -= n;
-  }
-  return out;
-}
+std::string Lower(std::string_view text) { return StringUtils::ToLower(text); }
 
 struct Split {
   int days, hours, minutes, seconds;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/AudioManager2.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -128,6 +130,60 @@ TEST_F(AudioManager, LoopRangeGuards) {
   mgr->SetBGMLoop(false, 1, 2);
   EXPECT_TRUE(AudioManager2::bgmISLOOP());  // the saved switch is not touched
   EXPECT_DOUBLE_EQ(mgr->audioSourceBGM->loopStart, 1);
+}
+
+}  // namespace
+}  // namespace nf
+
+namespace nf {
+namespace {
+
+TEST_F(AudioManager, ALoopRangeBelongsToTheMusicItWasSetOn) {
+  struct Case {
+    const char* what;
+    std::function<void(AudioManager2&)> after;
+  } cases[] = {
+      {"new music", [](AudioManager2& m) { m.PlayBGMusic(Tone("other", 6), false); }},
+      {"new music with a fade", [](AudioManager2& m) { m.PlayBGMusic(Tone("faded", 6), true); }},
+      {"a stop", [](AudioManager2& m) { m.StopBGM(); }},
+  };
+  for (const Case& c : cases) {
+    mgr->PlayBGMusic(Tone("m", 4), false);
+    mgr->SetBGMLoop(true, 1, 2);
+    ASSERT_DOUBLE_EQ(mgr->audioSourceBGM->loopEnd, 2);
+    c.after(*mgr);
+    Step(30);
+    EXPECT_DOUBLE_EQ(mgr->audioSourceBGM->loopStart, 0) << c.what;
+    EXPECT_DOUBLE_EQ(mgr->audioSourceBGM->loopEnd, 0) << c.what;
+  }
+}
+
+TEST_F(AudioManager, ARangeWithoutLoopPlaysOnceThenStopsTheMusic) {
+  mgr->PlayBGMusic(Tone("m", 4), false);
+  mgr->SetBGMLoop(false, 1, 1.5f);
+  EXPECT_NEAR(mgr->audioSourceBGM->time(), 1, 0.02);
+  Step(60);
+  EXPECT_FALSE(mgr->audioSourceBGM->isPlaying());
+  EXPECT_FALSE(mgr->GetBgmClip());
+  EXPECT_DOUBLE_EQ(mgr->audioSourceBGM->loopEnd, 0);
+  // The next music plays whole, and is not stopped by the finished range.
+  mgr->PlayBGMusic(Tone("next", 4), false);
+  Step(120);
+  EXPECT_TRUE(mgr->audioSourceBGM->isPlaying());
+  EXPECT_GT(mgr->audioSourceBGM->time(), 1.5);
+}
+
+TEST_F(AudioManager, AKeptRangeChangesNothingUntilUsed) {
+  mgr->PlayBGMusic(Tone("m", 4), false);
+  Log::ClearCaptured();
+  mgr->SetRangeBGMMusic(true, 2, 1);
+  EXPECT_TRUE(Log::Contains("Loop end time must be bigger than loop start time", LogLevel::Error));
+  mgr->SetRangeBGMMusic(true, 1, 3);
+  EXPECT_EQ(mgr->pendingRange().loopStart, 1);
+  EXPECT_EQ(mgr->pendingRange().loopEnd, 3);
+  EXPECT_TRUE(mgr->pendingRange().isLoop);
+  EXPECT_DOUBLE_EQ(mgr->audioSourceBGM->loopEnd, 0);
+  EXPECT_LT(mgr->audioSourceBGM->time(), 0.1);
 }
 
 }  // namespace

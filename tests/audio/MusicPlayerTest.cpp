@@ -138,6 +138,38 @@ TEST_F(MusicPlayerTest, StageClipsCompleteAfterAFixedStepEvenWithoutTheVocal) {
   EXPECT_EQ(player->audioSourceInst->clip, stage->musicInst);
 }
 
+// The stage's tracks decode off the main thread: the load completes once
+// their samples are in, and a track that fails to decode is the load's error.
+TEST_F(MusicPlayerTest, StageClipsStillDecodingCompleteWhenInOrFail) {
+  std::string savedAssets = Paths::assetsDir();
+  Paths::SetAssetsDir(dir.string());
+  Music("s_Inst", 0.5f);
+  Music("s_Voices", 0.5f);
+  test::WriteBytes((dir / "MusicData/bad_Voices.mp3").string(), std::string(3000, '\x5a'));
+  const struct {
+    const char* voice;
+    int completed, errors;
+  } cases[] = {{"MusicData/s_Voices", 1, 0}, {"MusicData/bad_Voices", 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.voice);
+    completed = errors = 0;
+    MapData* stage = SceneObject::Create("stage")->AddComponent<MapData>();
+    stage->musicInst = AudioClip::LoadResourceAsync("MusicData/s_Inst");
+    stage->musicVoice = AudioClip::LoadResourceAsync(c.voice);
+    ASSERT_TRUE(stage->musicInst && stage->musicVoice);
+    Song song("s", "", "S", "x", true, false, true, true);
+    player->LoadSongAudio(&song, stage);
+    Step(3);
+    EXPECT_EQ(completed, c.completed);
+    EXPECT_EQ(errors, c.errors);
+    if (c.completed) {
+      EXPECT_TRUE(player->audioSourceInst->clip->loaded());
+      EXPECT_TRUE(player->playsVocal());
+    }
+  }
+  Paths::SetAssetsDir(savedAssets);
+}
+
 TEST_F(MusicPlayerTest, HandedInClipCompletesAtOnceAndLeavesTheSongAlone) {
   Song song("c", "", "C", "x", true, false, true, true);
   player->LoadSongAudio(&song, Tone(1));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/AudioFixtures.h"
@@ -90,6 +92,41 @@ TEST_F(AudioDecodeTest, BrokenFilesGiveAnErrorNotAClip) {
   }
 }
 
+// A song cut short or with broken frames would play out of step with its
+// chart: the load fails and says why, instead of giving a shorter clip.
+TEST_F(AudioDecodeTest, DamagedMp3IsALoadErrorNotAShorterClip) {
+  std::string whole = File("whole.mp3");
+  ASSERT_TRUE(test::EncodeTone(whole, "libmp3lame", {44100, 2, 6.0, 440, 0.5}));
+  std::string bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 20000u);
+  std::string garbled = bytes;
+  for (size_t i = garbled.size() / 2; i < garbled.size() / 2 + 3000; ++i) garbled[i] = static_cast<char>(i * 37);
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"first-5000-bytes.mp3", bytes.substr(0, 5000)},
+      {"first-half.mp3", bytes.substr(0, bytes.size() / 2)},
+      {"garbled-middle.mp3", garbled},
+  };
+  ASSERT_TRUE(AudioClip::LoadFile(whole)) << "the intact file loads";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteBytes(File(c.name), c.content);
+    std::string error;
+    EXPECT_EQ(AudioClip::LoadFile(File(c.name), &error), nullptr);
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    auto request = AudioClip::LoadFileAsync(File(c.name));
+    for (int i = 0; i < 600 && !request->isDone(); ++i) Step();
+    EXPECT_TRUE(request->failed());
+    EXPECT_NE(request->error, "");
+  }
+}
+
 TEST_F(AudioDecodeTest, PackagedSoundsLoadByPathWithoutExtension) {
   std::string saved = Paths::assetsDir();
   Paths::SetAssetsDir(dir.path());
@@ -113,6 +150,34 @@ TEST_F(AudioDecodeTest, PackagedSoundsLoadByPathWithoutExtension) {
     EXPECT_EQ(AudioClip::LoadResource(m.path), nullptr) << m.path;
     EXPECT_TRUE(Log::Contains(m.logged, LogLevel::Warning)) << m.path;
   }
+  Paths::SetAssetsDir(saved);
+}
+
+// A song's track decodes off the main thread: the clip is there at once (by
+// name, silent), its samples on the next frame of the fixed clock.
+TEST_F(AudioDecodeTest, PackagedSoundDecodedAsyncArrivesOnTheNextFrame) {
+  std::string saved = Paths::assetsDir();
+  Paths::SetAssetsDir(dir.path());
+  ASSERT_TRUE(Files::MakeDirs(File("MusicData")));
+  test::WriteWav(File("MusicData/song_Inst.wav"), Tone{44100, 2, 0.5});
+  test::WriteBytes(File("MusicData/song_Voices.ogg"), "not vorbis");
+
+  auto inst = AudioClip::LoadResourceAsync("MusicData/song_Inst");
+  auto voice = AudioClip::LoadResourceAsync("MusicData/song_Voices");
+  ASSERT_TRUE(inst && voice);
+  EXPECT_EQ(inst->name, "song_Inst");
+  EXPECT_TRUE(inst->loading());
+  EXPECT_FALSE(inst->loaded());
+  EXPECT_EQ(inst->length(), 0);
+  EXPECT_EQ(AudioClip::LoadResourceAsync("MusicData/none"), nullptr);
+  Step();
+  EXPECT_FALSE(inst->loading());
+  EXPECT_TRUE(inst->loaded());
+  EXPECT_NEAR(inst->length(), 0.5, 1e-3);
+  EXPECT_EQ(inst->loadError(), "");
+  EXPECT_FALSE(voice->loading());
+  EXPECT_FALSE(voice->loaded());
+  EXPECT_NE(voice->loadError(), "");
   Paths::SetAssetsDir(saved);
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/Object.h"
@@ -59,10 +60,21 @@ class DirectBlitTest : public test::EngineTest {
   std::vector<std::uint8_t> Capture(bool direct) {
     Renderer::Internal::SetDirectBlits(direct);
     std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    EXPECT_TRUE(Renderer::Capture(rgba, w, h));
+    EXPECT_TRUE(Renderer::Capture(rgba, width, height));
     return rgba;
   }
+  /// Draws the scene with our copies and with SDL's alone, and compares the bytes.
+  void ExpectOursIsSdls() {
+    auto ours = Capture(true);
+    auto sdl = Capture(false);
+    ASSERT_EQ(ours.size(), sdl.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+      if (ours[i] != sdl[i] && differing++ == 0) first = i;
+    size_t px = first / 4, w = static_cast<size_t>(std::max(width, 1));
+    EXPECT_EQ(differing, 0u) << "first at pixel " << px << " (x " << px % w << ", y " << px / w << " from the top)";
+  }
+  int width = 0, height = 0;
 };
 
 TEST_F(DirectBlitTest, FrameIsByteForByteSdlsOwn) {
@@ -111,14 +123,66 @@ TEST_F(DirectBlitTest, FrameIsByteForByteSdlsOwn) {
     ctx.DrawTexture(*tex, {0, 0, 24, 20}, {0, 0, 24, 20});
     ctx.PopClip();
   });
-  auto ours = Capture(true);
-  auto sdl = Capture(false);
+  ExpectOursIsSdls();
   Renderer::RemoveOverlayPass(pass);
-  ASSERT_EQ(ours.size(), sdl.size());
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < ours.size(); ++i)
-    if (ours[i] != sdl[i] && differing++ == 0) first = i;
-  EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4;
+}
+
+// The copies the match draws most: the stage picture stretched past the
+// screen's edges, mirrored singers (stretched or cut from an atlas), nearest
+// filtered pictures cut by an edge, and blended fills at odd sizes.
+TEST_F(DirectBlitTest, EdgeCutMirroredAndFilledCopiesAreSdlsOwn) {
+  auto* cam = SceneObject::Create("cam")->AddComponent<Camera>();
+  cam->orthographicSize = 5;
+  cam->backgroundColor = {0.1f, 0.2f, 0.3f, 0.6f};  // a clear that is not opaque
+  std::mt19937 rng(23);
+  auto noisy = [&](int w, int h, bool opaque) {
+    return Texture::Generate(w, h, [&, w](int x, int y) {
+      float a = opaque ? 1.0f : (x + 2 * y) % 7 == 0 ? 0.0f : (x * y) % 5 == 0 ? 1.0f : static_cast<float>(rng() % 256) / 255;
+      return Color{static_cast<float>(rng() % 256) / 255, static_cast<float>(x) / static_cast<float>(w),
+                   static_cast<float>(rng() % 256) / 255, a};
+    });
+  };
+  auto stage = noisy(110, 150, true);
+  auto atlas = noisy(64, 48, false);
+  auto pixelArt = noisy(20, 16, false);
+  pixelArt->filterMode = FilterMode::Point;
+  struct Copy {
+    std::shared_ptr<Texture> tex;
+    Rect source;
+    Rect dest;
+    bool flipX, flipY;
+  };
+  std::vector<Copy> copies = {
+      {stage, {0, 0, 110, 150}, {-37.3f, -61.8f, 531.4f, 913.7f}, false, false},  // past every edge
+      {stage, {10, 20, 60, 70}, {400.2f, 700.9f, 123.5f, 140.2f}, false, false},  // past the top-right corner
+      {stage, {0, 0, 110, 150}, {-20.5f, 100.25f, 77.7f, 99.1f}, true, false},
+  };
+  // Atlas frames, 1:1 and stretched, mirrored every way, at fractional spots.
+  for (int i = 0; i < 24; ++i) {
+    Rect frame{static_cast<float>((i % 2) * 32), static_cast<float>((i / 2 % 2) * 24), 32, 24};
+    float scale = i % 3 == 0 ? 1.0f : 0.55f + 0.37f * static_cast<float>(i % 5);
+    Rect dest{-10.0f + static_cast<float>(i) * 19.37f, -12.0f + static_cast<float>(i % 6) * 151.3f, 32 * scale,
+              24 * scale * (i % 4 == 1 ? 1.3f : 1.0f)};
+    copies.push_back({atlas, frame, dest, i % 2 == 0, i % 4 >= 2});
+  }
+  for (int i = 0; i < 4; ++i)
+    copies.push_back({pixelArt, {0, 0, 20, 16}, {430.0f - static_cast<float>(i) * 470, 3.5f + i * 190.0f, 61, 47}, i == 2, false});
+  int pass = Renderer::AddOverlayPass([&](RenderContext& ctx) {
+    for (const Copy& c : copies) ctx.DrawTexture(*c.tex, c.source, c.dest, Color::white(), 0, {0.5f, 0.5f}, c.flipX, c.flipY);
+    const struct {
+      Rect r;
+      Color c;
+    } fills[] = {{{0, 0, 450, 60}, {0, 0, 0, 0.45f}},        {{13.7f, 500.2f, 52.5f, 52.5f}, {1, 1, 1, 0.85f}},
+                 {{-5, 300, 0.4f, 16.3f}, {0.9f, 0.1f, 0.2f, 1}}, {{100.5f, 200.5f, 275.9f, 22.2f}, {0.3f, 0.8f, 0.5f, 1}},
+                 {{440, 790, 30, 30}, {0.2f, 0.4f, 1, 0.01f}}};
+    for (const auto& f : fills) ctx.FillRect(f.r, f.c);
+    ctx.PushClip({50.5f, 50.5f, 200, 300});
+    ctx.FillRect({0, 0, 450, 800}, {0.5f, 0.25f, 0.75f, 0.5f});
+    ctx.DrawTexture(*atlas, {0, 0, 32, 24}, {40.2f, 60.7f, 80, 60}, Color::white(), 0, {0.5f, 0.5f}, true, false);
+    ctx.PopClip();
+  });
+  ExpectOursIsSdls();
+  Renderer::RemoveOverlayPass(pass);
 }
 
 }  // namespace

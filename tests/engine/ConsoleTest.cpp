@@ -4,8 +4,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/debug/ConsoleWindow.h"
 #include "engine/debug/DebugConsole.h"
@@ -169,6 +174,20 @@ TEST_F(ConsoleTest, FpsCountsFramesOnTheFixedClock) {
   EXPECT_TRUE(Printed("60.0 fps"));
 }
 
+TEST_F(ConsoleTest, StatsGiveTheLastPicturesDrawCallsAndPixels) {
+  int pass = Renderer::AddOverlayPass([](RenderContext& ctx) {
+    ctx.FillRect({10, 10, 20, 30}, {1, 0, 0, 0.5f});  // 600 pixels
+    ctx.FillRect({-10, -10, 20, 20}, {0, 1, 0, 1});   // 100 of its 400 on the screen
+    ctx.FillRect({0, 0, 0, 0}, {0, 0, 1, 1});         // nothing: not a draw call
+  });
+  Renderer::Internal::DrawFrame();
+  Renderer::RemoveOverlayPass(pass);
+  EXPECT_EQ(Renderer::lastFrameDrawCalls(), 2);
+  EXPECT_EQ(Renderer::lastFramePixels(), 700);
+  DebugConsole::Execute("stats");
+  EXPECT_TRUE(Printed("2 draw calls, 700 pixels"));
+}
+
 TEST_F(ConsoleTest, OutputKeepsOnlyRecentLines) {
   for (int i = 0; i < 2000; ++i) DebugConsole::Print("line " + std::to_string(i));
   EXPECT_LE(DebugConsole::output().size(), 1000u);
@@ -181,6 +200,36 @@ TEST_F(ConsoleTest, NoWindowWhenHeadless) {
   DebugConsole::SetVisible(true);
   EXPECT_FALSE(DebugConsole::visible());
   EXPECT_TRUE(DebugConsole::Execute("help")) << "commands still run";
+}
+
+// Developer mode logs the frames that stall and a summary of frame times.
+class DevFrameLogTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    config.dev = true;
+    EngineTest::SetUp();
+    Log::ClearCaptured();
+  }
+};
+
+struct StallOnce : Component {
+  bool done = false;
+ protected:
+  void Update() override {
+    if (!std::exchange(done, true)) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+};
+
+TEST_F(DevFrameLogTest, SlowFramesAndEveryPeriodAreLogged) {
+  Step(3);
+  SceneObject::Create("staller")->AddComponent<StallOnce>();
+  Step();
+  EXPECT_TRUE(Log::Contains("Slow frame 4: ", LogLevel::Warning));
+  EXPECT_GE(engine->lastFrameMs(), 30);
+  Step(Engine::kFrameLogEvery - 5);
+  EXPECT_FALSE(Log::Contains("Frames 1-"));
+  Step();
+  EXPECT_TRUE(Log::Contains("Frames 1-600: median "));
 }
 
 TEST(NotchOption, ParsesTopAndBottomPixels) {

@@ -62,9 +62,10 @@ expect "has no note for the player" $song null_notes --autoplay
 expect "has no note for the player" $song nan_times --autoplay
 expect "before the chart's last note" $song late_times --autoplay
 expect "chart too deeply nested" $song deep --autoplay
-# Damaged music: cut short, cut in half, not music at all.
-expect "could not be loaded\|before the chart's last note" $song cut_short --autoplay
-expect "before the chart's last note" $song cut_half --autoplay
+# Damaged music: cut short, cut in half, not music at all. The decoder
+# refuses a file shorter than its header says, so none of them plays.
+expect "could not be loaded" $song cut_short --autoplay
+expect "could not be loaded" $song cut_half --autoplay
 expect "could not be loaded" $song not_music --autoplay
 # Runs that would wait for ever.
 if [ -e "$assets/Level/tutorial.json" ]; then

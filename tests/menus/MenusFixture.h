@@ -60,6 +60,13 @@ class MenusTest : public AdsTest {
     return n;
   }
 
+  /// Some log line so far holds `text`.
+  static bool Logged(const std::string& text) {
+    for (const auto& line : Log::Captured())
+      if (line.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+
   SongDataPtr catalogue;
   LevelController* lc = nullptr;
   GameStatic* gs = nullptr;

@@ -718,15 +718,41 @@ int CmdNotes(const std::string& theme, const fs::path& assets) {
                               cairo_close_path(cr);
                               FillStroke(cr, Mix(lanes[l], {1, 1, 1}, neon ? 0.0 : 0.2), 5);
                           }});
+    // The opponent's notes: the same shapes, dimmed, with a light rim, so a
+    // player tells at a glance which notes are not theirs.
+    const Rgb rim{0.92, 0.92, 0.96};
+    for (int l = 0; l < 4; ++l)
+        frames.push_back({"opNote" + std::to_string(l), [=](cairo_t* cr) {
+                              Arrow(cr, 64, 64, 100, l);
+                              FillStroke(cr, Mix(lanes[l], {0.15, 0.15, 0.2}, 0.55), 8, rim);
+                          }});
+    for (int l = 0; l < 4; ++l)
+        frames.push_back({"opBody" + std::to_string(l), [=](cairo_t* cr) {
+                              cairo_rectangle(cr, 48, -4, 32, 136);
+                              FillStroke(cr, Mix(lanes[l], {0.15, 0.15, 0.2}, 0.55), 4, rim);
+                          }});
+    for (int l = 0; l < 4; ++l)
+        frames.push_back({"opTail" + std::to_string(l), [=](cairo_t* cr) {
+                              cairo_move_to(cr, 48, 0);
+                              cairo_line_to(cr, 80, 0);
+                              cairo_line_to(cr, 80, 60);
+                              cairo_arc(cr, 64, 60, 16, 0, kPi);
+                              cairo_close_path(cr);
+                              FillStroke(cr, Mix(lanes[l], {0.15, 0.15, 0.2}, 0.55), 4, rim);
+                          }});
     WriteSheet(assets, "notes/" + theme + "-atlas", fs, fs, frames);
     Json j = {{"id", theme},
               {"atlas", "notes/" + theme + "-atlas"},
               {"pixelsPerUnit", 146},
               {"laneX", {-2.4, -0.8, 0.8, 2.4}},
               {"tapArea", {{"receptors", {"tap0", "tap1", "tap2", "tap3"}}, {"pressed", {"tapPress0", "tapPress1", "tapPress2", "tapPress3"}}}},
-              {"shortNote", {{"head", {"note0", "note1", "note2", "note3"}}}},
+              {"shortNote", {{"head", {"note0", "note1", "note2", "note3"}},
+                             {"headOpponent", {"opNote0", "opNote1", "opNote2", "opNote3"}}}},
               {"longNote", {{"head", {"note0", "note1", "note2", "note3"}}, {"body", {"body0", "body1", "body2", "body3"}},
-                            {"tail", {"tail0", "tail1", "tail2", "tail3"}}}},
+                            {"tail", {"tail0", "tail1", "tail2", "tail3"}},
+                            {"headOpponent", {"opNote0", "opNote1", "opNote2", "opNote3"}},
+                            {"bodyOpponent", {"opBody0", "opBody1", "opBody2", "opBody3"}},
+                            {"tailOpponent", {"opTail0", "opTail1", "opTail2", "opTail3"}}}},
               {"touchEffect", "fx/touch-anim"}};
     SaveText(assets / "notes" / (theme + ".json"), j.dump(1) + "\n");
     return 0;
@@ -857,6 +883,17 @@ int CmdExtras(const fs::path& assets) {
                              }
                          }});
     }
+    // The word game's letters, two frames each (a shimmer), and the question mark.
+    std::vector<Frame> letters;
+    std::vector<std::pair<std::string, std::string>> glyphs;
+    for (char c = 'A'; c <= 'Z'; ++c) glyphs.push_back({std::string(1, c), std::string(1, c)});
+    glyphs.push_back({"1QUESTION", "?"});
+    for (const auto& [key, glyph] : glyphs)
+        for (int f = 0; f < 2; ++f)
+            letters.push_back({key + "_" + std::to_string(f), [=](cairo_t* cr) {
+                                   Text(cr, glyph, 48, 64, 96, f ? Hex(0xFFE66D) : Hex(0xFFFFFF), 8);
+                               }});
+    WriteSheet(assets, "fx/letters-atlas", 96, 128, letters);
     WriteSheet(assets, "fx/cheer-atlas", 360, 640, cheer);
     SaveText(assets / "fx" / "cheer-anim.json", OneShotController("fx/cheer-atlas", cheerNames, 8).dump(1) + "\n");
     WriteSheet(assets, "fx/storm-atlas", 360, 640, storm);

@@ -92,10 +92,14 @@ Json StageFile(const Desc& d, const Arrangement& a, const Json& chartNames) {
     s["musicInst"] = carriesMusic ? Json("MusicData/" + d.id + (d.hasVocal ? "_Inst" : "")) : Json(nullptr);
     s["musicVoice"] = carriesMusic && d.hasVocal ? Json("MusicData/" + d.id + "_Voices") : Json(nullptr);
     s["noteDatas"] = chartNames;
+    s["video"] = st.value("video", false) ? Json("Video/" + d.id) : Json(nullptr);
+    // The word game opens a little after the first phrases, for ten seconds.
+    s["wordGame"] = st.value("wordGame", false) ? Json{{"time", 12.0}, {"maxTime", 10}} : Json(nullptr);
     auto seq = [&](const char* key) {
         Json list = Json::array();
         std::string v = st.value(key, "");
         if (v == "dialogue") list.push_back({{"dialog", "maps/" + d.id + "Dialogue"}});
+        else if (v == "video") list.push_back({{"video", "Video/" + d.id + "-" + key}});
         else if (!v.empty()) list.push_back({{"animator", "fx/" + v + "-anim"}});
         return list;
     };
@@ -348,6 +352,8 @@ int CmdCatalogue(const std::string& cataloguePath, const fs::path& assets) {
                        {"rewardIcon", "icons/vela"}, {"number", 1}},
                       {{"weekIndex", 0}, {"rewardType", 2}, {"rewardId", "juno"}, {"rewardName", "Juno"},
                        {"rewardIcon", "icons/juno"}, {"number", 1}},
+                      {{"weekIndex", 1}, {"rewardType", 1}, {"rewardId", "rexa"}, {"rewardName", "Rexa"},
+                       {"rewardIcon", "icons/rexa"}, {"number", 1}},
                       {{"weekIndex", 1}, {"rewardType", 3}, {"rewardId", "neon"}, {"rewardName", "Neon Arrows"},
                        {"rewardIcon", "notes/neon-icon"}, {"number", 1}}})},
         {"listWeekSetting", Json::array({{{"index", 0}, {"weekName", "Paper Lanterns"}, {"hardMode", 1}},

@@ -1,5 +1,7 @@
 #include "engine/audio/AsyncLoads.h"
 
+#include "engine/core/Log.h"
+
 namespace nf::audio {
 
 AsyncLoads& AsyncLoads::Get() {
@@ -30,9 +32,22 @@ void AsyncLoads::FinishReady() {
   for (Job& job : ready) {
     if (job.worker.joinable()) job.worker.join();
     ClipRequest& req = *job.request;
-    if (job.result->error.empty()) {
+    if (req.target) {
+      AudioClip& c = *req.target;
+      c.loading_ = false;
+      if (job.result->error.empty()) {
+        PcmData& pcm = job.result->pcm;
+        if (pcm.size() % AudioClip::kChannels) pcm.pop_back();
+        c.pcm_ = std::make_shared<const PcmData>(std::move(pcm));
+        req.clip = req.target;
+      } else {
+        c.loadError_ = job.result->error;
+        Log::Warning("Audio resource could not be decoded: " + c.name + " (" + c.loadError_ + ")");
+      }
+    }
+    if (!req.target && job.result->error.empty()) {
       req.clip = AudioClip::Create(ClipNameOf(req.path), std::move(job.result->pcm));
-    } else {
+    } else if (!job.result->error.empty()) {
       req.error = job.result->error;
     }
     req.Finish();
@@ -45,8 +60,13 @@ void AsyncLoads::WaitAll() {
 }
 
 void AsyncLoads::Cancel() {
-  for (Job& job : jobs_)
+  for (Job& job : jobs_) {
     if (job.worker.joinable()) job.worker.join();
+    if (AudioClip* c = job.request->target.get()) {
+      c->loading_ = false;
+      c->loadError_ = "the load was cancelled";
+    }
+  }
   jobs_.clear();
 }
 

@@ -54,6 +54,22 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view packagedPath
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadResourceAsync(std::string_view packagedPath) {
+  std::string file = Resources::Resolve(packagedPath);
+  if (file.empty()) {
+    Log::Warning("Audio resource not found: " + std::string(packagedPath));
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = audio::ClipNameOf(packagedPath);
+  clip->loading_ = true;
+  auto request = std::make_shared<ClipRequest>();
+  request->path = file;
+  request->target = clip;
+  audio::AsyncLoads::Get().Start(request);
+  return clip;
+}
+
 std::shared_ptr<ClipRequest> AudioClip::LoadFileAsync(const std::string& path) {
   auto request = std::make_shared<ClipRequest>();
   request->path = path;

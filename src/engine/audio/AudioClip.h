@@ -13,6 +13,9 @@
 namespace nf {
 
 class ClipRequest;
+namespace audio {
+class AsyncLoads;
+}
 
 /// Interleaved stereo float samples at AudioClip::kRate.
 using PcmData = std::vector<float>;
@@ -41,6 +44,16 @@ class AudioClip {
   /// Decodes on a worker thread; the request finishes (clip or error) on the
   /// main thread during a later AudioSystem update, never inside this call.
   static std::shared_ptr<ClipRequest> LoadFileAsync(const std::string& path);
+  /// A packaged sound by its path, decoded on a worker thread: the clip (named
+  /// at once) comes back without samples, which arrive on the main thread
+  /// during a later AudioSystem update (on the fixed clock: the next one).
+  /// loading() is true until then; a failed decode leaves it unloaded with
+  /// loadError() set. Null (logged) when there is no such file.
+  static std::shared_ptr<AudioClip> LoadResourceAsync(std::string_view packagedPath);
+  /// True while the samples of a LoadResourceAsync clip are being decoded.
+  bool loading() const { return loading_; }
+  /// Why the decode of a LoadResourceAsync clip failed; empty otherwise.
+  const std::string& loadError() const { return loadError_; }
   /// A clip made from samples already at the mixer rate (generated sounds).
   static std::shared_ptr<AudioClip> Create(std::string name, PcmData interleavedStereo);
 
@@ -56,7 +69,10 @@ class AudioClip {
   const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
 
  private:
+  friend class audio::AsyncLoads;
   std::shared_ptr<const PcmData> pcm_;
+  bool loading_ = false;
+  std::string loadError_;
 };
 
 /// An asynchronous clip load. `completed` is raised once on the main thread,
@@ -66,6 +82,8 @@ class ClipRequest : public AsyncOperation {
   std::string path;
   std::shared_ptr<AudioClip> clip;
   std::string error;
+  /// Set for LoadResourceAsync: the clip the samples go into.
+  std::shared_ptr<AudioClip> target;
   bool failed() const { return isDone() && !clip; }
 };
 

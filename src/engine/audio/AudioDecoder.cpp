@@ -44,6 +44,11 @@ struct SwrFreer {
   void operator()(SwrContext* s) const { swr_free(&s); }
 };
 
+// Decoders add a little (encoder delay and padding) to the stated length.
+constexpr double kReserveSlackSeconds = 0.25;
+// Decoded audio shorter than this share of the stated length is a cut file.
+constexpr double kShortFraction = 0.95;
+
 constexpr long long kMaxFloats =
     static_cast<long long>(AudioClip::kMaxSeconds) * AudioClip::kRate * AudioClip::kChannels;
 
@@ -71,12 +76,19 @@ class Decoder {
     if (!packet_ || !frame_) return Fail(error, "out of memory");
 
     out.clear();
+    // Sized once from the header: growing by doubling would hold two copies
+    // of a long song at its peak, and most of the second one unused.
+    double expected = HeaderSeconds();
+    if (expected > 0 && expected <= AudioClip::kMaxSeconds)
+      out.reserve(2 * static_cast<size_t>((expected + kReserveSlackSeconds) * AudioClip::kRate));
     while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
       bool ours = packet_->stream_index == stream_;
       int sent = ours ? avcodec_send_packet(ctx_.get(), packet_.get()) : 0;
       av_packet_unref(packet_.get());
-      // A damaged packet is skipped, as players do; the rest still decodes.
-      if (sent < 0 && sent != AVERROR(EAGAIN)) continue;
+      if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        ++damaged_;
+        continue;
+      }
       if (ours && !Drain(out, error)) return false;
     }
     if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
@@ -84,6 +96,13 @@ class Decoder {
     if (!Drain(out, error)) return false;
     if (swr_ && !Convert(nullptr, 0, out, error)) return false;
     if (out.empty()) return Fail(error, "no audio decoded from " + path);
+    // A damaged file is refused whole: playing on with holes or a missing
+    // end would put the music out of step with its chart.
+    if (damaged_ > 0) return Fail(error, path + " is damaged: " + std::to_string(damaged_) + " frames did not decode");
+    double decoded = static_cast<double>(out.size() / AudioClip::kChannels) / AudioClip::kRate;
+    if (expected > 0 && decoded < expected * kShortFraction)
+      return Fail(error, path + " is cut short: " + std::to_string(decoded) + " s of the " + std::to_string(expected) +
+                             " s its header gives");
     return true;
   }
 
@@ -93,11 +112,25 @@ class Decoder {
     return false;
   }
 
+  // The stream's length as its header states it (an MP3's Xing/Info frame
+  // count, a WAV's data size); 0 when only guessed from the bit rate.
+  double HeaderSeconds() const {
+    if (fmt_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return 0;
+    const AVStream* st = fmt_->streams[stream_];
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0) return static_cast<double>(st->duration) * av_q2d(st->time_base);
+    if (fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0) return static_cast<double>(fmt_->duration) / AV_TIME_BASE;
+    return 0;
+  }
+
   bool Drain(PcmData& out, std::string& error) {
     for (;;) {
       int rc = avcodec_receive_frame(ctx_.get(), frame_.get());
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-      if (rc < 0) return true;  // a broken frame: keep what decoded so far
+      if (rc < 0) {
+        ++damaged_;
+        return true;
+      }
+      if (frame_->decode_error_flags || (frame_->flags & AV_FRAME_FLAG_CORRUPT)) ++damaged_;
       bool ok = EnsureResampler(error) &&
                 Convert(const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples, out, error);
       av_frame_unref(frame_.get());
@@ -150,6 +183,7 @@ class Decoder {
   std::unique_ptr<AVFrame, FrameFreer> frame_;
   std::unique_ptr<SwrContext, SwrFreer> swr_;
   int stream_ = -1;
+  int damaged_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -13,6 +16,8 @@
 #include "engine/net/WebRequest.h"
 #include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Renderer.h"
 
 namespace nf {
 namespace {
@@ -65,6 +70,7 @@ void Engine::Step() {
   }
   World& world = World::Get();
   SceneManager::SetInLoop(true);
+  auto workStarted = std::chrono::steady_clock::now();
 
   IClock& clock = platform_->clock();
   clock.OnFrame();
@@ -75,6 +81,8 @@ void Engine::Step() {
   platform_->PollEvents(quit);
   if (quit) quitRequested_ = true;
   AudioSystem::Internal::Update();
+  // On the fixed clock a load waits to the next frame, as the sound loads do.
+  render::FinishPictureLoads(platform_->headless());
 
   world.RunStart();
   while (Time::Internal::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-7) {
@@ -94,9 +102,31 @@ void Engine::Step() {
   world.FlushDestroyed();
 
   SceneManager::SetInLoop(false);
+  lastFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStarted).count();
+  if (config_.dev) LogFrame(lastFrameMs_);
   ++frames_;
   if (config_.maxFrames >= 0 && frames_ >= config_.maxFrames) quitRequested_ = true;
   frameEnded.Invoke();
+}
+
+void Engine::LogFrame(double ms) {
+  const long long n = frames_ + 1;  // this frame, counted from 1
+  char line[200];
+  if (ms > kSlowFrameMs) {
+    std::snprintf(line, sizeof line, "Slow frame %lld: %.1f ms (drawing %.1f ms)", n, ms,
+                  Renderer::lastFrameDrawMs());
+    Log::Warning(line);
+  }
+  frameLog_.push_back(ms);
+  if (static_cast<int>(frameLog_.size()) < kFrameLogEvery) return;
+  std::vector<double> sorted = frameLog_;
+  std::sort(sorted.begin(), sorted.end());
+  std::snprintf(line, sizeof line,
+                "Frames %lld-%lld: median %.2f ms, slowest %.2f ms; last drawn frame %d draw calls, %lld pixels",
+                n + 1 - static_cast<long long>(sorted.size()), n, sorted[sorted.size() / 2], sorted.back(),
+                Renderer::lastFrameDrawCalls(), Renderer::lastFramePixels());
+  Log::Info(line);
+  frameLog_.clear();
 }
 
 long long Engine::Run() {
@@ -120,6 +150,7 @@ void Engine::Shutdown() {
   Tweens::Internal::Clear();
   world.Clear();
   AudioSystem::Internal::Shutdown();
+  render::CancelPictureLoads();
   Physics2D::Internal::Clear();
   Input::Internal::Reset();
   platform_->Shutdown();

@@ -11,6 +11,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
@@ -63,12 +64,22 @@ class Engine {
   /// Raised at the very end of each frame.
   Event<> frameEnded;
 
+  /// Wall-clock milliseconds the last frame's work took (waiting excluded).
+  /// In developer mode the engine logs every frame over kSlowFrameMs and a
+  /// summary of frame times, draw calls and pixels every kFrameLogEvery frames.
+  double lastFrameMs() const { return lastFrameMs_; }
+  static constexpr double kSlowFrameMs = 20;
+  static constexpr int kFrameLogEvery = 600;
+
  private:
   EngineConfig config_;
   std::unique_ptr<Platform> platform_;
   bool initialized_ = false;
   bool quitRequested_ = false;
   long long frames_ = 0;
+  double lastFrameMs_ = 0;
+  std::vector<double> frameLog_;  // developer mode: this period's frame times
+  void LogFrame(double ms);
 };
 
 }  // namespace nf

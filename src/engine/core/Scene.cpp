@@ -113,6 +113,10 @@ void SceneManager::ClearRegistry() {
 
 void Templates::Register(const std::string& path, TemplateBuilder builder) { S().templates[path] = std::move(builder); }
 bool Templates::Exists(std::string_view path) { return S().templates.find(path) != S().templates.end(); }
+TemplateBuilder Templates::Builder(std::string_view path) {
+  auto it = S().templates.find(path);
+  return it == S().templates.end() ? TemplateBuilder{} : it->second;
+}
 
 SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent, bool active) {
   auto it = S().templates.find(path);

@@ -45,6 +45,8 @@ class Templates {
  public:
   static void Register(const std::string& path, TemplateBuilder builder);
   static bool Exists(std::string_view path);
+  /// The builder registered at `path` (empty when none), so a caller can wrap it.
+  static TemplateBuilder Builder(std::string_view path);
   /// Creates the template's object under `parent` (or at the scene root),
   /// named after the last part of the path. With `active` false it stays
   /// inactive and its components do not wake until it is activated.

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/debug/ConsoleWindow.h"
+#include "engine/render/Renderer.h"
 
 namespace nf {
 namespace {
@@ -88,6 +89,13 @@ void RegisterBuiltIns() {
   DebugConsole::Register("fps", "Frames per second over the last second", [](const auto&) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f fps", DebugConsole::averageFps());
+    DebugConsole::Print(buf);
+  });
+  DebugConsole::Register("stats", "The last frame: its time, and the draw calls and pixels of its picture", [](const auto&) {
+    char buf[160];
+    Engine* e = Engine::Instance();
+    std::snprintf(buf, sizeof buf, "frame %.2f ms, drawing %.2f ms, %d draw calls, %lld pixels", e ? e->lastFrameMs() : 0.0,
+                  Renderer::lastFrameDrawMs(), Renderer::lastFrameDrawCalls(), Renderer::lastFramePixels());
     DebugConsole::Print(buf);
   });
 }

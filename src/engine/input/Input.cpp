@@ -225,6 +225,13 @@ void Input::Internal::Key(KeyCode key, bool down) {
   down ? Press(S().keys[i]) : Release(S().keys[i]);
 }
 
+Event<const std::string&>& Input::fileDropped() {
+  static Event<const std::string&> event;
+  return event;
+}
+
+void Input::Internal::FileDropped(const std::string& path) { fileDropped().Invoke(path); }
+
 void Input::Internal::FocusLost() {
   for (auto& t : S().touches)
     if (Live(t)) Lift(t, t.position, TouchPhase::Canceled);

@@ -9,8 +9,10 @@
 // Sections: types · Input · Input::Internal (engine and platform side).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace nf {
@@ -59,6 +61,9 @@ class Input {
   static Vec2 mousePosition();
   /// The device's back action (Escape on desktop) was pressed this frame.
   static bool backPressed();
+  /// Raised (on the main thread, while events are polled) with the path of a
+  /// file dropped on the window.
+  static Event<const std::string&>& fileDropped();
 
   /// Input made by the game itself (autoplay, scripted journeys, tests): a touch
   /// by its game-visible finger id, or a key, as if the player did it. Began
@@ -91,6 +96,7 @@ struct Input::Internal {
   static void Key(KeyCode key, bool down);
   /// The window lost focus: every touch is canceled, every key and button released.
   static void FocusLost();
+  static void FileDropped(const std::string& path);
 
   /// What Input::SimulateTouch does (the public entry point).
   static void Inject(int fingerId, Vec2 position, TouchPhase phase);

@@ -127,6 +127,13 @@ void FeedInput(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       TextInput::Internal::Typed(e.text.text);
       break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        std::string path = e.drop.file;
+        SDL_free(e.drop.file);
+        In::FileDropped(path);
+      }
+      break;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -33,6 +34,9 @@ struct State {
   std::vector<Overlay> overlays;  // kept sorted by (order, id)
   int nextOverlayId = 0;
   int lastVisible = 0;
+  int lastDrawCalls = 0;
+  long long lastPixels = 0;
+  double lastDrawMs = 0;
   std::uint64_t nextSequence = 0;
   bool directBlits = true;
 };
@@ -61,6 +65,7 @@ void Compact(State& s) {
 
 void DrawWorldAndOverlays(SDL_Renderer* r) {
   State& s = S();
+  auto started = std::chrono::steady_clock::now();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   RenderContext ctx(r, w, h);
@@ -91,6 +96,9 @@ void DrawWorldAndOverlays(SDL_Renderer* r) {
     if (stillThere) o.pass(ctx);
   }
   ctx.Flush();
+  s.lastDrawCalls = ctx.drawCalls();
+  s.lastPixels = ctx.pixels();
+  s.lastDrawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 }  // namespace
@@ -101,19 +109,47 @@ RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height)
     : renderer_(renderer), width_(width), height_(height) {}
 
 void RenderContext::Clear(Color c) {
+  if (direct_) {
+    // Made only when something needs what lies under it: a stage picture
+    // that covers the whole screen opaquely makes it unneeded.
+    clearColor_ = (std::uint32_t{ToByte(c.a)} << 24) | (std::uint32_t{ToByte(c.r)} << 16) |
+                  (std::uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
+    queued_ = false;  // everything queued lies under the clear
+    SDL_RenderFlush(renderer_);
+    clearPending_ = true;
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(renderer_);
   queued_ = true;
 }
 
+void RenderContext::ResolveClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  // SDL clears with streaming stores that push the picture out of the cache
+  // just before every copy reads it back; plain stores keep it there.
+  auto* base = static_cast<std::uint8_t*>(direct_->pixels);
+  for (int y = 0; y < direct_->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * direct_->pitch);
+    std::fill(row, row + direct_->w, clearColor_);
+  }
+}
+
+bool RenderContext::CoversTarget(int x, int y, int w, int h) const {
+  bool clipWhole = clips_.empty();
+  return clipWhole && x <= 0 && y <= 0 && x + w >= width_ && y + h >= height_;
+}
+
 void RenderContext::Flush() {
+  ResolveClear();
   if (queued_) SDL_RenderFlush(renderer_);
   queued_ = false;
 }
 
 bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, Color tint, float angle, bool flipX,
                                bool flipY) {
-  if (!direct_ || angle != 0 || flipX || flipY) return false;
+  if (!direct_ || angle != 0) return false;
   if (ToByte(tint.r) != 255 || ToByte(tint.g) != 255 || ToByte(tint.b) != 255 || ToByte(tint.a) != 255) return false;
   SDL_Surface* pixels = texture.Surface();
   if (!pixels) return false;
@@ -125,40 +161,74 @@ bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, C
   int dx = static_cast<int>(dest.x), dy = static_cast<int>(top);
   int dw = static_cast<int>(dest.width), dh = static_cast<int>(dest.height);
   SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : ClipPixels(clips_.back(), height_);
-  if (src.w != dw || src.h != dh) {
-    // SDL stretches, then blends the stretched picture; we keep the stretch.
-    // Copies cut by an edge stay with SDL (it shifts the stretch there).
-    int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
-    int x1 = std::min(clip.x + clip.w, width_), y1 = std::min(clip.y + clip.h, height_);
-    bool inside = dx >= x0 && dy >= y0 && dx + dw <= x1 && dy + dh <= y1;
-    bool srcInside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture.width() && src.y + src.h <= texture.height();
-    if (texture.filterMode != FilterMode::Bilinear || !inside || !srcInside || dw <= 0 || dh <= 0) return false;
-    SDL_Surface* stretched = texture.Stretched(src.x, src.y, src.w, src.h, dw, dh);
-    if (!stretched) return false;
-    Flush();
-    return SoftBlit::BlendCopy(stretched, SDL_Rect{0, 0, dw, dh}, direct_, dx, dy, clip);
+  bool sameSize = src.w == dw && src.h == dh;
+  bool srcInside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture.width() && src.y + src.h <= texture.height();
+  if (sameSize && !flipX && !flipY) {
+    if (clearPending_ && srcInside && CoversTarget(dx, dy, dw, dh) && texture.Opaque(pixels)) clearPending_ = false;
+    Flush();  // what SDL still holds lies underneath
+    return SoftBlit::BlendCopy(pixels, src, direct_, dx, dy, clip);
   }
-  Flush();  // what SDL still holds lies underneath
-  return SoftBlit::BlendCopy(pixels, src, direct_, dx, dy, clip);
+  if (!srcInside || dw <= 0 || dh <= 0) return false;
+  // Where SDL first makes the whole picture at its drawn size (mirrored
+  // copies always; stretched ones that cross the target's edge), then blends
+  // it 1:1 under the clip, we do the same with a kept stretch.
+  bool offTarget = dx < 0 || dy < 0 || dx + dw > width_ || dy + dh > height_;
+  if (flipX || flipY || offTarget) {
+    SDL_Surface* picture = sameSize ? pixels : texture.Stretched(src.x, src.y, src.w, src.h, dw, dh, texture.filterMode);
+    if (!picture) return false;
+    SDL_Rect from = sameSize ? src : SDL_Rect{0, 0, dw, dh};
+    if (clearPending_ && CoversTarget(dx, dy, dw, dh) && texture.Opaque(picture)) clearPending_ = false;
+    Flush();
+    if (flipX || flipY) return SoftBlit::BlendCopyMirrored(picture, from, direct_, dx, dy, clip, flipX, flipY);
+    return SoftBlit::BlendCopy(picture, from, direct_, dx, dy, clip);
+  }
+  // Inside the target SDL stretches into the clip directly, shifting the
+  // stretch where the clip cuts it; only whole copies match ours.
+  bool insideClip = dx >= std::max(clip.x, 0) && dy >= std::max(clip.y, 0) && dx + dw <= clip.x + clip.w &&
+                    dy + dh <= clip.y + clip.h;
+  if (texture.filterMode != FilterMode::Bilinear || !insideClip) return false;
+  SDL_Surface* stretched = texture.Stretched(src.x, src.y, src.w, src.h, dw, dh);
+  if (!stretched) return false;
+  Flush();
+  return SoftBlit::BlendCopy(stretched, SDL_Rect{0, 0, dw, dh}, direct_, dx, dy, clip);
+}
+
+void RenderContext::Count(float x, float top, float w, float h) {
+  ++drawCalls_;
+  SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : ClipPixels(clips_.back(), height_);
+  float x0 = std::max({x, static_cast<float>(clip.x), 0.f}), y0 = std::max({top, static_cast<float>(clip.y), 0.f});
+  float x1 = std::min({x + w, static_cast<float>(clip.x + clip.w), static_cast<float>(width_)});
+  float y1 = std::min({top + h, static_cast<float>(clip.y + clip.h), static_cast<float>(height_)});
+  if (x1 > x0 && y1 > y0) pixels_ += static_cast<long long>((x1 - x0) * (y1 - y0));
 }
 
 void RenderContext::FillRect(Rect r, Color c) {
   if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  SDL_FRect fr{r.x, height_ - (r.y + r.height), r.width, r.height};
+  Count(fr.x, fr.y, fr.w, fr.h);
+  if (direct_) {
+    // SDL's software renderer truncates the rectangle and keeps it at least a pixel.
+    SDL_Rect px{static_cast<int>(fr.x), static_cast<int>(fr.y), std::max(static_cast<int>(fr.w), 1),
+                std::max(static_cast<int>(fr.h), 1)};
+    SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : ClipPixels(clips_.back(), height_);
+    Flush();
+    if (SoftBlit::BlendFill(direct_, px, clip, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a))) return;
+  }
+  ResolveClear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_FRect fr{r.x, height_ - (r.y + r.height), r.width, r.height};
   SDL_RenderFillRectF(renderer_, &fr);
   queued_ = true;
-  ++drawCalls_;
 }
 
 void RenderContext::DrawTexture(const Texture& texture, Rect source, Rect dest, Color tint, float angle, Vec2 pivot,
                                 bool flipX, bool flipY) {
   if (tint.a <= 0 || dest.width <= 0 || dest.height <= 0) return;
   if (DirectCopy(texture, source, dest, tint, angle, flipX, flipY)) {
-    ++drawCalls_;
+    Count(dest.x, height_ - (dest.y + dest.height), dest.width, dest.height);
     return;
   }
+  ResolveClear();  // SDL may run its queue at any call below
   SDL_Texture* t = texture.Native();
   if (!t) return;
   SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
@@ -175,7 +245,7 @@ void RenderContext::DrawTexture(const Texture& texture, Rect source, Rect dest, 
     SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
   }
   queued_ = true;
-  ++drawCalls_;
+  Count(dst.x, dst.y, dst.w, dst.h);
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, Rect dest, Color tint) {
@@ -184,6 +254,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, Rect dest, Color tint) {
 
 void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  ResolveClear();
   SDL_Texture* t = texture ? texture->Native() : nullptr;
   if (texture && !t) return;
   if (t) {
@@ -205,7 +276,14 @@ void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex>
   SDL_RenderGeometry(renderer_, t, out.data(), static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));
   queued_ = true;
-  ++drawCalls_;
+  float minX = out[0].position.x, maxX = minX, minY = out[0].position.y, maxY = minY;
+  for (const SDL_Vertex& v : out) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+  }
+  Count(minX, minY, maxX - minX, maxY - minY);  // the bounds: an upper figure
 }
 
 void RenderContext::PushClip(Rect r) {
@@ -256,6 +334,9 @@ void Renderer::RemoveOverlayPass(int id) {
 
 bool Renderer::available() { return S().renderer != nullptr; }
 int Renderer::lastFrameVisible() { return S().lastVisible; }
+int Renderer::lastFrameDrawCalls() { return S().lastDrawCalls; }
+long long Renderer::lastFramePixels() { return S().lastPixels; }
+double Renderer::lastFrameDrawMs() { return S().lastDrawMs; }
 
 bool Renderer::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   SDL_Renderer* r = S().renderer;

@@ -58,8 +58,10 @@ class RenderContext {
   void PushClip(Rect screen);
   void PopClip();
 
-  /// Draw calls issued through this context (for the benchmarks).
+  /// Draw calls issued through this context, and the screen pixels they
+  /// covered (after clipping), for the benchmarks and the developer stats.
   int drawCalls() const { return drawCalls_; }
+  long long pixels() const { return pixels_; }
   SDL_Renderer* native() const { return renderer_; }
 
   /// Engine-only: `target` is the software renderer's own surface; plain
@@ -71,12 +73,18 @@ class RenderContext {
  private:
   void ApplyClip();
   bool DirectCopy(const Texture& texture, Rect source, Rect dest, Color tint, float angle, bool flipX, bool flipY);
+  void Count(float x, float top, float w, float h);
+  void ResolveClear();
+  bool CoversTarget(int x, int y, int w, int h) const;
   SDL_Renderer* renderer_;
   int width_, height_;
   std::vector<Rect> clips_;
   int drawCalls_ = 0;
+  long long pixels_ = 0;
   SDL_Surface* direct_ = nullptr;
   bool queued_ = false;  // SDL holds drawing not yet on the target
+  bool clearPending_ = false;  // a clear not yet on the target (our target only)
+  std::uint32_t clearColor_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -119,6 +127,11 @@ class Renderer {
   static bool available();
   /// World drawables visited in the last frame, and those drawn after culling.
   static int lastFrameVisible();
+  /// Draw calls and covered screen pixels of the last frame drawn.
+  static int lastFrameDrawCalls();
+  static long long lastFramePixels();
+  /// Wall-clock milliseconds the last drawn frame took to draw.
+  static double lastFrameDrawMs();
 
   // Engine-only: the platform's side.
   struct Internal;

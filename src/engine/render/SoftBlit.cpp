@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace nf::SoftBlit {
 
@@ -81,7 +82,13 @@ void BlendRowSse2(const std::uint32_t* src, std::uint32_t* dst, int n) {
   for (; i + 4 <= n; i += 4) {
     __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     // Runs of clear pixels (glyph gaps, sprite borders) skip the work.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128())) == 0xFFFF) continue;
+    __m128i a = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+    // Opaque runs (backgrounds, note bodies) are plain copies.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4(s, d));
   }
@@ -92,7 +99,12 @@ __attribute__((target("avx2"))) void BlendRowAvx2(const std::uint32_t* src, std:
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    if (_mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) continue;
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if (_mm256_testz_si256(s, alpha)) continue;
+    if (_mm256_testc_si256(s, alpha)) {  // all opaque
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Blend8(s, d));
   }
@@ -130,6 +142,69 @@ bool BlendCopy(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, i
     const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<size_t>(sy + row) * src->pitch) + sx;
     auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<size_t>(y + row) * dst->pitch) + x;
     gBlendRow(s, d, w);
+  }
+  return true;
+}
+
+bool BlendCopyMirrored(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y,
+                       const SDL_Rect& clip, bool flipX, bool flipY) {
+  if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > src->w || from.y + from.h > src->h)
+    return false;
+  int x0 = std::max({clip.x, 0, x}), y0 = std::max({clip.y, 0, y});
+  int x1 = std::min({clip.x + clip.w, dst->w, x + from.w}), y1 = std::min({clip.y + clip.h, dst->h, y + from.h});
+  if (x1 <= x0 || y1 <= y0) return true;
+  int w = x1 - x0;
+  // Destination column c shows source column from.x + (from.w - 1 - (c - x)) when mirrored.
+  int firstCol = flipX ? from.x + from.w - 1 - (x0 - x) : from.x + (x0 - x);
+  thread_local std::vector<std::uint32_t> row;
+  if (flipX) row.resize(static_cast<size_t>(w));
+  const auto* srcBase = static_cast<const std::uint8_t*>(src->pixels);
+  auto* dstBase = static_cast<std::uint8_t*>(dst->pixels);
+  for (int dy = y0; dy < y1; ++dy) {
+    int sy = flipY ? from.y + from.h - 1 - (dy - y) : from.y + (dy - y);
+    const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<size_t>(sy) * src->pitch);
+    auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<size_t>(dy) * dst->pitch) + x0;
+    if (flipX) {
+      for (int i = 0; i < w; ++i) row[static_cast<size_t>(i)] = s[firstCol - i];
+      gBlendRow(row.data(), d, w);
+    } else {
+      gBlendRow(s + firstCol, d, w);
+    }
+  }
+  return true;
+}
+
+bool BlendFill(SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect& clip, std::uint8_t r, std::uint8_t g,
+               std::uint8_t b, std::uint8_t a) {
+  if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  int x0 = std::max({rect.x, clip.x, 0}), y0 = std::max({rect.y, clip.y, 0});
+  int x1 = std::min({rect.x + rect.w, clip.x + clip.w, dst->w}), y1 = std::min({rect.y + rect.h, clip.y + clip.h, dst->h});
+  if (x1 <= x0 || y1 <= y0) return true;
+  // Per channel: target * (255 - alpha) / 255 + the premultiplied colour;
+  // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product here.
+  const unsigned inva = 255u - a;
+  const std::uint32_t add = (std::uint32_t{a} << 24) | ((r * a / 255u) << 16) | ((g * a / 255u) << 8) | (b * a / 255u);
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inva));
+  const __m128i add8 = _mm_set1_epi32(static_cast<int>(add));
+  auto fill4 = [&](__m128i d) {
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv16);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv16);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+    return _mm_adds_epu8(_mm_packus_epi16(lo, hi), add8);
+  };
+  auto* base = static_cast<std::uint8_t*>(dst->pixels);
+  for (int y = y0; y < y1; ++y) {
+    auto* d = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * dst->pitch);
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), fill4(v));
+    }
+    for (; x < x1; ++x) d[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(fill4(_mm_cvtsi32_si128(static_cast<int>(d[x])))));
   }
   return true;
 }

@@ -46,7 +46,24 @@ void Autoplay::BuildPlan(GameController& gc) {
 void Autoplay::Update() {
   GameController* gc = GameController::THIS;
   if (!gc || !gc->musicController) return;
+  if (gc != listened_) {
+    // A generated song has no chart: its notes are planned as they spawn
+    // (ahead of the music, in time order), pressed and not held.
+    listened_ = gc;
+    gc->onCustomNoteSpawned.Add([this](float time, float, int lane, bool isPlayer) {
+      if (!isPlayer) return;
+      double lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + GameController::timeNoteDelay / 1000.0;
+      double at = time + lead + offsetMs / 1000.0;
+      spawned_.push_back({at, at, lane});
+    }, this);
+  }
   if (gc != planned_ && gc->distanceMoving > 0) BuildPlan(*gc);
+  if (gc == planned_ && !spawned_.empty()) {
+    plan_.insert(plan_.end(), spawned_.begin(), spawned_.end());
+    spawned_.clear();
+    std::stable_sort(plan_.begin() + static_cast<std::ptrdiff_t>(next_), plan_.end(),
+                     [](const Press& a, const Press& b) { return a.at < b.at; });
+  }
   if (gc != planned_) return;
   if (gc->gameState != GameState::PLAYING) return;
   double pos = gc->musicController->GetCurrentTimePlay();
@@ -79,8 +96,10 @@ void LaneKeys::Update() {
   for (int lane = 0; lane < 4; ++lane) {
     bool down = false, edgeDown = false, edgeUp = false;
     for (KeyCode k : kKeys[lane]) {
-      // Debug keys take precedence in developer runs.
-      if (GameController::debugKeys && (k == KeyCode::D || k == KeyCode::LeftArrow || k == KeyCode::RightArrow))
+      // Debug keys take precedence in developer runs: D, and the arrows with Shift.
+      bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+      if (GameController::debugKeys &&
+          (k == KeyCode::D || (shift && (k == KeyCode::LeftArrow || k == KeyCode::RightArrow))))
         continue;
       down |= Input::GetKey(k);
       edgeDown |= Input::GetKeyDown(k);

@@ -35,6 +35,8 @@ class Autoplay : public Component {
   static int FingerOf(int lane) { return 20 + lane; }
 
   GameController* planned_ = nullptr;
+  GameController* listened_ = nullptr;
+  std::vector<Press> spawned_;  // generated notes not yet in the plan
   std::vector<Press> plan_;
   size_t next_ = 0;
   std::array<double, 4> downUntil_{-1, -1, -1, -1};

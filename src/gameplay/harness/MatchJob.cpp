@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "audio/MusicPlayer.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MapDataUnitTest.h"
@@ -66,7 +67,9 @@ std::string WaitingFor(const GameController& gc, const MatchOptions& options) {
   return gc.isGameStarted ? "the match to begin" : "the music of '" + song + "' to load and the match to start";
 }
 
-LevelController* EnsureLevelController(std::string& error) {
+}  // namespace
+
+LevelController* MatchJob::EnsureLevelController(std::string& error) {
   if (LevelController::ins) return LevelController::ins;
   SongDataPtr data = SongData::LoadResource();
   if (!data) {
@@ -78,10 +81,11 @@ LevelController* EnsureLevelController(std::string& error) {
   o->SetActive(false);
   LevelController* lc = o->AddComponent<LevelController>();
   lc->songData = data;
+  // The event's own songs and rewards; a build without an event has none.
+  if (!Resources::Resolve("Data/EventSongData").empty()) lc->eventSongData = SongData::LoadResource("Data/EventSongData");
   o->SetActive(true);
   return lc;
 }
-}  // namespace
 
 MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   LevelController* lc = EnsureLevelController(error);
@@ -178,7 +182,8 @@ void MatchJob::Update() {
       }, this);
   }
   if (gc->isFinished()) {
-    std::string song = options.song, difficulty = options.difficulty;
+    std::string song = options.reportSong.empty() ? options.song : options.reportSong;
+    std::string difficulty = options.difficulty;
     if (menus_) {
       SongPtr played = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
       song = played ? played->id : "";

@@ -10,6 +10,7 @@
 namespace nf {
 
 class GameController;
+class LevelController;
 
 struct MatchOptions {
   std::string song;
@@ -21,6 +22,8 @@ struct MatchOptions {
   /// Nobody at the controls (headless or autoplay): dialogue advances by
   /// itself and every revival offer is taken, the advert deciding.
   bool unattended = true;
+  /// The song named in the result line; "" names `song`.
+  std::string reportSong;
 };
 
 class MatchJob : public Component {
@@ -39,6 +42,9 @@ class MatchJob : public Component {
   /// the song and difficulty the level control played. Null (with `error`)
   /// without a catalogue.
   static MatchJob* Watch(const MatchOptions& options, std::string& error);
+  /// The level controller over the packaged catalogue, made on first use;
+  /// null (with `error`) when the catalogue cannot be read.
+  static LevelController* EnsureLevelController(std::string& error);
   /// The result of a finished match as one JSON object.
   static Json Result(const GameController& gc, const std::string& song, const std::string& difficulty);
 

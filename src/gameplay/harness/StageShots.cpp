@@ -65,12 +65,13 @@ void BuildShot() {
 
 }  // namespace
 
-int StageShots::Run(Engine& engine, const std::string& dir) {
+int StageShots::Run(Engine& engine, const std::string& dir, const std::vector<std::string>& only) {
   StageTemplates::RegisterAll();
   Files::MakeDirs(dir);
   SceneManager::Register("StageShot", BuildShot);
   int failed = 0;
   for (const auto& id : StageTemplates::stageIds()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), id) == only.end()) continue;
     gStage = id;
     SceneManager::LoadScene("StageShot");
     engine.Step(12);

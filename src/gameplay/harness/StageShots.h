@@ -2,6 +2,7 @@
 // judgement text and the health bar, for checking the content by eye.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace nf {
 
@@ -9,9 +10,9 @@ class Engine;
 
 class StageShots {
  public:
-  /// Writes DIR/<stage id>.png for every registered stage; the number of
-  /// pictures that failed (0 on success).
-  static int Run(Engine& engine, const std::string& dir);
+  /// Writes DIR/<stage id>.png for every registered stage (or only those in
+  /// `only`); the number of pictures that failed (0 on success).
+  static int Run(Engine& engine, const std::string& dir, const std::vector<std::string>& only = {});
 };
 
 }  // namespace nf

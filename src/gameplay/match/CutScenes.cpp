@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
+#include "engine/video/VideoPlayer.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
@@ -63,6 +64,18 @@ Task CutScenes::RunAnimation(SceneObject* o) {
     d->Load("maps/" + match_.songID + "Dialogue", nullptr);
     auto showing = [obj] { return obj && obj->activeSelf(); };  // named: see WaitUntil
     co_await WaitWhile(showing);
+  } else if (VideoPlayer* v = o->GetComponent<VideoPlayer>()) {
+    o->SetActive(true);
+    v->Play();
+    // A file that gives no length plays until it ends by itself.
+    if (v->length() > 0) {
+      co_await WaitForSeconds(static_cast<float>(v->length()));
+    } else {
+      Handle<VideoPlayer> video(v);
+      auto playing = [video] { return video && video->isPlaying(); };  // named: see WaitUntil
+      co_await WaitWhile(playing);
+    }
+    if (obj) obj->SetActive(false);
   } else {
     Log::Error("Co animation null hoac khong hop le");
   }

@@ -191,6 +191,8 @@ void MatchEnd::AllowActiveScene() {
   if (nextSceneLoad) nextSceneLoad->allowSceneActivation = true;
 }
 
+void MatchEnd::Reload() { match_.StartCoroutine(ReloadTask()); }
+
 Task MatchEnd::ReloadTask() {
   if (SceneLoading* loading = SceneLoading::Instance()) loading->StartLoading();
   co_await WaitForSecondsRealtime(0.6f);

@@ -53,6 +53,10 @@ class MatchEnd {
   /// After the advert between songs: the next scene, or the boost offer of a replay.
   void NextLevelCorFinish();
 
+ public:
+  /// Reloads the match behind the loading screen (the developers' reload key).
+  void Reload();
+
  private:
   /// The shared close of a won or lost match; raises the controller's onMatchFinished once.
   void Finish(bool won);

@@ -113,6 +113,7 @@ void NoteSpawner::SpawnCustomNotes() {
       show = ShowOpponentNote(onset.timestamp);
     int noteId = side == 0 ? level % 4 : level % 8;
     SpawnNote(onset.timestamp, 1, onset.length, 0, scaled, isPlayer, noteId, r, show, "");
+    match_.onCustomNoteSpawned(onset.timestamp, onset.length, std::clamp(noteId % 4, 0, 3), isPlayer);
     ++r;
   }
 }

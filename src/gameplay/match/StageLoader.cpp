@@ -6,11 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Texture.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
@@ -161,6 +164,11 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& cho
     if (Templates::Exists(own)) placed.donorObject = Templates::Instantiate(own, background, false);
     Prefs::DeleteKey("MAP-InUseCharacter");
   }
+  // The stage's big pictures decode on worker threads at once; the templates
+  // then share them instead of decoding one after another. Held until the
+  // stage is built: the templates find them shared while held.
+  std::shared_ptr<PictureRequest> pictures;
+  if (Templates::Exists(path)) pictures = Texture::LoadAll(StageTemplates::PicturesOf(path));
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {
@@ -309,6 +317,7 @@ void StageLoader::FitHealthBar(MapData& md) {
       custom->transform().localPosition = old->transform().localPosition;
       custom->transform().SetSiblingIndex(old->transform().GetSiblingIndex());
       old->SetActive(false);
+      if (gc.gameUI) gc.gameUI->ReplaceStartGameObject(old, custom);
       gc.healthBar = bar;
     } else if (custom) {
       Object::Destroy(custom);

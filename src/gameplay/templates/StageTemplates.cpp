@@ -17,7 +17,9 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
+#include "engine/video/VideoPlayer.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
@@ -25,6 +27,8 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/TextGameController.h"
+#include "gameplay/TimeMusicTrigger.h"
 #include "gameplay/TouchEffect.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "songs/DataEventHandler.h"
@@ -32,6 +36,7 @@
 #include "songs/NoteMappingData.h"
 #include "songs/NoteThemeData.h"
 #include "ui/AnimatorPlayTrigger.h"
+#include "ui/LogicTrigger.h"
 
 namespace nf {
 namespace {
@@ -178,6 +183,14 @@ SpriteRenderer* Part(SceneObject& parent, const char* name, int order) {
 
 constexpr int kNoteOrder = 50;
 
+// The opponent's own frames when the theme lists them, else the player's.
+template <class Atlas>
+BoxBase::SpriteList OpponentFrames(const Atlas& atlas, const Json& spec, const char* key, const BoxBase::SpriteList& player) {
+  if (!JsonFind(spec, key)) return player;
+  BoxBase::SpriteList own = Frames(atlas, JsonArray(spec, key));
+  return own.empty() ? player : own;
+}
+
 void BuildShortNote(SceneObject& root, const std::string& theme) {
   auto* box = root.AddComponent<BoxBase>();
   auto t = LoadTheme(theme);
@@ -185,7 +198,9 @@ void BuildShortNote(SceneObject& root, const std::string& theme) {
   if (!t) return;
   // The match scales a short note by the box size; the head is drawn to fit it.
   box->icon->transform().localScale = {0.62f, 0.62f, 1};
-  box->iconSpriteList = box->iconSpriteListOpponent = Frames(t->heads, JsonArray(JsonFind(t->data, "shortNote") ? t->data["shortNote"] : Json::object(), "head"));
+  const Json& spec = JsonFind(t->data, "shortNote") ? t->data["shortNote"] : Json::object();
+  box->iconSpriteList = Frames(t->heads, JsonArray(spec, "head"));
+  box->iconSpriteListOpponent = OpponentFrames(t->heads, spec, "headOpponent", box->iconSpriteList);
 }
 
 void BuildLongNote(SceneObject& root, const std::string& theme) {
@@ -202,9 +217,12 @@ void BuildLongNote(SceneObject& root, const std::string& theme) {
   line->SetActive(false);
   if (!t) return;
   const Json& spec = JsonFind(t->data, "longNote") ? t->data["longNote"] : Json::object();
-  box->iconSpriteList = box->iconSpriteListOpponent = Frames(t->heads, JsonArray(spec, "head"));
-  box->lineSpriteList = box->lineSpriteListOpponent = Frames(t->bodies, JsonArray(spec, "body"));
-  box->lineEndSpriteList = box->lineEndSpriteListOpponent = Frames(t->tails, JsonArray(spec, "tail"));
+  box->iconSpriteList = Frames(t->heads, JsonArray(spec, "head"));
+  box->lineSpriteList = Frames(t->bodies, JsonArray(spec, "body"));
+  box->lineEndSpriteList = Frames(t->tails, JsonArray(spec, "tail"));
+  box->iconSpriteListOpponent = OpponentFrames(t->heads, spec, "headOpponent", box->iconSpriteList);
+  box->lineSpriteListOpponent = OpponentFrames(t->bodies, spec, "bodyOpponent", box->lineSpriteList);
+  box->lineEndSpriteListOpponent = OpponentFrames(t->tails, spec, "tailOpponent", box->lineEndSpriteList);
 }
 
 void BuildTapArea(SceneObject& root, const std::string& theme) {
@@ -320,9 +338,39 @@ std::shared_ptr<NoteMappingData> ReadMapping(const Json& j) {
   return m;
 }
 
+// A packaged video on its own object; it waits to be played. Scaled past the
+// stage's view, so it still covers the screen while the camera follows the
+// singers and after the camera is fitted to the screen.
+VideoPlayer* PlaceVideo(SceneObject& root, const std::string& path, const char* name, int order, float viewHeight) {
+  std::string file = render::FindPackagedFile(path, {".mp4", ".webm"});
+  if (file.empty()) {
+    Log::Warning("Stage video not found: " + path);
+    return nullptr;
+  }
+  SceneObject* o = SceneObject::Create(name, &root);
+  auto* video = o->AddComponent<VideoPlayer>();
+  video->url = file;
+  video->playOnAwake = false;
+  if (!video->Prepare()) {
+    Object::Destroy(o);
+    return nullptr;
+  }
+  constexpr float kCover = 1.5f;
+  float s = kCover * viewHeight * video->pixelsPerUnit / static_cast<float>(video->height());
+  o->transform().localScale = {s, s, 1};
+  if (auto* r = o->GetComponent<SpriteRenderer>()) r->sortingOrder = order;
+  return video;
+}
+
 std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
   std::string path = JsonString(d, key);
   return path.empty() ? nullptr : AudioClip::LoadResource(path);
+}
+
+// A song's tracks are long: decoded on worker threads while the stage goes up.
+std::shared_ptr<AudioClip> SongClip(const Json& d, std::string_view key) {
+  std::string path = JsonString(d, key);
+  return path.empty() ? nullptr : AudioClip::LoadResourceAsync(path);
 }
 
 void BuildStage(SceneObject& root, const std::string& id) {
@@ -362,8 +410,13 @@ void BuildStage(SceneObject& root, const std::string& id) {
   map->tapEffect = JsonString(d, "tapEffect");
   map->backgroundMusicStart = Clip(d, "backgroundMusicStart");
   map->backgroundMusicEnd = Clip(d, "backgroundMusicEnd");
-  map->musicInst = Clip(d, "musicInst");
-  map->musicVoice = Clip(d, "musicVoice");
+  map->musicInst = SongClip(d, "musicInst");
+  map->musicVoice = SongClip(d, "musicVoice");
+  const float viewHeight = 2 * static_cast<float>(JsonNumber(d, "cameraSize", 5.333));
+  if (std::string video = JsonString(d, "video"); !video.empty()) {
+    // In front of the painted background, behind the singers.
+    map->videoPlayer = PlaceVideo(root, video, "videoPlayer", -90, viewHeight);
+  }
   for (const auto& n : JsonArray(d, "noteDatas")) {
     if (!n.is_string()) continue;
     auto text = Resources::LoadText(n.get<std::string>());
@@ -404,7 +457,27 @@ void BuildStage(SceneObject& root, const std::string& id) {
       if (e.is_object() && JsonFind(e, "dialog")) {
         GameScreensUI::RegisterTemplates();
         if (SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, &root, false)) list->emplace_back(box);
+      } else if (e.is_object() && JsonFind(e, "video")) {
+        // A cut-scene covers the whole stage, singers too.
+        if (VideoPlayer* v = PlaceVideo(root, JsonString(e, "video"), "cutsceneVideo", 200, viewHeight)) {
+          v->gameObject().SetActive(false);
+          list->emplace_back(&v->gameObject());
+        }
       }
+  // A stage with the word game carries it, and opens it once the music
+  // passes the given time.
+  if (const Json* w = JsonFind(d, "wordGame"); w && w->is_object()) {
+    GameScreensUI::RegisterTemplates();
+    if (Templates::Instantiate(GameScreensUI::kTextGame, &root)) {
+      SceneObject* opener = SceneObject::Create("wordGameOpener", &root);
+      auto* logic = opener->AddComponent<LogicTrigger>();
+      int maxTime = JsonInt(*w, "maxTime", 10);
+      logic->onTrigger.Add([maxTime] { if (TextGameController::ins) TextGameController::ins->Play(maxTime); });
+      auto* at = opener->AddComponent<TimeMusicTrigger>();
+      at->timeTrigger = static_cast<float>(JsonNumber(*w, "time", 0));
+      at->listTrigger.emplace_back(logic);
+    }
+  }
   map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
   map->maxHealth = JsonInt(d, "maxHealth");
   map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);
@@ -427,6 +500,30 @@ bool EndsWith(const std::string& s, std::string_view end) {
 }
 
 }  // namespace
+
+std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath) {
+  std::vector<std::string> out;
+  auto stage = ReadJson(stagePath);
+  if (!stage) return out;
+  auto add = [&out](std::string path) {
+    if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+  };
+  if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
+  std::vector<const Json*> singers;
+  for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})
+    if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
+  for (const char* key : {"myPlayers", "opPlayers"})
+    for (const auto& s : JsonArray(*stage, key)) singers.push_back(&s);
+  for (const Json* s : singers) {
+    std::string id = JsonString(*s, "char");
+    auto singer = id.empty() ? std::nullopt : ReadJson("chars/" + id);
+    if (!singer) continue;
+    add(JsonString(*singer, "atlas"));  // the sheet's picture lies beside its XML under the same name
+    add(JsonString(*singer, "icon"));
+    add(JsonString(*singer, "iconDie"));
+  }
+  return out;
+}
 
 const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; }
 const std::vector<std::string>& StageTemplates::singerIds() { return R().singers; }

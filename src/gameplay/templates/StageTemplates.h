@@ -24,6 +24,10 @@ class StageTemplates {
   /// Registers them once, leaving any path already registered alone (tests
   /// register their own small stages first).
   static void EnsureRegistered();
+  /// The packaged pictures the stage at `stagePath` ("maps/<id>") draws: its
+  /// background and its singers' sheets and icons, for decoding them all at
+  /// once before the templates ask for them one by one.
+  static std::vector<std::string> PicturesOf(const std::string& stagePath);
   /// Ids found by the last RegisterAll.
   static const std::vector<std::string>& stageIds();
   static const std::vector<std::string>& singerIds();

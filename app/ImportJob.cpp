@@ -1,0 +1,61 @@
+#include "ImportJob.h"
+
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/input/Input.h"
+#include "gameplay/GameController.h"
+#include "menus/RhythmDataConverter.h"
+#include "MatchAdsBridge.h"
+#include "songs/LevelController.h"
+
+namespace nf {
+namespace {
+Handle<ImportJob> running;
+}
+
+ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, std::string& error) {
+  if (!MatchJob::EnsureLevelController(error)) return nullptr;
+  SceneObject* o = SceneObject::Create("ImportJob");
+  Object::DontDestroyOnLoad(o);
+  auto* job = o->AddComponent<ImportJob>();
+  job->options = match;
+  job->options.reportSong = "custom";
+  running = job;
+  Handle<ImportJob> self(job);
+  RhythmDataConverter::hooks.loadScene = [self](const std::string&) {
+    if (!self) return;
+    MatchOptions m = self->options;
+    if (LevelController* lc = LevelController::ins)
+      if (auto song = lc->GetCurrentSong()) m.song = song->id;
+    std::string why;
+    ConnectMatchAds();
+    self->match = MatchJob::Begin(m, why);
+    if (!self->match) {
+      std::cerr << "notefall: " << why << "\n";
+      self->exitCode = 1;
+      Engine::Quit();
+    }
+  };
+  // The importer lives in the scene it was started from and goes with it.
+  auto* converter = SceneObject::Create("RhythmDataConverter")->AddComponent<RhythmDataConverter>();
+  converter->onFailed = [self](const std::string& why) {
+    std::cerr << "notefall: " << why << "\n";
+    if (!self) return;
+    self->exitCode = 1;
+    if (self->options.quitWhenDone) Engine::Quit();
+  };
+  converter->OnFileSelected(path);
+  return job;
+}
+
+void ImportJob::ImportDroppedFiles(const MatchOptions& match) {
+  Input::fileDropped().Add([match](const std::string& path) {
+    if (GameController::THIS || (running && running->exitCode < 0 && !running->match)) return;
+    std::string error;
+    if (!Begin(path, match, error)) std::cerr << "notefall: " << error << "\n";
+  });
+}
+
+}  // namespace nf

@@ -1,0 +1,168 @@
+// A shipped song's match, headless, as the command line starts it: the real
+// catalogue, stage, singers, HUD and MP3s, with autoplay. A dense chart can
+// stand in for the stage's own (to fill the screen with notes); everything
+// else stays the song's.
+#pragma once
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/store/Prefs.h"
+#include "foundation/GameConst.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/MapData.h"
+#include "gameplay/harness/MatchJob.h"
+#include "gameplay/templates/StageTemplates.h"
+#include "MatchAdsBridge.h"
+#include "services/AdsManager.h"
+#include "services/FrcUpdt.h"
+#include "services/RemoteConfig.h"
+
+namespace nf::bench {
+
+/// Wall-clock seconds since `t0`.
+inline double SecondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// Prints one line the bench script reads: name, figure, goal, and whether
+/// lower figures are better.
+inline void PrintGoal(const char* name, double figure, double goal, const char* unit, bool lowerIsBetter) {
+  double ratio = lowerIsBetter ? (figure > 0 ? goal / figure : 0) : (goal > 0 ? figure / goal : 0);
+  std::printf("GOAL %s %.3f %s goal %s%.3f ratio %.2f %s\n", name, figure, unit, lowerIsBetter ? "<" : ">=", goal,
+              ratio, ratio >= 1 ? "met" : "MISSED");
+  std::fflush(stdout);
+}
+
+/// A chart of `rows` rows of `perRow` notes (lanes 0..perRow-1 round the
+/// four), one row every `gap` seconds from `firstAt`; rows alternate between
+/// the player and the opponent in blocks of eight, as charts do.
+inline std::string Chart(int rows, int perRow, float gap, float firstAt = 1.0f) {
+  std::string groups;
+  for (int i = 0; i < rows; ++i) {
+    bool player = (i / 8) % 2 == 0;
+    std::string t = std::to_string(firstAt + gap * static_cast<float>(i));
+    std::string row;
+    for (int k = 0; k < perRow; ++k) {
+      std::string lane = std::to_string(k % 4);
+      if (!row.empty()) row += ",";
+      row += R"({"num":1,"note_id":)" + lane + R"(,"mustHitSection":)" + (player ? "true" : "false") +
+             R"(,"length":0,"size_y":1.6,"start_time":)" + t + R"(,"notes":[{"note_id":)" + lane +
+             R"(,"start_time":)" + t + R"(,"vol":1,"length":0}]})";
+    }
+    if (!groups.empty()) groups += ",";
+    groups += "[" + row + "]";
+  }
+  return R"({"songName":"Bench","singer":"B","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(rows * perRow) +
+         R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":999000,"speed":1,"notes":[)" + groups + "]}]}";
+}
+
+/// Note boxes of the running match in use (on screen or about to be).
+inline int NotesInUse() {
+  GameController* g = GameController::THIS;
+  if (!g) return 0;
+  size_t n = g->boxSquarePool.usedObjects.size() + g->boxSquareLongPool.usedObjects.size();
+  for (auto& [tag, pool] : g->specialBoxPoolHash) n += pool.usedObjects.size();
+  return static_cast<int>(n);
+}
+
+/// A headless engine on the fixed clock with its own data folder and
+/// preferences in memory; torn down with everything it made.
+class BenchEngine {
+ public:
+  explicit BenchEngine(const std::string& name) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    dataDir_ = (std::filesystem::temp_directory_path() / ("notefall-bench-" + name)).string();
+    EngineConfig config;
+    config.headless = true;
+    config.dataDir = dataDir_;
+    engine_ = std::make_unique<Engine>(config);
+    if (!engine_->Init()) {
+      engine_.reset();
+      return;
+    }
+    Prefs::UseMemoryOnly();
+    GameConst::ResetToDefaults();
+  }
+  ~BenchEngine() {
+    GameController::notDie = false;
+    engine_.reset();
+    SceneManager::ClearRegistry();
+    Templates::ClearRegistry();
+    Prefs::Close();
+    Log::SetFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  BenchEngine(const BenchEngine&) = delete;
+  BenchEngine& operator=(const BenchEngine&) = delete;
+  Engine& engine() { return *engine_; }
+
+ protected:
+  std::string dataDir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+class ShippedMatch : public BenchEngine {
+ public:
+  explicit ShippedMatch(const std::string& song, const std::string& difficulty = "normal",
+                        const std::string& chart = "")
+      : BenchEngine(song) {
+    if (!engine_) return;
+    StageTemplates::RegisterAll();  // a match before this one cleared them
+    if (!chart.empty()) {
+      GameController::notDie = true;  // a dense chart must not end in a loss
+      for (const char* suffix : {"", "-easy", "-hard"}) {
+        std::string path = "maps/" + song + suffix;
+        TemplateBuilder real = Templates::Builder(path);
+        if (!real) continue;
+        Templates::Register(path, [real, chart](SceneObject& root) {
+          real(root);
+          if (MapData* md = root.GetComponent<MapData>()) md->noteDatas = {chart, chart, chart};
+        });
+      }
+    }
+    if (!RemoteConfig::ins) SceneObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
+    AdsManager::Create();
+    FrcUpdt::RegisterTemplate();
+    ConnectMatchAds();
+    MatchOptions options;
+    options.song = song;
+    options.difficulty = difficulty;
+    options.autoplay = true;
+    options.quitWhenDone = false;
+    std::string error;
+    started_ = std::chrono::steady_clock::now();
+    job_ = MatchJob::Begin(options, error);
+    if (!job_) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  }
+  bool ok() const { return engine_ && job_; }
+  GameController* gc() const { return GameController::THIS; }
+  bool finished() const { return job_ && job_->exitCode >= 0; }
+  bool won() const { return finished() && job_->exitCode == 0 && GameController::THIS && GameController::THIS->isWon(); }
+  const std::string& resultLine() const { return job_->resultLine; }
+
+  /// Steps until the count-down has begun; wall seconds from the request,
+  /// or a negative figure when it never began within `maxFrames`.
+  double StepToCountDown(int maxFrames = 60 * 60) {
+    for (int i = 0; i < maxFrames && !finished(); ++i) {
+      GameController* g = gc();
+      if (g && g->gameUI && g->gameUI->countDowns > 0) return SecondsSince(started_);
+      engine_->Step();
+    }
+    return -1;
+  }
+  int NotesInUse() const { return bench::NotesInUse(); }
+
+ private:
+  MatchJob* job_ = nullptr;
+  std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace nf::bench

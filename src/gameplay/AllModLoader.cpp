@@ -1,0 +1,156 @@
+#include "gameplay/AllModLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "gameplay/Character.h"
+#include "gameplay/GameController.h"
+#include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/MusicController.h"
+#include "ui/SceneLoading.h"
+
+namespace nf {
+
+namespace {
+void StartOverlay() {
+  if (AlphaLoading* o = AlphaLoading::Current()) o->StartLoading(0.1f);
+}
+void EndOverlay() {
+  if (AlphaLoading* o = AlphaLoading::Current()) o->EndLoading(0.1f);
+}
+}  // namespace
+
+void AllModLoader::Awake() {
+  if (MapData* md = GetComponent<MapData>()) md->allModLoader = this;
+}
+
+void AllModLoader::OnDestroy() {
+  if (MapData* md = GetComponent<MapData>(); md && md->allModLoader == this) md->allModLoader = nullptr;
+}
+
+void AllModLoader::Start() {
+  if (!loadOnStart) return;
+  StartOverlay();
+  StartCoroutine(LoadMapPoolTask(true));
+}
+
+TimingMap* AllModLoader::GetCurrentMap() {
+  if (currentMapIndex < 0 || currentMapIndex >= static_cast<int>(listMapId.size())) return nullptr;
+  return &listMapId[currentMapIndex];
+}
+
+TimingMap* AllModLoader::GetNextMap() {
+  int next = currentMapIndex + 1;
+  if (next >= static_cast<int>(listMapId.size())) return nullptr;
+  return &listMapId[next];
+}
+
+bool AllModLoader::SwapDue(float t) const {
+  int next = currentMapIndex + 1;
+  if (isChangingMap || next >= static_cast<int>(listMapId.size())) return false;
+  return t > listMapId[next].time;
+}
+
+void AllModLoader::Update() {
+  GameController* gc = GameController::THIS;
+  if (!gc || !gc->musicController) return;
+  if (SwapDue(gc->musicController->GetCurrentTimePlay())) StartCoroutine(ChangeMapTask());
+}
+
+Task AllModLoader::LoadMapPoolTask(bool showProgress) {
+  isLoadMapDoneFlag = false;
+  ++poolLoads_;
+  int count = static_cast<int>(listMapId.size());
+  int n = std::min(count - currentMapIndex, mapPoolSize);
+  for (int i = 0; i < n; ++i) {
+    int index = currentMapIndex + i;
+    if (index < 0 || index >= count) break;
+    TimingMap& entry = listMapId[index];
+    // Entries another pool load is building, or has built, are left to it.
+    if (entry.map || entry.loading || entry.loaded) continue;
+    entry.loading = true;
+    std::string path = "maps/" + entry.mapId;
+    if (showProgress)
+      if (AlphaLoading* o = AlphaLoading::Current()) o->ShowCustomLoadingText("Loading map " + entry.mapId + " - progress 0");
+    co_await NextFrame();
+    // The plan may have been cleared meanwhile.
+    if (index >= static_cast<int>(listMapId.size())) break;
+    TimingMap& e = listMapId[index];
+    SceneObject* map = Templates::Exists(path) ? Templates::Instantiate(path, nullptr, false) : nullptr;
+    if (map) {
+      map->transform().SetParent(&transform(), false);
+      e.map = map;
+    } else {
+      Log::Warning("All mod load: no stage " + path);
+    }
+    e.loading = false;
+    e.loaded = true;
+    if (showProgress)
+      if (AlphaLoading* o = AlphaLoading::Current()) o->ShowCustomLoadingText("Loading map " + e.mapId + " - progress 100");
+  }
+  // Only the last pool load still running says the pool is ready.
+  if (--poolLoads_ == 0) isLoadMapDoneFlag = true;
+  if (showProgress) EndOverlay();
+}
+
+void AllModLoader::SetCurrentMap() {
+  TimingMap* entry = GetCurrentMap();
+  GameController* gc = GameController::THIS;
+  if (!entry || !gc || !entry->map) return;
+  Log::Info("All mod load map " + entry->mapId);
+  SceneObject* map = entry->map.get();
+  map->SetActive(true);
+  MapData* from = map->GetComponent<MapData>();
+  MapData* into = gc->mapData;
+  if (from && into && from != into) {
+    if (from->myPlayer) into->myPlayer = from->myPlayer.get();
+    if (from->opPlayer) into->opPlayer = from->opPlayer.get();
+    into->partnerPlayer = from->partnerPlayer.get();
+    if (from->textScoreBonusEffect) into->textScoreBonusEffect = from->textScoreBonusEffect.get();
+    into->tapEffect = from->tapEffect;
+    into->animCustomGameOver = from->animCustomGameOver;
+  }
+  if (gc->background) {
+    Vec3 scale = map->transform().localScale;
+    Vec3 pos = map->transform().localPosition;
+    map->transform().SetParent(&gc->background->transform(), false);
+    map->transform().localScale = scale;
+    map->transform().localPosition = pos;
+  }
+}
+
+Task AllModLoader::ChangeMapTask() {
+  isChangingMap = true;
+  StartOverlay();
+  co_await WaitForSeconds(0.1);
+  // The next map must be built before the current one goes: the match keeps
+  // using the current one's singers and effects until the new ones are in.
+  int next = currentMapIndex + 1;
+  auto ready = [this, next] {
+    return next >= static_cast<int>(listMapId.size()) || !listMapId[next].loading;
+  };
+  if (next < static_cast<int>(listMapId.size()) && !listMapId[next].loaded && !listMapId[next].loading)
+    StartCoroutine(LoadMapPoolTask(false));
+  co_await WaitUntil(ready);
+  GameController* gc = GameController::THIS;
+  if (next < static_cast<int>(listMapId.size())) {
+    MapData* stage = gc ? gc->mapData : nullptr;
+    if (gc && stage) gc->RemoveTick(stage);
+    Handle<SceneObject> old = listMapId[currentMapIndex].map;
+    currentMapIndex = next;
+    SetCurrentMap();
+    // A missing next stage keeps the current map on screen.
+    if (listMapId[currentMapIndex].map) {
+      if (old) Object::Destroy(old.get());
+      listMapId[next - 1].map = nullptr;
+    } else {
+      listMapId[currentMapIndex].map = old;
+      listMapId[next - 1].map = nullptr;
+    }
+    if (gc && stage) gc->AddTick(stage);
+  }
+  StartCoroutine(LoadMapPoolTask(false));
+  EndOverlay();
+  isChangingMap = false;
+}
+
+}  // namespace nf

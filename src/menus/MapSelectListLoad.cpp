@@ -1,0 +1,60 @@
+#include "menus/MapSelectListLoad.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/RectUtils.h"
+#include "menus/CharacterSelect.h"
+#include "menus/CharacterSelectCell.h"
+#include "songs/LevelController.h"
+
+namespace nf {
+
+void MapSelectListLoad::Start() {
+  if (isListLoaded) return;
+  isListLoaded = true;
+  StartCoroutine(LoadListTask());
+}
+
+Task MapSelectListLoad::LoadListTask() {
+  Song placeholder;
+  placeholder.id = "default-map";
+  placeholder.singer = "Default Map";
+  AddMapCell(placeholder);
+  if (!LevelController::ins) co_return;
+  std::vector<SongPtr> songs = LevelController::ins->listSong;
+  for (const SongPtr& song : songs) {
+    if (song && song->isSelectBackground && song->isIncludeInBuild) AddMapCell(*song);
+    co_await WaitForFixedUpdate();
+  }
+  // The selector opened before its cells were here: preview the one in use.
+  if (BGSelect && BGSelect->currentCell) BGSelect->OnCellClick(BGSelect->currentCell.get());
+}
+
+CharacterSelectCell* MapSelectListLoad::AddMapCell(const Song& song) {
+  SceneObject* o = Templates::Instantiate(prefab, &gameObject());
+  if (!o) return nullptr;
+  o->transform().localPosition = {};
+  o->transform().localRotation = 0;
+  CharacterSelectCell* cell = o->GetComponent<CharacterSelectCell>();
+  if (!cell) return nullptr;
+  if (Text* label = o->GetComponentInChildren<Text>(true)) label->text = song.singer + "\n-----------\n" + song.songName;
+  cell->characterModel = song.id;
+  cell->characterName = song.singer;
+  cell->BGSelect = BGSelect;
+  if (BGSelect) BGSelect->UpdateStateCell(cell);
+  if (Image* img = cell->image.get()) {
+    if (!song.opCharacterIcon) {
+      img->gameObject().SetActive(false);
+    } else {
+      img->sprite = song.opCharacterIcon;
+      RectTransform& rt = img->rectTransform();
+      rt.sizeDelta = RectUtils::FitHeightToSprite(
+          rt.sizeDelta, {song.opCharacterIcon->rect.width, song.opCharacterIcon->rect.height});
+    }
+  }
+  return cell;
+}
+
+}  // namespace nf

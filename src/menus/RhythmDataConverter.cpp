@@ -1,0 +1,212 @@
+#include "menus/RhythmDataConverter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager2.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/Prefs.h"
+#include "foundation/GameConst.h"
+#include "menus/MenuToast.h"
+#include "services/AdsManager.h"
+#include "foundation/PlayCounter.h"
+#include "songs/LevelController.h"
+#include "foundation/Song.h"
+#include "ui/SceneLoading.h"
+
+namespace nf {
+namespace {
+
+constexpr float kFade = 0.5f;
+constexpr const char* kMapKey = "MAP-InUseCharacter";
+constexpr const char* kDefaultMap = "default-map";
+constexpr const char* kGameScene = "Game";
+
+void ShowOverlay() {
+  if (AlphaLoading* a = AlphaLoading::Instance()) a->StartLoading(kFade);
+}
+
+void Toast(const std::string& text) {
+  Log::Info("Toast: " + text);
+  if (RhythmDataConverter::hooks.showToast)
+    RhythmDataConverter::hooks.showToast(text);
+  else
+    MenuToast::Show(text);
+}
+
+}  // namespace
+
+std::string RhythmDataConverter::ProgressText(float progress) {
+  double v = std::trunc(static_cast<double>(progress) * 100.0);
+  if (!std::isfinite(v)) v = 0;
+  return std::to_string(static_cast<int>(std::clamp(v, 0.0, 100.0))) + "%";
+}
+
+std::string RhythmDataConverter::ChooseMapSongId() {
+  std::string id = Prefs::GetString(kMapKey, kDefaultMap);
+  if (!id.empty() && id != kDefaultMap) return id;
+  LevelController* lc = LevelController::ins;
+  if (!lc) return "";
+  // Only songs shipped with the game have their stage at hand.
+  std::vector<SongPtr> shipped;
+  for (const SongPtr& s : lc->listSong)
+    if (s && s->isIncludeInBuild) shipped.push_back(s);
+  SongPtr pick = shipped.empty() ? lc->SetRandomSong() : shipped[static_cast<size_t>(Random::Range(0, static_cast<int>(shipped.size())))];
+  if (!pick) return "";
+  Prefs::SetString(kMapKey, pick->id);
+  return pick->id;
+}
+
+void RhythmDataConverter::OnFileSelected(const std::string& path) {
+  Log::Info("Onfile selected " + path);
+  ShowOverlay();
+  LoadAudioClip(path, [self = Handle<RhythmDataConverter>(this)](std::shared_ptr<AudioClip> clip) {
+    if (self) self->OnAudioClipLoaded(std::move(clip));
+  });
+}
+
+void RhythmDataConverter::LoadAudioClip(const std::string& url,
+                                        std::function<void(std::shared_ptr<AudioClip>)> onComplete) {
+  step_ = Step::Loading;
+  request_ = AudioClip::LoadFileAsync(url);
+  request_->completed.Add([request = std::weak_ptr<ClipRequest>(request_), onComplete](AsyncOperation&) {
+    auto r = request.lock();
+    if (!r) return;
+    if (!r->clip) Log::Error("File load error.\n" + r->error);
+    if (onComplete) onComplete(r->clip);
+  });
+}
+
+void RhythmDataConverter::OnAudioClipLoaded(std::shared_ptr<AudioClip> clip) {
+  request_.reset();
+  // A failed load never reaches the analysis.
+  if (!clip) {
+    Fail(kLoadFailedToast, "the file could not be loaded");
+    return;
+  }
+  loadedClip = std::move(clip);
+  ShowOverlay();
+  analyzer.Analyze(loadedClip, 5.0f);
+  step_ = Step::Analysing;
+}
+
+void RhythmDataConverter::Update() {
+  switch (step_) {
+    case Step::Analysing:
+      if (IsAnalysisDone()) AnalysisDone();
+      break;
+    case Step::StartWait:
+      if (Time::time() >= waitUntil_) {
+        step_ = Step::SceneLoad;
+        std::string map = ChooseMapSongId();
+        if (LevelController* lc = LevelController::ins) lc->StartGame(LevelController::GameMode::FreePlay, map, false);
+        if (PlayCounter::GetGamePlayCount() < GameConst::MinGamePlaysForSceneAds || !AdsManager::ins) {
+          OpenGameScene();
+        } else {
+          Handle<RhythmDataConverter> self(this);
+          AdsManager::ins->ShowAdsAndLoading(
+              false, [self](bool shown) { if (self) self->OnAdsShown(shown); },
+              [self] { if (self) self->OnAdsClosed(); });
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void RhythmDataConverter::AnalysisDone() {
+  analysisData_ = analyzer.result();
+  if (!analysisData_) {
+    Fail(kNoBeatToast, analyzer.error());
+    return;
+  }
+  const auto* onsets = analysisData_->GetTrack<BeatSift::Onset>();
+  Log::Info("Onset count " + std::to_string(onsets ? onsets->features.size() : 0));
+  if (LevelController* lc = LevelController::ins) {
+    lc->customAudioClip = loadedClip;
+    lc->customSongData = analysisData_;
+  }
+  if (AudioManager2* am = AudioManager2::Instance()) am->PlaySFX("confirmMenu", "", -1);
+  step_ = Step::Choosing;
+  Handle<RhythmDataConverter> self(this);
+  auto next = [self] { if (self) self->EnterGame(); };
+  EndOverlay();
+  Analytics::DesignEvent("DataConvert:end-load-data");
+  if (hooks.openCharacterSelect)
+    hooks.openCharacterSelect(next);
+  else
+    next();
+}
+
+void RhythmDataConverter::EnterGame() {
+  if (!AdsManager::ins) {
+    OnRewardedAdDone();
+    return;
+  }
+  Handle<RhythmDataConverter> self(this);
+  AdsManager::ins->ShowRewardedAd([self] { if (self) self->OnRewardedAdDone(); },
+                                  [] {
+                                    Log::Info("No ads avaiable now");
+                                    Toast(kNoAdsToast);
+                                  },
+                                  nullptr, true);
+}
+
+void RhythmDataConverter::OnRewardedAdDone() {
+  StartCustomGame(static_cast<int>(LevelController::GameMode::FreePlay), false);
+  Analytics::DesignEvent("DataConvert:start-game");
+}
+
+void RhythmDataConverter::StartCustomGame(int, bool) {
+  if (step_ == Step::StartWait || step_ == Step::SceneLoad) return;
+  if (AudioManager2* am = AudioManager2::Instance()) am->PlaySFX("confirmMenu", "", -1);
+  ShowOverlay();
+  waitUntil_ = Time::time() + 1.0;
+  step_ = Step::StartWait;
+}
+
+void RhythmDataConverter::OnAdsShown(bool shown) {
+  if (!shown) OpenGameScene();
+}
+
+void RhythmDataConverter::OnAdsClosed() { OpenGameScene(); }
+
+void RhythmDataConverter::OpenGameScene() {
+  if (sceneOpened_) return;  // the advert's two callbacks may both come
+  sceneOpened_ = true;
+  step_ = Step::Idle;
+  if (hooks.loadScene)
+    hooks.loadScene(kGameScene);
+  else
+    SceneManager::LoadScene(kGameScene);
+}
+
+void RhythmDataConverter::Fail(const std::string& toast, const std::string& why) {
+  Log::Warning("Custom song refused: " + why);
+  step_ = Step::Idle;
+  EndOverlay();
+  Toast(toast);
+  if (onFailed) onFailed(why);
+}
+
+void RhythmDataConverter::EndOverlay() {
+  if (AlphaLoading* a = AlphaLoading::Current()) a->EndLoading(kFade);
+  if (SceneLoading* s = SceneLoading::Instance()) s->EndLoading();
+}
+
+void RhythmDataConverter::OnDestroy() {
+  analyzer.Cancel();
+  // Left without a match: the next ordinary match must not play this song.
+  if (!sceneOpened_)
+    if (LevelController* lc = LevelController::ins; lc && lc->customSongData == analysisData_ && analysisData_)
+      lc->ResetCustomSong();
+}
+
+}  // namespace nf

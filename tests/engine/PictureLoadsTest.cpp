@@ -1,0 +1,115 @@
+// Pictures are read once and shared by path, and a batch decodes off the
+// main thread and completes on a later frame (the next one on the fixed clock).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <string>
+
+#include "engine/anim/SpriteAtlas.h"
+#include "engine/io/Files.h"
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Texture.h"
+#include "support/TestEngine.h"
+
+namespace nf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureLoadsTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previous_ = Paths::assetsDir();
+    fs::create_directories(fs::path(assets_.path()) / "pics");
+    Write("pics/red", 255, 0, 0);
+    Write("pics/blue", 0, 0, 255);
+    Paths::SetAssetsDir(assets_.path());
+  }
+  void TearDown() override {
+    Paths::SetAssetsDir(previous_);
+    EngineTest::TearDown();
+  }
+  // A 6x4 picture of one colour at <assets>/<name>.png.
+  void Write(const std::string& name, Uint8 r, Uint8 g, Uint8 b, int w = 6) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (assets_ / (name + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  test::TempDir assets_{"nf-pictures"};
+  std::string previous_;
+};
+
+TEST_F(PictureLoadsTest, OneFileIsOneTextureWhileHeld) {
+  auto a = Texture::Load("pics/red");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(Texture::Load("pics/red"), a);
+  EXPECT_EQ(Texture::LoadFile(assets_ / "pics/red.png"), a) << "the same file by its full path";
+  EXPECT_NE(Texture::Load("pics/blue"), a);
+  // Rewritten on disk (a downloaded pack): read again.
+  Write("pics/red", 0, 255, 0, 8);
+  auto again = Texture::Load("pics/red");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, a);
+  EXPECT_EQ(again->width(), 8);
+  // Nothing holds it any more: the next load reads the file afresh.
+  std::weak_ptr<Texture> gone = again;
+  again.reset();
+  a.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(Texture::Load("pics/red"));
+}
+
+// Headless, no frame passes waiting: the batch completes inside the call.
+TEST_F(PictureLoadsTest, HeadlessBatchCompletesAtOnceAndIsShared) {
+  auto held = Texture::Load("pics/blue");  // already loaded: shared, not decoded again
+  auto request = Texture::LoadAsync({"pics/red", "pics/blue", "pics/missing", "../outside"});
+  ASSERT_TRUE(request->isDone());
+  ASSERT_EQ(request->textures.size(), 4u);
+  ASSERT_TRUE(request->textures[0]);
+  EXPECT_EQ(request->textures[0]->GetPixel(1, 1), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(request->textures[1], held);
+  EXPECT_FALSE(request->textures[2]);
+  EXPECT_FALSE(request->textures[3]);
+  EXPECT_EQ(request->failures, 2);
+  EXPECT_EQ(Texture::Load("pics/red"), request->textures[0]) << "later loads share the batch's picture";
+  EXPECT_EQ(render::pendingPictureLoads(), 0u);
+}
+
+// With a real clock the batch decodes on workers and completes on a later
+// frame on the main thread, once.
+TEST_F(PictureLoadsTest, BatchOnARealClockCompletesLaterOnce) {
+  engine->Shutdown();
+  engine.reset();  // no fixed clock now
+  auto request = Texture::LoadAsync({"pics/red", "pics/blue"});
+  int completions = 0;
+  request->completed.Add([&](AsyncOperation&) { ++completions; });
+  EXPECT_FALSE(request->isDone()) << "never inside the call";
+  for (int i = 0; i < 5000 && !request->isDone(); ++i) {
+    render::FinishPictureLoads(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(request->isDone());
+  render::FinishPictureLoads(false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(request->failures, 0);
+  EXPECT_EQ(request->textures[1]->GetPixel(0, 0), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(PictureLoadsTest, ShutdownWithABatchInFlightDropsIt) {
+  engine->Shutdown();
+  engine.reset();
+  auto request = Texture::LoadAsync({"pics/red", "pics/blue"});
+  render::CancelPictureLoads();
+  EXPECT_EQ(render::pendingPictureLoads(), 0u);
+  EXPECT_FALSE(request->isDone());
+}
+
+}  // namespace
+}  // namespace nf
