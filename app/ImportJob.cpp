@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
 #include "gameplay/GameController.h"
+#include "gameplay/harness/TestMap.h"
 #include "menus/RhythmDataConverter.h"
 #include "MatchAdsBridge.h"
 #include "songs/LevelController.h"
@@ -15,7 +16,8 @@ namespace {
 Handle<ImportJob> running;
 }
 
-ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, std::string& error) {
+ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, bool pickCharacter,
+                            std::string& error) {
   if (!MatchJob::EnsureLevelController(error)) return nullptr;
   SceneObject* o = SceneObject::Create("ImportJob");
   Object::DontDestroyOnLoad(o);
@@ -24,7 +26,10 @@ ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, 
   job->options.reportSong = "custom";
   running = job;
   Handle<ImportJob> self(job);
-  RhythmDataConverter::hooks.loadScene = [self](const std::string&) {
+  // With no one to pick, the character selection goes on by itself.
+  RhythmDataConverter::hooks.openCharacterSelect = nullptr;
+  if (!pickCharacter) RhythmDataConverter::hooks.openCharacterSelect = [](std::function<void()> next) { next(); };
+  RhythmDataConverter::hooks.beforeGameScene = [self] {
     if (!self) return;
     MatchOptions m = self->options;
     if (LevelController* lc = LevelController::ins)
@@ -32,6 +37,9 @@ ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, 
     std::string why;
     ConnectMatchAds();
     self->match = MatchJob::Begin(m, why);
+    // The importer loads the game scene itself, showing its progress.
+    if (self->match)
+      if (auto* test = self->match->gameObject().GetComponent<TestMap>()) test->loadsScene = false;
     if (!self->match) {
       std::cerr << "notefall: " << why << "\n";
       self->exitCode = 1;
@@ -54,7 +62,7 @@ void ImportJob::ImportDroppedFiles(const MatchOptions& match) {
   Input::fileDropped().Add([match](const std::string& path) {
     if (GameController::THIS || (running && running->exitCode < 0 && !running->match)) return;
     std::string error;
-    if (!Begin(path, match, error)) std::cerr << "notefall: " << error << "\n";
+    if (!Begin(path, match, true, error)) std::cerr << "notefall: " << error << "\n";
   });
 }
 

@@ -11,8 +11,9 @@ namespace nf {
 class ImportJob : public Component {
  public:
   /// Starts importing `path`; the match that follows uses `match`'s options.
+  /// `pickCharacter` false skips the character selection (no one to pick).
   /// Null (with `error`) when the catalogue cannot be read.
-  static ImportJob* Begin(const std::string& path, const MatchOptions& match, std::string& error);
+  static ImportJob* Begin(const std::string& path, const MatchOptions& match, bool pickCharacter, std::string& error);
 
   MatchOptions options;
   /// The match job once the import has handed over; null before.

@@ -294,7 +294,8 @@ int main(int argc, char** argv) {
     match.unattended = config.headless || match.autoplay;
     match.quitWhenDone = match.unattended;
     std::string error;
-    importJob = nf::ImportJob::Begin(importPath, match, error);
+    // A script stands in for the player at the character selection.
+    importJob = nf::ImportJob::Begin(importPath, match, !match.unattended || runner, error);
     if (!importJob) {
       std::cerr << "notefall: " << error << "\n";
       nf::DebugConsole::Shutdown();

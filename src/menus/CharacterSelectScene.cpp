@@ -268,6 +268,11 @@ void CharacterSelectScene::BuildScene() {
   W::MakeButton(tabs, "tabWEAPON", "WEAPON", W::kPanel, {0, 1}, {95.f + 178.f * 5, -290}, {172, 90},
                 [showTab] { (*showTab)(5); });
 
+  // Shown only when the screen was opened to go on somewhere (a song import).
+  Button* next = W::MakeButton(screen, "btnNext", "NEXT", W::kGreen, {0.5f, 0}, {0, 250}, {420, 100}, nullptr);
+  next->gameObject().SetActive(false);
+  for (CharacterSelect* s : selectors) s->nextButton = next;
+
   std::vector<Handle<CharacterSelect>> hsel(selectors.begin(), selectors.end());
   *showTab = [panels, hsel, hw](size_t k) {
     for (size_t i = 0; i < panels.size(); ++i)

@@ -13,7 +13,10 @@
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
+#include "menus/CharacterSelect.h"
+#include "menus/CharacterSelectScene.h"
 #include "menus/MenuToast.h"
+#include "menus/SceneController.h"
 #include "services/AdsManager.h"
 #include "foundation/PlayCounter.h"
 #include "songs/LevelController.h"
@@ -26,7 +29,6 @@ namespace {
 constexpr float kFade = 0.5f;
 constexpr const char* kMapKey = "MAP-InUseCharacter";
 constexpr const char* kDefaultMap = "default-map";
-constexpr const char* kGameScene = "Game";
 
 void ShowOverlay() {
   if (AlphaLoading* a = AlphaLoading::Instance()) a->StartLoading(kFade);
@@ -135,12 +137,49 @@ void RhythmDataConverter::AnalysisDone() {
   }
   if (AudioManager2* am = AudioManager2::Instance()) am->PlaySFX("confirmMenu", "", -1);
   step_ = Step::Choosing;
-  Handle<RhythmDataConverter> self(this);
-  auto next = [self] { if (self) self->EnterGame(); };
+  OpenCharacterSelect();
   EndOverlay();
   Analytics::DesignEvent("DataConvert:end-load-data");
-  if (hooks.openCharacterSelect)
+}
+
+void RhythmDataConverter::OpenCharacterSelect() {
+  Handle<RhythmDataConverter> self(this);
+  std::function<void()> next = [self] {
+    if (self) self->EnterGame();
+  };
+  if (hooks.openCharacterSelect) {
     hooks.openCharacterSelect(next);
+    return;
+  }
+  if (characterSelect) {
+    characterSelect->Open(next);
+    return;
+  }
+  const std::string& screen = CharacterSelectScene::kSceneName;
+  if (!SceneManager::Exists(screen)) {
+    next();
+    return;
+  }
+  // No panel here: the import goes along to the selection screen and ends
+  // with the first scene after it (the match, or the player leaving).
+  Object::DontDestroyOnLoad(&gameObject());
+  travelling_ = true;
+  sceneListener_ = SceneManager::sceneLoaded().Add([self, next](const std::string&) {
+    if (self) self->OnSceneArrived(next);
+  });
+  SceneManager::LoadScene(screen);
+}
+
+void RhythmDataConverter::OnSceneArrived(const std::function<void()>& next) {
+  if (!travelling_) {
+    Object::Destroy(&gameObject());
+    return;
+  }
+  travelling_ = false;
+  for (CharacterSelect* s : FindObjectsOfType<CharacterSelect>(true))
+    if (s->selectId.empty()) characterSelect = s;
+  if (characterSelect)
+    characterSelect->Open(next);
   else
     next();
 }
@@ -182,10 +221,20 @@ void RhythmDataConverter::OpenGameScene() {
   if (sceneOpened_) return;  // the advert's two callbacks may both come
   sceneOpened_ = true;
   step_ = Step::Idle;
-  if (hooks.loadScene)
-    hooks.loadScene(kGameScene);
-  else
-    SceneManager::LoadScene(kGameScene);
+  if (hooks.beforeGameScene) hooks.beforeGameScene();
+  sceneLoad_ = StartCoroutine(LoadSceneWithProgress(SceneController::SCENE_GAME));
+}
+
+Task RhythmDataConverter::LoadSceneWithProgress(std::string scene) {
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(scene);
+  if (!op) {
+    Log::Error("No scene named " + scene);
+    co_return;
+  }
+  while (!op->isDone()) {
+    if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->ShowCustomLoadingText(ProgressText(op->progress()));
+    co_await NextFrame();
+  }
 }
 
 void RhythmDataConverter::Fail(const std::string& toast, const std::string& why) {
@@ -203,6 +252,7 @@ void RhythmDataConverter::EndOverlay() {
 
 void RhythmDataConverter::OnDestroy() {
   analyzer.Cancel();
+  if (sceneListener_) SceneManager::sceneLoaded().Remove(sceneListener_);
   // Left without a match: the next ordinary match must not play this song.
   if (!sceneOpened_)
     if (LevelController* lc = LevelController::ins; lc && lc->customSongData == analysisData_ && analysisData_)

@@ -14,28 +14,38 @@
 #include <string>
 
 #include "audio/RhythmAnalyzer.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 
 namespace nf {
 
 class AudioClip;
 class ClipRequest;
+class CharacterSelect;
 
 class RhythmDataConverter : public Component {
  public:
   /// What the importer needs of screens above it; each may be left empty.
   struct Hooks {
-    /// Opens the character selection; it calls `onContinue` when the player goes on.
+    /// Stands in for the character selection (an unattended run goes on at
+    /// once); empty opens the panel, see OpenCharacterSelect.
     std::function<void(std::function<void()> onContinue)> openCharacterSelect;
     std::function<void(const std::string& text)> showToast;
-    /// Loads a scene by name; empty uses the engine's scene load.
-    std::function<void(const std::string& scene)> loadScene;
+    /// Runs just before the game scene starts loading (the command line
+    /// readies its match report there).
+    std::function<void()> beforeGameScene;
   };
   static inline Hooks hooks;
 
   static constexpr const char* kNoAdsToast = "No ads! Please try again later!";
   static constexpr const char* kLoadFailedToast = "This file could not be played!";
   static constexpr const char* kNoBeatToast = "No beat found in this song!";
+
+  /// The player's singer selector beside the importer. When none is set the
+  /// import goes to the "CharacterSelect" screen and opens its singer tab.
+  Handle<CharacterSelect> characterSelect;
 
   /// Raised once when an import ends without a match (the reason as text).
   std::function<void(const std::string&)> onFailed;
@@ -55,6 +65,11 @@ class RhythmDataConverter : public Component {
   void OnAdsShown(bool shown);
   void OnAdsClosed();
   void OpenGameScene();
+  /// Lets the player pick a character; its next control leads to EnterGame.
+  void OpenCharacterSelect();
+  /// Loads `scene` in the background, showing "N%" on the loading overlay
+  /// each frame until it is done.
+  Task LoadSceneWithProgress(std::string scene);
 
   /// The loading overlay's text for a load progress of 0..1: "90%".
   static std::string ProgressText(float progress);
@@ -74,6 +89,7 @@ class RhythmDataConverter : public Component {
   void Fail(const std::string& toast, const std::string& why);
   void AnalysisDone();
   void EndOverlay();
+  void OnSceneArrived(const std::function<void()>& next);
 
   BeatSift::RhythmAnalyzer analyzer;
   std::shared_ptr<AudioClip> loadedClip;
@@ -82,6 +98,9 @@ class RhythmDataConverter : public Component {
   Step step_ = Step::Idle;
   double waitUntil_ = 0;
   bool sceneOpened_ = false;
+  bool travelling_ = false;  // on the way to the selection screen
+  ListenerId sceneListener_ = 0;
+  TaskHandle sceneLoad_;
 };
 
 }  // namespace nf

@@ -40,7 +40,7 @@ Task TestMap::Begin() {
   } else {
     lc.StartGame(LevelController::GameMode::FreePlay, mapData, false);
   }
-  SceneManager::LoadScene(GameScene::SCENE_GAME);
+  if (loadsScene) SceneManager::LoadScene(GameScene::SCENE_GAME);
 }
 
 }  // namespace nf

@@ -12,6 +12,9 @@ class TestMap : public SingletonComponent<TestMap> {
   /// The stage to play, by its id (the stage template "maps/" + id); its id
   /// must be a song id of the level controller's list.
   std::string mapData;
+  /// False when the caller loads the game scene itself (the importer shows
+  /// the load's progress).
+  bool loadsScene = true;
 
   /// The live harness, or null (never creates one).
   static TestMap* Current();
