@@ -31,6 +31,7 @@
 
 #include "DemoScene.h"
 #include "ImportJob.h"
+#include "OnlineServices.h"
 #include "SceneRoad.h"
 #include "ScriptRunner.h"
 #include "UiKitScene.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
   nf::DebugConsole::Install(*engine, config.dev);
   StartPersistentManagers();
   nf::ConnectSceneRoad();
+  nf::ConnectOnlineServices();
   nf::demo::RegisterDemoScene();
   nf::uikit::RegisterUiKitScene();
   nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;

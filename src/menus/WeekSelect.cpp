@@ -88,7 +88,7 @@ bool WeekSelect::CanShow(int w) const {
   if (w <= L) return false;
   // Entry w - L: the first week past the local ones shows entry 1.
   int i = w - L;
-  return i < BannerCount() && !BannerAds::listWeekBanner[i].empty();
+  return i < BannerCount() && !BannerAds::listWeekBanner[i].week.empty();
 }
 
 void WeekSelect::RefreshArrows(int w) {
@@ -120,7 +120,7 @@ bool WeekSelect::ShowWeek() {
   auto songs = lc->GetWeekSong(w);
 
   if (songs.empty()) {
-    const std::string& entry = BannerAds::listWeekBanner[w - lc->GetMaxWeekLocal()];
+    const std::string& entry = BannerAds::listWeekBanner[w - lc->GetMaxWeekLocal()].week;
     Log::Info("Show banner " + entry);
     if (bannerText) bannerText->text = entry;
     Show(bannerAds, true);

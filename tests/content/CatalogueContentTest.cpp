@@ -13,6 +13,8 @@ extern "C" {
 #include "engine/anim/AnimatorController.h"
 #include "songs/LevelData.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -37,14 +39,47 @@ std::string AssetsDir() {
     return fs::is_directory(beside) ? beside.string() : "";
 }
 
-// Packaged path without extension, resolved the way the game's resources are.
+// The week packs beside the assets, unpacked once into a temporary folder:
+// the stages of the weeks that ship as downloads live only there.
+struct UnpackedPacks {
+    fs::path root = fs::temp_directory_path() / ("notefall-content-packs-" + std::to_string(::getpid()));
+    std::vector<fs::path> folders;
+    UnpackedPacks() {
+        std::error_code ec;
+        fs::path packs = fs::path(AssetsDir()).parent_path() / "packs";
+        for (const auto& e : fs::directory_iterator(packs, ec)) {
+            std::string name = e.path().filename().string();
+            if (name.size() < 8 || name.substr(name.size() - 7) != ".tar.gz") continue;
+            fs::path into = root / name.substr(0, name.size() - 7);
+            fs::create_directories(into);
+            std::string cmd = "tar -xzf '" + e.path().string() + "' -C '" + into.string() + "'";
+            if (std::system(cmd.c_str()) == 0) folders.push_back(into);
+        }
+    }
+    ~UnpackedPacks() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+const std::vector<fs::path>& PackFolders() {
+    static UnpackedPacks packs;
+    return packs.folders;
+}
+
+// Packaged path without extension, resolved the way the game's resources are:
+// the assets first, then a loaded pack.
 std::string Resolve(const std::string& path) {
-    fs::path base = fs::path(AssetsDir()) / path;
-    if (fs::is_regular_file(base)) return base.string();
-    for (const char* ext : {".json", ".txt", ".xml", ".png", ".jpg", ".mp3", ".ogg", ".wav"}) {
-        fs::path p = base;
-        p += ext;
-        if (fs::is_regular_file(p)) return p.string();
+    std::vector<fs::path> roots{fs::path(AssetsDir())};
+    roots.insert(roots.end(), PackFolders().begin(), PackFolders().end());
+    for (const fs::path& root : roots) {
+        fs::path base = root / path;
+        if (fs::is_regular_file(base)) return base.string();
+        for (const char* ext : {".json", ".txt", ".xml", ".png", ".jpg", ".mp3", ".ogg", ".wav"}) {
+            fs::path p = base;
+            p += ext;
+            if (fs::is_regular_file(p)) return p.string();
+        }
     }
     return "";
 }

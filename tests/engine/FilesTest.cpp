@@ -156,6 +156,23 @@ TEST_F(ResourcesTest, ResolvesExactNameThenExtensionsInOrder) {
   EXPECT_TRUE(Log::Captured().empty());
 }
 
+// A mounted download is searched after the packaged assets, which win a
+// name both hold, and only while it stays mounted.
+TEST_F(ResourcesTest, MountedFoldersAreSearchedAfterTheAssets) {
+  TempDir pack;
+  Files::WriteText(pack / "maps/extra.json", "{}");
+  Files::WriteText(pack / "Level/tutorial.json", "from the pack");
+  EXPECT_EQ(Resources::Resolve("maps/extra"), "");
+  Paths::MountAssetFolder(pack.path());
+  Paths::MountAssetFolder(pack.path());
+  EXPECT_EQ(Paths::assetRoots().size(), 2u);
+  EXPECT_EQ(Resources::Resolve("maps/extra"), pack / "maps/extra.json");
+  EXPECT_EQ(Resources::LoadText("Level/tutorial"), "{\"bpm\":120}");
+  EXPECT_EQ(Resources::Resolve("../outside"), "");
+  Paths::UnmountAssetFolder(pack.path());
+  EXPECT_EQ(Resources::Resolve("maps/extra"), "");
+}
+
 TEST_F(ResourcesTest, LoadsTextAndBytesAndLogsMissingOnce) {
   EXPECT_EQ(Resources::LoadText("Level/tutorial"), "{\"bpm\":120}");
   EXPECT_EQ(Resources::LoadBytes("Audio/confirmMenu"), (std::vector<std::uint8_t>{'I', 'D', '3'}));

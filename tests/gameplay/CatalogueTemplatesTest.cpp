@@ -2,6 +2,7 @@
 // and what the stage names, every singer, every note theme and the week items.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -30,6 +31,23 @@ class CatalogueTemplatesTest : public test::EngineTest {
     catalogue = SongData::LoadResource();
     if (!catalogue || catalogue->listSong.empty()) GTEST_SKIP() << "no packaged catalogue";
     StageTemplates::RegisterAll();
+    // The weeks that ship as downloads: their packs, unpacked as the game does,
+    // are searched like a loaded pack.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(Paths::assetsDir()).parent_path() / "packs", ec)) {
+      std::string name = e.path().filename().string();
+      if (name.size() < 8 || name.substr(name.size() - 7) != ".tar.gz") continue;
+      fs::path into = fs::path(packs.path()) / name.substr(0, name.size() - 7);
+      fs::create_directories(into);
+      std::string cmd = "tar -xzf '" + e.path().string() + "' -C '" + into.string() + "'";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      Paths::MountAssetFolder(into.string());
+      mounted.push_back(into.string());
+    }
+  }
+  void TearDown() override {
+    for (const auto& m : mounted) Paths::UnmountAssetFolder(m);
+    EngineTest::TearDown();
   }
 
   /// Makes the template and checks it carries a T; the object is removed again.
@@ -59,12 +77,19 @@ class CatalogueTemplatesTest : public test::EngineTest {
   }
 
   SongDataPtr catalogue;
+  test::TempDir packs{"notefall-packs"};
+  std::vector<std::string> mounted;
 };
 
 TEST_F(CatalogueTemplatesTest, EverySongsStageAndWhatItNamesInstantiate) {
   for (const auto& song : catalogue->listSong) {
     SCOPED_TRACE(song->id);
-    const std::string path = "maps/" + song->id;
+    // A downloaded week's stage is in its pack only, never in the build.
+    if (!song->isIncludeInBuild) {
+      EXPECT_FALSE(Templates::Exists("maps/" + song->id)) << "packed and shipped";
+    }
+    const std::string path =
+        song->isIncludeInBuild ? "maps/" + song->id : StageTemplates::PackStagePath(song->weekId, song->id);
     ASSERT_TRUE(Templates::Exists(path)) << "no stage";
     SceneObject* o = Templates::Instantiate(path);
     ASSERT_NE(o, nullptr);

@@ -6,10 +6,16 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/io/Files.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "services/AssetDeliveryDownload.h"
+#include "services/AssetPack.h"
+#include "ui/ToastHolder.h"
+#include "ui/ToastManager.h"
 #include "StageFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
@@ -173,6 +179,97 @@ TEST_F(StageLoadingTest, ALockedSwapClearsTheRequest) {
   Load("t-other");
   EXPECT_TRUE(lc->isSwapCharacter);
   EXPECT_EQ(Tag(gc->mapData->myPlayer), "t-other:t-op");
+}
+
+// A song of a downloaded week: its stage comes from the loaded pack of its
+// week, and without that pack the player goes back to the menus with a toast.
+class PackStageTest : public StageLoadingTest {
+ protected:
+  void SetUp() override {
+    StageLoadingTest::SetUp();
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    ToastHolder::Create(*canvas);
+    SceneManager::Register("Home", [] {});
+    SceneManager::Register("LevelSelect", [] {});
+    loaded.clear();
+    SceneManager::sceneLoaded().Add([this](const std::string& s) { loaded.push_back(s); }, this);
+    // The stage names a singer and a picture that only the pack carries.
+    Files::WriteText(folder / "maps/t-pk.json",
+                     R"({"myPlayer": {"char": "t-me", "tag": "pack:me"}, "opPlayer": {"char": "t-op"},
+                         "background": {"sprite": "maps/t-pk-bg"}, "eventChart": ""})");
+    Files::WriteText(folder / "maps/t-pk-hard.json", R"({"myPlayer": {"char": "t-me", "tag": "pack:hard"}})");
+    auto s = std::make_shared<Song>("t-pk", "", "t-pk", "", true, false, true, true);
+    s->isIncludeInBuild = false;
+    s->weekId = "wk-pack";
+    lc->listSong.push_back(s);
+  }
+  void TearDown() override {
+    SceneManager::sceneLoaded().RemoveAll(this);
+    StageLoadingTest::TearDown();
+  }
+  void LoadPackOf(const std::string& week) {
+    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+    packs->currentAsset = std::make_shared<AssetPack>(week, folder.path());
+    packs->weekId = week;
+    packs->isDone = true;
+  }
+  size_t Toasts() { return ToastManager::Instance()->pool.usedObjects.size(); }
+
+  test::TempDir folder{"notefall-pack"};
+  std::vector<std::string> loaded;
+};
+
+TEST_F(PackStageTest, ThePacksStagePlaysBySongIdAndDifficulty) {
+  LoadPackOf("wk-pack");
+  Load("t-pk");
+  ASSERT_NE(gc->mapData, nullptr) << gc->loadError;
+  EXPECT_EQ(gc->mapData->gameObject().name, "t-pk");
+  ASSERT_TRUE(gc->mapData->myPlayer);
+  EXPECT_EQ(gc->mapData->myPlayer->tag, "pack:me");
+  EXPECT_TRUE(gc->loadError.empty());
+  EXPECT_EQ(Toasts(), 0u);
+  // The pack's hard variant, like a shipped stage's.
+  TearDown();
+  SetUp();
+  LoadPackOf("wk-pack");
+  lc->gameDifficultMode = LevelController::DifficultMode::hard;
+  Load("t-pk");
+  ASSERT_NE(gc->mapData, nullptr) << gc->loadError;
+  EXPECT_EQ(gc->mapData->myPlayer->tag, "pack:hard");
+}
+
+TEST_F(PackStageTest, NoPackOrAnotherWeeksPackSendsThePlayerHome) {
+  for (const char* week : {"", "wk-other"}) {
+    TearDown();
+    SetUp();
+    if (*week) LoadPackOf(week);
+    Load("t-pk");
+    EXPECT_EQ(gc->mapData, nullptr) << week;
+    EXPECT_FALSE(gc->loadError.empty()) << week;
+    EXPECT_TRUE(Log::Contains("Map is not found from downloaded asset wk-pack", LogLevel::Error)) << week;
+    EXPECT_EQ(Toasts(), 1u) << week;
+    EXPECT_EQ(gc->background->children().size(), 0u) << week;  // nothing half-built stays
+    Step(150);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Home"}) << week;  // the story's home
+  }
+}
+
+// A stage picked in the shop still takes its singers and music from the
+// song's own stage, which for a downloaded week is the pack's.
+TEST_F(PackStageTest, APickedStageNeedsThePackToo) {
+  Prefs::SetString("MAP-InUseCharacter", "t-other");
+  Load("t-pk");
+  EXPECT_EQ(gc->mapData, nullptr);
+  EXPECT_EQ(Toasts(), 1u);
+  TearDown();
+  SetUp();
+  Prefs::SetString("MAP-InUseCharacter", "t-other");
+  LoadPackOf("wk-pack");
+  Load("t-pk");
+  ASSERT_NE(gc->mapData, nullptr) << gc->loadError;
+  EXPECT_EQ(gc->mapData->maxHealth, 20);  // the picked stage
+  EXPECT_EQ(gc->mapData->myPlayer->tag, "pack:me");
 }
 
 TEST_F(StageLoadingTest, AMissingStageIsReported) {

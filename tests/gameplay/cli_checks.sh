@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The content checks pass on the packaged assets and fail on a copy with one
-# stage removed.
+# The content checks pass on the packaged assets (the packed weeks' songs by
+# their packs) and fail on a copy with one stage or the pack manifest removed.
 # cli_checks.sh <notefall> <assets dir>
 set -uo pipefail
 exe=$1; assets=$2
@@ -14,6 +14,15 @@ for flag in --check-songs --check-maps; do
   fi
 done
 cp -r "$assets" "$work/assets"
+cp -r "$assets/../packs" "$work/packs"
+# The songs of packed weeks are checked against the packs, not the assets.
+mv "$work/packs/manifest.json" "$work/manifest.json"
+out=$(NOTEFALL_ASSETS="$work/assets" "$exe" --headless --check-maps --data-dir "$work/data" 2>&1)
+rc=$?
+if [ $rc -eq 0 ] || ! grep -q "No pack of week week7 for the packed song vela_glass-garden" <<<"$out"; then
+  echo "--check-maps without the pack manifest: exit $rc"; echo "$out" | grep -v '^\[info' | tail -20; exit 1
+fi
+mv "$work/manifest.json" "$work/packs/manifest.json"
 rm "$work/assets/maps/mira_first-light.json"
 for flag in --check-songs --check-maps; do
   out=$(NOTEFALL_ASSETS="$work/assets" "$exe" --headless "$flag" --data-dir "$work/data" 2>&1)
@@ -35,4 +44,4 @@ rc=$?
 if [ $rc -ne 1 ] || ! grep -q "^notefall: the stage maps/mira_first-light cannot be read: not JSON" <<<"$out"; then
   echo "a match on a stage that is not JSON: exit $rc"; echo "$out" | grep -v '^\[info' | tail -20; exit 1
 fi
-echo "checks pass on the packaged assets, fail without a stage, and name a stage that is not JSON"
+echo "checks pass on the packaged assets, fail without a stage or the packs, and name a stage that is not JSON"

@@ -41,7 +41,11 @@ class WeekSelectTest : public MenusTest {
     lc->listSong.clear();
     for (const auto& s : catalogue->listSong) lc->listSong.push_back(s);
     for (size_t i = 0; i < weeks.size(); ++i) lc->listSong[i]->week = weeks[i];
-    for (int i = 0; i < banners; ++i) BannerAds::listWeekBanner.push_back("promo " + std::to_string(i));
+    for (int i = 0; i < banners; ++i) {
+      BannerData page;
+      page.week = "promo " + std::to_string(i);
+      BannerAds::listWeekBanner.push_back(page);
+    }
     lc->currentWeek = 0;
     SceneObject* o = SceneObject::Create("weekSelect");
     o->SetActive(false);

@@ -1,5 +1,6 @@
 // songgen: music, charts, stage data, sound effects and the song catalogue.
-//   songgen song <song.json> <assets>       one song: tracks, three charts, stage file
+//   songgen song <song.json> <assets> [<stages>]   one song: tracks, three charts, stage file
+//                                           (the stage files under <stages>, default <assets>)
 //   songgen menu <song.json> <assets>       the menu music
 //   songgen sfx <assets>                    the named sound effects
 //   songgen catalogue <catalogue.json> <assets>   Data/SongData.json and the event list
@@ -154,7 +155,7 @@ Json EventChart(const Arrangement& a) {
     return {{"song", {{"notes", notes}}}};
 }
 
-int CmdSong(const std::string& descPath, const fs::path& assets) {
+int CmdSong(const std::string& descPath, const fs::path& assets, const fs::path& stages) {
     Desc d = ReadDesc(ReadJsonFile(descPath));
     Arrangement a = Compose(d);
     Stereo inst = RenderInstrumental(a, d);
@@ -176,11 +177,11 @@ int CmdSong(const std::string& descPath, const fs::path& assets) {
         Json chart = BuildChart(a, d, static_cast<Difficulty>(k));
         WriteChart(assets, "Level/" + d.id + suffix[k], chart, shortLevel);
         if (d.stage.value("carriesCharts", false))
-            stageCharts.push_back(WriteChart(assets, "maps/" + d.id + "-notes" + suffix[k], chart, true));
+            stageCharts.push_back(WriteChart(stages, "maps/" + d.id + "-notes" + suffix[k], chart, true));
     }
-    WriteText(assets / "maps" / (d.id + ".json"), StageFile(d, a, stageCharts).dump(1) + "\n");
+    WriteText(stages / "maps" / (d.id + ".json"), StageFile(d, a, stageCharts).dump(1) + "\n");
     if (d.stage.value("tags", false))
-        WriteText(assets / "maps" / (d.id + "-events.json"), EventChart(a).dump(1) + "\n");
+        WriteText(stages / "maps" / (d.id + "-events.json"), EventChart(a).dump(1) + "\n");
     return 0;
 }
 
@@ -308,7 +309,15 @@ int CmdSfx(const fs::path& assets) {
 
 std::string CharIcon(const std::string& charId) { return "icons/" + charId; }
 
-Json SongRecord(const Json& s) {
+// Songs of the weeks that ship as downloads keep their stages in week packs.
+bool InPackWeek(const Json& catalogue, const Json& s) {
+    std::string week = s.value("weekId", "");
+    for (const auto& w : catalogue.value("packWeeks", Json::array()))
+        if (w.is_string() && w.get<std::string>() == week) return true;
+    return false;
+}
+
+Json SongRecord(const Json& s, bool inBuild) {
     std::string id = s.at("id");
     Json r;
     r["songName"] = s.at("title");
@@ -326,7 +335,7 @@ Json SongRecord(const Json& s) {
     r["opCharacterIcon"] = CharIcon(SingerChar(id));
     r["isDataSwap"] = false;
     r["isSelectBackground"] = true;
-    r["isIncludeInBuild"] = true;
+    r["isIncludeInBuild"] = inBuild;
     r["isMappingNote"] = s.contains("stage") && s["stage"].value("tags", false);
     r["unlock"] = s.value("unlock", false);
     r["IsOnline"] = false;
@@ -355,18 +364,20 @@ int CmdCatalogue(const std::string& cataloguePath, const fs::path& assets) {
         {"listWeekSetting", Json::array({{{"index", 0}, {"weekName", "Paper Lanterns"}, {"hardMode", 1}},
                                          {{"index", 1}, {"weekName", "Sky Lanterns"}, {"hardMode", 2}}})}};
     Json list = Json::array();
-    for (const auto& s : cat.at("songs")) list.push_back(SongRecord(s));
+    for (const auto& s : cat.at("songs")) list.push_back(SongRecord(s, !InPackWeek(cat, s)));
     Json data = {{"listSong", list}, {"eventData", event}};
     WriteText(assets / "Data" / "SongData.json", data.dump(1) + "\n");
 
-    // The event plays four of the built-in songs in two weeks of its own.
+    // The event plays four of the built-in songs in two weeks of its own
+    // (its weeks are not packs, so the songs must ship in the build).
     Json eventList = Json::array();
-    const char* eventSongs[] = {"vela_glass-garden", "juno_cotton-comet", "linh_anh-trang-bac", "vela_last-lantern"};
+    const char* eventSongs[] = {"juno_sugar-rush", "juno_bubblegum-orbit", "linh_anh-trang-bac", "bao_bien-xanh-vo-tan"};
     int i = 0;
     for (const char* id : eventSongs) {
         for (const auto& s : cat.at("songs")) {
             if (s.at("id") != id) continue;
-            Json r = SongRecord(s);
+            if (InPackWeek(cat, s)) throw std::runtime_error(std::string("event song ") + id + " is in a pack week");
+            Json r = SongRecord(s, true);
             r["week"] = i / 2;
             r["weekId"] = "";
             r["unlock"] = true;
@@ -384,11 +395,12 @@ int CmdCatalogue(const std::string& cataloguePath, const fs::path& assets) {
 int main(int argc, char** argv) {
     try {
         std::string cmd = argc > 1 ? argv[1] : "";
-        if (cmd == "song" && argc == 4) return CmdSong(argv[2], argv[3]);
+        if (cmd == "song" && argc == 4) return CmdSong(argv[2], argv[3], argv[3]);
+        if (cmd == "song" && argc == 5) return CmdSong(argv[2], argv[3], argv[4]);
         if (cmd == "menu" && argc == 4) return CmdMenu(argv[2], argv[3]);
         if (cmd == "sfx" && argc == 3) return CmdSfx(argv[2]);
         if (cmd == "catalogue" && argc == 4) return CmdCatalogue(argv[2], argv[3]);
-        std::cerr << "usage: songgen song|menu <song.json> <assets> | sfx <assets> | catalogue <catalogue.json> <assets>\n";
+        std::cerr << "usage: songgen song <song.json> <assets> [<stages>] | menu <song.json> <assets> | sfx <assets> | catalogue <catalogue.json> <assets>\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "songgen: " << e.what() << "\n";

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -127,6 +128,29 @@ const std::string& Paths::assetsDir() {
     s.assetsSet = true;
   }
   return s.assetsDir;
+}
+
+namespace {
+std::vector<std::string>& Mounted() {
+  static std::vector<std::string> mounted;
+  return mounted;
+}
+}  // namespace
+
+void Paths::MountAssetFolder(const std::string& dir) {
+  auto& m = Mounted();
+  if (!dir.empty() && std::find(m.begin(), m.end(), dir) == m.end()) m.push_back(dir);
+}
+
+void Paths::UnmountAssetFolder(const std::string& dir) {
+  auto& m = Mounted();
+  m.erase(std::remove(m.begin(), m.end(), dir), m.end());
+}
+
+std::vector<std::string> Paths::assetRoots() {
+  std::vector<std::string> roots{assetsDir()};
+  roots.insert(roots.end(), Mounted().begin(), Mounted().end());
+  return roots;
 }
 
 void Paths::SetAssetsDir(std::string dir) {

@@ -28,6 +28,13 @@ class Paths {
   static void SetDataDir(std::string dir);
   static const std::string& assetsDir();
   static void SetAssetsDir(std::string dir);
+  /// Folders searched after the assets folder for packaged paths (a loaded
+  /// download that carries content the build does not). Mounting twice or
+  /// unmounting an unknown folder does nothing.
+  static void MountAssetFolder(const std::string& dir);
+  static void UnmountAssetFolder(const std::string& dir);
+  /// The assets folder first, then the mounted folders in mount order.
+  static std::vector<std::string> assetRoots();
 
   /// Creates <data> and <data>/logs. False (one log line) when the folder
   /// cannot be written; saves then stay in memory for the session.

@@ -36,10 +36,12 @@ const std::vector<std::string>& Resources::Extensions() {
 
 std::string Resources::Resolve(std::string_view path) {
   if (!Paths::IsSafeRelative(path)) return "";
-  std::string base = *Paths::SafeJoin(Paths::assetsDir(), path);
-  if (IsFile(base)) return base;
-  for (const std::string& ext : Extensions())
-    if (IsFile(base + ext)) return base + ext;
+  for (const std::string& root : Paths::assetRoots()) {
+    std::string base = *Paths::SafeJoin(root, path);
+    if (IsFile(base)) return base;
+    for (const std::string& ext : Extensions())
+      if (IsFile(base + ext)) return base + ext;
+  }
   return "";
 }
 

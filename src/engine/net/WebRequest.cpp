@@ -204,7 +204,9 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->body.size()));
     curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
-  } else if (r->method != "GET") {
+  } else if (r->method != "GET" || !r->body.empty()) {
+    // Any other method, or a GET that carries a body (some backup servers
+    // expect the same JSON body as the backend).
     curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r->method.c_str());
     if (!r->body.empty()) {
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->body.size()));

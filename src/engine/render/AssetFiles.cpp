@@ -16,10 +16,13 @@ std::string FindPackagedFile(std::string_view packagedPath, std::initializer_lis
     return "";
   }
   std::error_code ec;
-  if (std::filesystem::is_regular_file(*base, ec)) return *base;
-  for (const char* ext : extensions) {
-    std::string candidate = *base + ext;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  for (const std::string& root : Paths::assetRoots()) {
+    std::string at = *Paths::SafeJoin(root, packagedPath);
+    if (std::filesystem::is_regular_file(at, ec)) return at;
+    for (const char* ext : extensions) {
+      std::string candidate = at + ext;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
   }
   return "";
 }

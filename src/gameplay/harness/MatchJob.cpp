@@ -21,6 +21,7 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/harness/TestMap.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "services/PackArchive.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 
@@ -245,8 +246,21 @@ int CheckMaps() {
   SceneObject* root = SceneObject::Create("MapDataUnitTest");
   MapDataUnitTest* t = root->AddComponent<MapDataUnitTest>();
   int missing = 0;
+  std::optional<std::string> manifest;
   for (const SongPtr& song : data->listSong) {
-    if (!song || !song->isIncludeInBuild) continue;
+    if (!song) continue;
+    if (!song->isIncludeInBuild) {
+      // A packed song's stage comes with its week's pack, which the build's
+      // own packs folder must list.
+      if (!manifest) manifest = Files::ReadText(Paths::assetsDir() + "/../packs/manifest.json").value_or("");
+      AssetPackError error = AssetPackError::NoError;
+      if (!PackArchive::FindInManifest(*manifest, song->weekId, error)) {
+        Log::Error("No pack of week " + song->weekId + " for the packed song " + song->id + ": " +
+                   AssetPackErrorName(error));
+        ++missing;
+      }
+      continue;
+    }
     std::string path = "maps/" + song->id;
     SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, root, false) : nullptr;
     MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;

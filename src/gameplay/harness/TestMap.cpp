@@ -1,9 +1,12 @@
 #include "gameplay/harness/TestMap.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 #include "gameplay/GameScene.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
+#include "services/AssetDeliveryDownload.h"
 
 namespace nf {
 
@@ -11,7 +14,22 @@ TestMap* TestMap::Current() { return Component::FindObjectOfType<TestMap>(); }
 
 void TestMap::Start() {
   if (mapData.empty() || !LevelController::ins) return;
+  StartCoroutine(Begin());
+}
+
+Task TestMap::Begin() {
   LevelController& lc = *LevelController::ins;
+  // A song of a downloaded week plays on its pack's stage: fetch the pack
+  // first, as the menus do. A failed fetch still opens the match, whose stage
+  // load then reports the missing pack and ends the run.
+  if (SongPtr song = lc.GetSong(mapData); song && !song->isIncludeInBuild) {
+    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+    if (packs) {
+      packs->LoadPack(*song);
+      while (!packs->isDone) co_await NextFrame();
+      if (!packs->currentAsset) Log::Error("Load asset fail for week " + song->weekId + " of song " + song->id);
+    }
+  }
   // The first song of the story teaches the game, and its lessons and
   // dialogue only run in story mode: start it as the story's first song.
   std::vector<SongPtr> firstWeek = lc.GetWeekSong(0);

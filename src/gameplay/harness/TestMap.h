@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Task.h"
 #include "foundation/SingletonComponent.h"
 
 namespace nf {
@@ -20,6 +21,9 @@ class TestMap : public SingletonComponent<TestMap> {
 
  protected:
   void Start() override;
+
+ private:
+  Task Begin();
 };
 
 }  // namespace nf

@@ -19,11 +19,14 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/harness/TestMap.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "services/AssetDeliveryDownload.h"
+#include "services/AssetPack.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"
 #include "songs/LevelController.h"
 #include "songs/NoteThemeData.h"
 #include "ui/SceneLoading.h"
+#include "ui/ToastManager.h"
 
 namespace nf {
 
@@ -127,6 +130,21 @@ Task StageLoader::Load(Song* song) {
 
 // --- the stage -------------------------------------------------------------------------
 
+std::string StageLoader::OwnStagePath(const Song& song, const std::string& suffix) {
+  if (song.isIncludeInBuild) return StagePath(song.id, suffix);
+  // A downloaded week: only the pack of the song's own week carries its stage.
+  AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+  AssetPack* pack = packs ? packs->currentAsset.get() : nullptr;
+  if (!pack || !pack->loaded() || packs->weekId != song.weekId) {
+    Log::Error("Map is not found from downloaded asset " + song.weekId);
+    match_.loadError = "the stage of " + song.id + " is not in a loaded pack of " + song.weekId;
+    if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast("Load asset fail, please try again!");
+    return "";
+  }
+  std::string name = pack->Contains(song.id + suffix) ? song.id + suffix : song.id;
+  return StageTemplates::PackStagePath(song.weekId, name);
+}
+
 StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& chosen) {
   if (!match_.background) match_.background = SceneObject::Create("background");
   SceneObject* background = match_.background;
@@ -134,18 +152,16 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& cho
   Placed placed;
   // The harness pins the stage of the song it started; the songs after it
   // (a skipped tutorial, the next song of the week) bring their own.
-  if (TestMap* test = TestMap::Current(); test && !test->mapData.empty() && test->mapData == song.id) {
-    path = StagePath(test->mapData, chosen.suffix);
-  } else if (!IsChosen(chosen.map, "default-map")) {
-    path = StagePath(song.id, chosen.suffix);
+  TestMap* test = TestMap::Current();
+  bool pinned = test && !test->mapData.empty() && test->mapData == song.id;
+  if (pinned || !IsChosen(chosen.map, "default-map")) {
+    path = OwnStagePath(song, chosen.suffix);
+    if (path.empty()) return {};
   } else {
     path = StagePath(chosen.map, chosen.suffix);
-    std::string own = "maps/" + song.id;
-    if (Templates::Exists(own)) {
-      placed.donorObject = Templates::Instantiate(own, background, false);
-    } else {
-      Log::Error("Map is not found from downloaded asset " + song.weekId);
-    }
+    std::string own = OwnStagePath(song, "");
+    if (own.empty()) return {};
+    if (Templates::Exists(own)) placed.donorObject = Templates::Instantiate(own, background, false);
     Prefs::DeleteKey("MAP-InUseCharacter");
   }
   // The stage's big pictures decode on worker threads at once; the templates
@@ -156,7 +172,8 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& cho
   SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {
-    std::string problem = StageTemplates::StageProblem(path.substr(5));  // past "maps/"
+    std::string shown = path.rfind("maps/", 0) == 0 ? path.substr(5) : song.id;
+    std::string problem = StageTemplates::StageProblem(shown);
     match_.loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
     Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
     if (stage) Object::Destroy(stage);

@@ -42,6 +42,9 @@ class StageLoader {
     MapData* donor = nullptr;
   };
   Placed PlaceStage(const Song& song, const Choices& chosen);
+  /// The template of the song's own stage: shipped, or from the loaded pack of
+  /// its week. "" (logged, loadError set, the toast shown) when no such pack is loaded.
+  std::string OwnStagePath(const Song& song, const std::string& suffix);
   /// The music clock reads the chart; false (loadError set) when it cannot.
   bool StartClock(Song& song, Placed& placed);
   void PlaceSingers(Placed& placed, const Choices& chosen);

@@ -562,6 +562,12 @@ const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; 
 const std::vector<std::string>& StageTemplates::singerIds() { return R().singers; }
 const std::vector<std::string>& StageTemplates::themeIds() { return R().themes; }
 
+std::string StageTemplates::PackStagePath(const std::string& weekId, const std::string& id) {
+  std::string path = "packs/" + weekId + "/" + id;
+  if (!Templates::Exists(path)) Templates::Register(path, [id](SceneObject& root) { BuildStage(root, id); });
+  return path;
+}
+
 void StageTemplates::EnsureRegistered() {
   static bool done = false;
   if (done) return;

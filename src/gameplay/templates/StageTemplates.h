@@ -35,6 +35,10 @@ class StageTemplates {
   /// Why the packaged "maps/<id>" could not be taken as a stage (it is not
   /// JSON); "" when it was, or when there is no such file.
   static std::string StageProblem(const std::string& id);
+  /// The template of a stage that a loaded week pack carries, "packs/<week>/<id>"
+  /// (its files are read through the pack's mounted folder). Registered on
+  /// first use.
+  static std::string PackStagePath(const std::string& weekId, const std::string& id);
 
  private:
   static void RegisterAll(bool keepExisting);

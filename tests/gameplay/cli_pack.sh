@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A song of a downloaded week plays headless on its pack's stage, fetched from
+# the build's own packs folder; with the pack address pointing nowhere the run
+# names the missing pack and fails.
+# cli_pack.sh <notefall> <assets dir>
+set -uo pipefail
+exe=$1; assets=$2
+song=vela_glass-garden; week=week7
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ -e "$assets/maps/$song.json" ]; then
+  echo "the stage of $song ships in the assets: its week is not packed"; exit 1
+fi
+out=$(env -u NOTEFALL_PACK_URL "$exe" --headless --song "$song" --autoplay --data-dir "$work/data" 2>&1)
+rc=$?
+if [ $rc -ne 0 ] || ! grep -q "^{\"song\":\"$song\".*\"result\":\"win\"" <<<"$out" ||
+   ! grep -q "All asset packs loaded" <<<"$out" || [ ! -f "$work/data/packs/$week/maps/$song.json" ]; then
+  echo "a match of $song from the default pack address: exit $rc"; echo "$out" | grep -v '^\[info' | tail -20; exit 1
+fi
+out=$(NOTEFALL_PACK_URL="file://$work/nowhere" "$exe" --headless --song "$song" --autoplay --data-dir "$work/fresh" 2>&1)
+rc=$?
+if [ $rc -ne 1 ] || ! grep -q "Couldn't load pack $week" <<<"$out" ||
+   ! grep -q "Map is not found from downloaded asset $week" <<<"$out" ||
+   ! grep -q "^notefall: the stage of $song is not in a loaded pack of $week" <<<"$out"; then
+  echo "a match of $song without its pack: exit $rc"; echo "$out" | grep -v '^\[info' | tail -20; exit 1
+fi
+echo "$song plays on its pack's stage and fails plainly without the pack"
