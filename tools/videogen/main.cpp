@@ -169,7 +169,6 @@ int main(int argc, char** argv) {
     if (fps <= 0 || w < 24 || h < 2 || frames <= 0) return Fail("pattern needs SECONDS FPS W H");
     return Encode(a[1], w, h, fps, frames, 4, Pattern);
   }
-  std::fprintf(stderr,
-               "usage: videogen stage OUT SECONDS BPM | cutscene OUT SECONDS | pattern OUT SECONDS FPS W H\n");
+  std::fprintf(stderr, "usage: videogen stage OUT SECONDS BPM | cutscene OUT SECONDS | pattern OUT SECONDS FPS W H\n");
   return 2;
 }
