@@ -1,12 +1,15 @@
 #include "menus/CharacterSelectScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/EventData.h"
 #include "gameplay/templates/StageTemplates.h"
@@ -27,6 +30,7 @@ namespace {
 using W = MenuWidgets;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kCell = 170;
+constexpr float kRowWidth = 1020, kRowHeight = 500;
 
 struct Tab {
   std::string selectId;
@@ -90,13 +94,42 @@ SceneObject* MakeCellObject(SceneObject* parent, const std::string& name, const 
   return o;
 }
 
+// Two rows of cells, column by column; the row is as wide as its columns, so a
+// long list scrolls sideways in its view.
 void LayoutRow(SceneObject* row) {
   Transform& t = row->transform();
   for (int i = 0; i < t.childCount(); ++i) {
     RectTransform& r = RectOf(t.GetChild(i)->gameObject());
     r.anchorMin = r.anchorMax = {0, 0.5f};
-    r.anchoredPosition = {kCell / 2 + kCell * static_cast<float>(i % 6), 110.f - 240.f * static_cast<float>(i / 6)};
+    r.anchoredPosition = {kCell / 2 + kCell * static_cast<float>(i / 2), 110.f - 240.f * static_cast<float>(i % 2)};
   }
+  const int columns = (t.childCount() + 1) / 2;
+  RectOf(*row).sizeDelta = {std::max(kRowWidth, kCell * static_cast<float>(columns)), kRowHeight};
+}
+
+// The masked, sideways-scrolling view a selector's cells sit in; returns the row.
+SceneObject* MakeCellRow(SceneObject* panel, Handle<ScrollRect>& scroll) {
+  SceneObject* view = CreateUiObject("cellsView", panel);
+  RectTransform& vr = RectOf(*view);
+  vr.anchorMin = vr.anchorMax = {0, 0};
+  vr.pivot = {0, 0.5f};
+  vr.anchoredPosition = {30, 560};
+  vr.sizeDelta = {kRowWidth, kRowHeight};
+  view->AddComponent<Image>()->color = {0, 0, 0, 0};
+  view->AddComponent<RectMask2D>();
+  auto* sr = view->AddComponent<ScrollRect>();
+  sr->horizontal = true;
+  sr->vertical = false;
+  SceneObject* row = CreateUiObject("cells", view);
+  RectTransform& rr = RectOf(*row);
+  rr.anchorMin = rr.anchorMax = {0, 0.5f};
+  rr.pivot = {0, 0.5f};
+  rr.anchoredPosition = {0, 0};
+  rr.sizeDelta = {kRowWidth, kRowHeight};
+  sr->content.Reset(&rr);
+  sr->viewport.Reset(&vr);
+  scroll = sr;
+  return row;
 }
 
 /// Keeps a row laid out while its cells arrive (the stage list fills one per step).
@@ -183,11 +216,7 @@ void CharacterSelectScene::BuildScene() {
     s->gButtonUnlockAds = &unlock->gameObject();
     s->gButtonUnlockCoin = &W::MakeButton(panel, "btnCoin" + tab.selectId, "BUY", W::kGrey, {0.5f, 0}, {0, 920}, {420, 110},
                                           [hs] { if (hs) hs->OnUnlockWithCoin(); })->gameObject();
-    SceneObject* row = CreateUiObject("cells", panel);
-    RectOf(*row).anchorMin = RectOf(*row).anchorMax = {0, 0};
-    RectOf(*row).pivot = {0, 0.5f};
-    RectOf(*row).anchoredPosition = {30, 560};
-    RectOf(*row).sizeDelta = {1020, 500};
+    SceneObject* row = MakeCellRow(panel, s->scrollRect);
     s->tParentIcon = row;
     if (tab.folder == "chars") {
       // The reference model first, then the others as packaged.
@@ -245,11 +274,7 @@ void CharacterSelectScene::BuildScene() {
   weapons->gButtonUnlockCoin = &W::MakeButton(wpanel, "btnCoinWeapon", "BUY", W::kGrey, {0.5f, 0}, {0, 920}, {420, 110},
                                               [hw] { if (hw) hw->OnUnlockWithCoin(); })->gameObject();
   weapons->tWeaponShow = CreateUiObject("weaponShow", wpanel);
-  SceneObject* wrow = CreateUiObject("cells", wpanel);
-  RectOf(*wrow).anchorMin = RectOf(*wrow).anchorMax = {0, 0};
-  RectOf(*wrow).pivot = {0, 0.5f};
-  RectOf(*wrow).anchoredPosition = {30, 560};
-  RectOf(*wrow).sizeDelta = {1020, 500};
+  SceneObject* wrow = MakeCellRow(wpanel, weapons->scrollRect);
   weapons->tParentIcon = wrow;
   for (std::string name : {"neon-blade", "iron-bat", "star-wand", "paper-fan"}) {
     auto holder = std::make_shared<Handle<WeaponSelectCell>>();
