@@ -15,6 +15,7 @@
 #include "menus/SelectMode.h"
 #include "menus/WeekSelect.h"
 #include "services/AdsManager.h"
+#include "services/BannerAds.h"
 #include "services/FrcUpdt.h"
 #include "songs/LevelController.h"
 #include "ui/SceneLoading.h"
@@ -108,6 +109,10 @@ void ModeSelectController::BuildScene() {
   ModeSelectController* ms = screen->AddComponent<ModeSelectController>();
   Handle<ModeSelectController> h(ms);
   W::Title(screen, "CHOOSE A MODE");
+  // Fetches the promotion records the week panel shows as pages of their own
+  // (nothing is asked for while the backend and banner settings are off).
+  SceneObject* promotions = SceneObject::Create("WeekPromotions", screen);
+  promotions->AddComponent<BannerAds>()->id = "week-select";
   W::MakeButton(screen, "btnHome", "HOME", W::kGrey, {0, 1}, {120, -150}, {190, 96}, [h] { if (h) h->OnClickHome(); });
 
   W::MakeButton(screen, "btnStoryMode", "STORY", W::kBlue, kCentre, {0, 420}, {700, 170},

@@ -1,6 +1,7 @@
 #include "services/BannerAds.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <filesystem>
 
@@ -28,6 +29,18 @@ bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, 
 // The banner configuration as the remote configuration holds it: "banner" of
 // a loaded source counts as remote, a text saved by an earlier run as cached.
 void DefaultBannerConfig(const std::string&, std::function<void(BannerAds::ConfigOrigin, const std::string&)> done) {
+  // A fetch still on its way answers when it completes, once.
+  if (RemoteConfig* rc = RemoteConfig::ins; rc && !rc->isRemoteLoaded) {
+    auto pending = std::make_shared<std::function<void(BannerAds::ConfigOrigin, const std::string&)>>(std::move(done));
+    rc->onRemoteConfigLoad.Add([pending] {
+      if (!*pending || !RemoteConfig::ins || !RemoteConfig::ins->isRemoteLoaded) return;
+      auto answer = std::move(*pending);
+      *pending = nullptr;
+      std::string value = RemoteConfig::GetRemoteString("banner");
+      answer(BannerAds::ConfigOrigin::Remote, value.empty() ? "{}" : value);
+    });
+    return;
+  }
   std::string value = RemoteConfig::GetRemoteString("banner");
   BannerAds::ConfigOrigin origin = BannerAds::ConfigOrigin::Default;
   if (RemoteConfig::ins && RemoteConfig::ins->isRemoteLoaded)

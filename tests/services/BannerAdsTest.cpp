@@ -18,6 +18,7 @@
 #include "foundation/GameConst.h"
 #include "services/BannerAds.h"
 #include "services/ImageDownloader.h"
+#include "services/RemoteConfig.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
 
@@ -165,6 +166,43 @@ TEST_F(BannerAdsTest, RequestsOncePerRunAndOnlyFromTheConfiguredSource) {
     EXPECT_EQ(fetches, c.configFetches);
     EXPECT_EQ(BannerAds::isRequested, c.showAds > 0);
   }
+}
+
+// A remote source the test turns ready.
+struct LateSource : RemoteConfigSource {
+  const bool* ready = nullptr;
+  std::string banner;
+  bool IsReady() const override { return *ready; }
+  std::string GetValue(const std::string& key, const std::string& def) const override {
+    return key == "banner" ? banner : def;
+  }
+};
+
+// A slot that starts while the remote fetch is still on its way takes the list
+// when the fetch completes, instead of settling for the saved text.
+TEST_F(BannerAdsTest, ASlotStartedBeforeTheRemoteFetchGetsItsList) {
+  GameConst::ServerBannersOn = 1;
+  GameConst::ServerBannerConfigOn = 1;
+  GameConst::BackendCallsOn = 1;
+  bool ready = false;
+  RemoteConfig::sourceFactory = [&ready] {
+    auto s = std::make_unique<LateSource>();
+    s->ready = &ready;
+    s->banner = R"({"list":[{"gameId":"Android","adsId":"a","url":"https://example.org/x"}]})";
+    return s;
+  };
+  SceneObject* rc = SceneObject::Create("RemoteConfig");
+  rc->AddComponent<RemoteConfig>();
+  Slot("a");
+  Step(3);
+  EXPECT_FALSE(BannerAds::listBanner.has_value());
+  ready = true;
+  Step(3);
+  ASSERT_TRUE(BannerAds::listBanner.has_value());
+  ASSERT_EQ(BannerAds::listBanner->size(), 1u);
+  EXPECT_EQ((*BannerAds::listBanner)[0].adsId, "a");
+  Object::DestroyImmediate(rc);
+  RemoteConfig::sourceFactory = nullptr;
 }
 
 TEST_F(BannerAdsTest, CachedAndDefaultConfigurationsChangeNothing) {
