@@ -11,7 +11,7 @@ trap 'rm -rf "$data"' EXIT
 [ -n "$shots" ] || shots="$data/shots"
 mkdir -p "$shots"
 fail() { echo "$1"; tail -8 "$data/err" 2>/dev/null; exit 1; }
-is_png() { python3 -c 'import sys; b=open(sys.argv[1],"rb").read(); sys.exit(0 if b[:8]==b"\x89PNG\r\n\x1a\n" and len(b)>1000 else 1)' "$1"; }
+source "$(dirname "$0")/../support/is_png.sh"
 [ -e "${NOTEFALL_ASSETS:-}/Level/linh_mua-dem-ha-noi.json" ] || { echo "the song is not packaged"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1
 

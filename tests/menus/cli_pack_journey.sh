@@ -14,7 +14,7 @@ trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$data"' EX
 [ -n "$shots" ] || shots="$data/shots"
 mkdir -p "$shots"
 fail() { echo "$1"; grep -v '^\[info' "$data/err" 2>/dev/null | tail -8; exit 1; }
-is_png() { python3 -c 'import sys; b=open(sys.argv[1],"rb").read(); sys.exit(0 if b[:8]==b"\x89PNG\r\n\x1a\n" and len(b)>1000 else 1)' "$1"; }
+source "$(dirname "$0")/../support/is_png.sh"
 packs="${NOTEFALL_ASSETS:-}/../packs"
 [ -e "$packs/week7.tar.gz" ] || { echo "week 7 is not packed"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1

@@ -14,7 +14,7 @@ trap 'rm -rf "$data"' EXIT
 [ -n "$shots" ] || shots="$data/shots"
 mkdir -p "$shots"
 fail() { echo "$1"; tail -8 "$data/err" 2>/dev/null; exit 1; }
-is_png() { python3 -c 'import sys; b=open(sys.argv[1],"rb").read(); sys.exit(0 if b[:8]==b"\x89PNG\r\n\x1a\n" and len(b)>1000 else 1)' "$1"; }
+source "$(dirname "$0")/../support/is_png.sh"
 pref() { python3 -c 'import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("select * from prefs where key=?", (sys.argv[2],)).fetchone(); print(r[2] if r and r[2] is not None else (r[3] if r and r[3] is not None else (r[4] if r else "")))' "$1/prefs.sqlite3" "$2"; }
 [ -e "${NOTEFALL_ASSETS:-}/Data/EventSongData.json" ] || { echo "the event is not packaged"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1

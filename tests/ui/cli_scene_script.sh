@@ -7,7 +7,7 @@ exe=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "$1"; tail -5 "$data/err" 2>/dev/null; exit 1; }
-is_png() { python3 -c 'import sys; b=open(sys.argv[1],"rb").read(); sys.exit(0 if b[:8]==b"\x89PNG\r\n\x1a\n" and len(b)>1000 else 1)' "$1"; }
+source "$(dirname "$0")/../support/is_png.sh"
 
 "$exe" --headless --data-dir "$data" --scene UiKit --frames 60 --screenshot "$data/scene.png" >"$data/out" 2>"$data/err" \
   || fail "--scene UiKit failed"
