@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
+#include "foundation/SongData.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/MapData.h"
@@ -118,8 +119,13 @@ class ShippedMatch : public BenchEngine {
     StageTemplates::RegisterAll();  // a match before this one cleared them
     if (!chart.empty()) {
       GameController::notDie = true;  // a dense chart must not end in a loss
+      // A song of a downloaded week builds its stage from the pack's path.
+      std::string week;
+      if (SongDataPtr data = SongData::LoadResource())
+        for (const auto& entry : data->listSong)
+          if (entry->id == song && !entry->isIncludeInBuild) week = entry->weekId;
       for (const char* suffix : {"", "-easy", "-hard"}) {
-        std::string path = "maps/" + song + suffix;
+        std::string path = week.empty() ? "maps/" + song + suffix : StageTemplates::PackStagePath(week, song + suffix);
         TemplateBuilder real = Templates::Builder(path);
         if (!real) continue;
         Templates::Register(path, [real, chart](SceneObject& root) {
