@@ -56,7 +56,13 @@ class Decoder {
  public:
   bool Run(const std::string& path, PcmData& out, std::string& error) {
     AVFormatContext* rawFmt = nullptr;
-    int rc = avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
+    // A PCM WAV asks for its data to be probed for hidden formats: by default
+    // that re-runs every demuxer's probe on ever larger prefixes of the file
+    // (~7 ms a sound effect). One packet settles it.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "max_probe_packets", "1", 0);
+    int rc = avformat_open_input(&rawFmt, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (rc < 0) return Fail(error, "cannot open " + path + ": " + AvError(rc));
     fmt_.reset(rawFmt);
     if ((rc = avformat_find_stream_info(fmt_.get(), nullptr)) < 0)
