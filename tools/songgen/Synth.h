@@ -8,7 +8,8 @@
 
 namespace songgen {
 
-constexpr int kRate = 44100;
+// The mixer's own rate: the game plays the files without resampling.
+constexpr int kRate = 48000;
 
 // Deterministic generator (splitmix64); std distributions differ between
 // standard libraries, this does not.
