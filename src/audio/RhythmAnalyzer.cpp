@@ -79,7 +79,7 @@ void RhythmAnalyzer::Analyze(const std::shared_ptr<AudioClip>& clip, float chunk
     std::lock_guard lock(errorMutex_);
     error_.clear();
   }
-  std::shared_ptr<const PcmData> pcm = clip ? clip->pcm() : nullptr;
+  std::shared_ptr<const Samples> pcm = clip ? clip->pcm() : nullptr;
   if (!pcm) {
     std::lock_guard lock(errorMutex_);
     error_ = "no audio to analyse";
@@ -92,7 +92,7 @@ void RhythmAnalyzer::Analyze(const std::shared_ptr<AudioClip>& clip, float chunk
     std::vector<float> mono(pcm->size() / static_cast<size_t>(channels));
     for (size_t i = 0; i < mono.size(); ++i) {
       float sum = 0;
-      for (int c = 0; c < channels; ++c) sum += (*pcm)[i * channels + c];
+      for (int c = 0; c < channels; ++c) sum += SampleToFloat((*pcm)[i * channels + c]);
       mono[i] = sum / static_cast<float>(channels);
     }
     auto data = std::make_shared<RhythmData>();

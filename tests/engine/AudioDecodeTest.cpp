@@ -53,7 +53,8 @@ TEST_F(AudioDecodeTest, DecodesWavMp3AndOggToStereo48k) {
     EXPECT_EQ(clip->name, std::string(c.file).substr(0, std::string(c.file).find('.')));
 
     // Loudness of the middle half: a sine of amplitude a has RMS a/sqrt(2).
-    const PcmData& pcm = *clip->pcm();
+    PcmData pcm;
+    for (std::int16_t v : *clip->pcm()) pcm.push_back(SampleToFloat(v));
     size_t frames = pcm.size() / 2, from = frames / 4, to = 3 * frames / 4;
     double sumL = 0, sumR = 0, diff = 0;
     for (size_t i = from; i < to; ++i) {

@@ -22,6 +22,8 @@ class AudioSourceTest : public test::AudioTest {};
 using test::AudioTest;
 
 constexpr double kBuffer = 512.0 / 48000;
+// Clips keep 16-bit samples: a mixed level is exact to one step of them.
+constexpr float kSampleStep = 1.f / 32768;
 
 AudioSource* NewSource(std::shared_ptr<AudioClip> clip = nullptr) {
   auto* s = SceneObject::Create("source")->AddComponent<AudioSource>();
@@ -237,8 +239,8 @@ TEST_F(AudioSourceTest, OneShotsPlayOverTheClipAtTheSourceLevel) {
   s->PlayOneShot(test::ConstantClip(0.4f, 1000), 0.5f);
   EXPECT_TRUE(s->isPlaying()) << "a one-shot alone counts as playing";
   auto out = MixNow(400);
-  EXPECT_FLOAT_EQ(out[0], 0.1f);
-  EXPECT_FLOAT_EQ(out[799], 0.1f);
+  EXPECT_NEAR(out[0], 0.1f, kSampleStep);
+  EXPECT_NEAR(out[799], 0.1f, kSampleStep);
 
   s->Pause();
   EXPECT_EQ(MixNow(400)[0], 0.f) << "pause holds one-shots";
@@ -247,8 +249,14 @@ TEST_F(AudioSourceTest, OneShotsPlayOverTheClipAtTheSourceLevel) {
   s->Play();
   s->PlayOneShot(test::ConstantClip(0.4f, 1000), 1);
   out = MixNow(700);
-  EXPECT_FLOAT_EQ(out[0], 0.5f * (0.2f + 0.4f + 0.4f * 0.5f)) << "clip, new and old one-shot together";
-  EXPECT_FLOAT_EQ(out[2 * 650], 0.5f * (0.2f + 0.4f)) << "the first one-shot ended after its 1000 frames";
+  EXPECT_NEAR(out[0], 0.5f * (0.2f + 0.4f + 0.4f * 0.5f), kSampleStep) << "clip, new and old one-shot together";
+  EXPECT_NEAR(out[2 * 650], 0.5f * (0.2f + 0.4f), kSampleStep) << "the first one-shot ended after its 1000 frames";
+
+  s->volume = 1;
+  s->clip = test::ConstantClip(0.8f, 5000);
+  s->Play();
+  s->PlayOneShot(test::ConstantClip(0.8f, 1000), 1);
+  EXPECT_EQ(MixNow(100)[0], 1.f) << "a sum above full scale is limited";
 
   s->Stop();
   EXPECT_FALSE(s->isPlaying());
@@ -272,7 +280,7 @@ TEST_F(AudioSourceTest, MixerAppliesVolumeMutePitchAndLimits) {
       {"volume scales", test::ConstantClip(0.8f, 100), 0.25f, 1, false, 10, 0.2f, 0.2f},
       {"mute silences", test::ConstantClip(0.8f, 100), 1, 1, true, 10, 0, 0},
       {"volume above 1 is 1", test::ConstantClip(0.8f, 100), 3, 1, false, 10, 0.8f, 0.8f},
-      {"output is limited", test::ConstantClip(1.5f, 100), 1, 1, false, 10, 1, 1},
+      {"a sample above full scale is stored clipped", test::ConstantClip(1.5f, 100), 1, 1, false, 10, 1, 1},
       {"half speed interpolates", test::RampClip(100, 0.01f), 1, 0.5f, false, 7, 0.035f, -0.035f},
       {"double speed skips", test::RampClip(100, 0.01f), 1, 2, false, 7, 0.14f, -0.14f},
   };
@@ -285,10 +293,23 @@ TEST_F(AudioSourceTest, MixerAppliesVolumeMutePitchAndLimits) {
     s->mute = c.mute;
     s->Play();
     auto out = MixNow(32);
-    EXPECT_NEAR(out[2 * c.frame], c.left, 1e-6);
-    EXPECT_NEAR(out[2 * c.frame + 1], c.right, 1e-6);
+    EXPECT_NEAR(out[2 * c.frame], c.left, kSampleStep);
+    EXPECT_NEAR(out[2 * c.frame + 1], c.right, kSampleStep);
     Object::DestroyImmediate(&s->gameObject());
   }
+}
+
+TEST(AudioSampleTest, FloatsAreStoredRoundedAndClipped) {
+  const struct {
+    float in;
+    std::int16_t stored;
+  } cases[] = {{0, 0}, {0.5f, 16384}, {-0.5f, -16384}, {1, 32767}, {-1, -32768}, {1.5f, 32767},
+               {-7, -32768}, {std::nanf(""), 0}, {0.25f / 32768, 0}, {0.75f / 32768, 1}, {-0.75f / 32768, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(FloatToSample(c.in), c.stored);
+  }
+  for (float v = -0.999f; v < 1; v += 0.0137f) EXPECT_NEAR(SampleToFloat(FloatToSample(v)), v, 0.5f / 32768 + 1e-7f);
 }
 
 TEST_F(AudioSourceTest, NewClipOrUnloadedDataStopsTheSource) {

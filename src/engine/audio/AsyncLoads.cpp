@@ -36,9 +36,9 @@ void AsyncLoads::FinishReady() {
       AudioClip& c = *req.target;
       c.loading_ = false;
       if (job.result->error.empty()) {
-        PcmData& pcm = job.result->pcm;
+        Samples& pcm = job.result->pcm;
         if (pcm.size() % AudioClip::kChannels) pcm.pop_back();
-        c.pcm_ = std::make_shared<const PcmData>(std::move(pcm));
+        c.pcm_ = std::make_shared<const Samples>(std::move(pcm));
         req.clip = req.target;
       } else {
         c.loadError_ = job.result->error;

@@ -25,7 +25,7 @@ class AsyncLoads {
  private:
   struct Result {
     std::atomic<bool> done{false};
-    PcmData pcm;
+    Samples pcm;
     std::string error;
   };
   struct Job {

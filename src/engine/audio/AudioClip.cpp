@@ -19,16 +19,22 @@ float AudioClip::length() const { return static_cast<float>(samples()) / kRate; 
 
 int AudioClip::samples() const { return pcm_ ? static_cast<int>(pcm_->size() / kChannels) : 0; }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, PcmData interleavedStereo) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, Samples interleavedStereo) {
   if (interleavedStereo.size() % kChannels) interleavedStereo.pop_back();
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
-  clip->pcm_ = std::make_shared<const PcmData>(std::move(interleavedStereo));
+  clip->pcm_ = std::make_shared<const Samples>(std::move(interleavedStereo));
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const PcmData& interleavedStereo) {
+  Samples stored(interleavedStereo.size());
+  for (size_t i = 0; i < stored.size(); ++i) stored[i] = FloatToSample(interleavedStereo[i]);
+  return Create(std::move(name), std::move(stored));
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
-  PcmData pcm;
+  Samples pcm;
   std::string why;
   if (!audio::DecodeFile(path, pcm, why)) {
     if (error) *error = why;

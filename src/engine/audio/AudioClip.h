@@ -1,5 +1,6 @@
-// Decoded sound: float PCM, interleaved stereo at the mixer rate, so the mixer
-// never converts while it plays. Loads are results, never exceptions: a file
+// Decoded sound: 16-bit PCM, interleaved stereo at the mixer rate, so the
+// mixer never resamples while it plays. Sixteen bits hold a song in half the
+// memory of floats, with the quantisation far below hearing. Loads are results, never exceptions: a file
 // that is missing or does not decode gives no clip and an error text.
 #pragma once
 #include <cstdint>
@@ -17,8 +18,21 @@ namespace audio {
 class AsyncLoads;
 }
 
-/// Interleaved stereo float samples at AudioClip::kRate.
+/// Interleaved stereo float samples at AudioClip::kRate (generated sounds).
 using PcmData = std::vector<float>;
+/// Interleaved stereo 16-bit samples at AudioClip::kRate, as a clip keeps them.
+using Samples = std::vector<std::int16_t>;
+
+/// A stored sample as the mixer hears it, in [-1, 1).
+inline float SampleToFloat(std::int16_t s) { return static_cast<float>(s) * (1.f / 32768.f); }
+/// A float sample stored: rounded, and clipped to the 16-bit range.
+inline std::int16_t FloatToSample(float v) {
+  if (v != v) return 0;  // NaN: silence, not a full-scale click
+  float scaled = v * 32768.f;
+  if (scaled <= -32768.f) return -32768;
+  if (scaled >= 32767.f) return 32767;
+  return static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
+}
 
 class AudioClip {
  public:
@@ -55,7 +69,8 @@ class AudioClip {
   /// Why the decode of a LoadResourceAsync clip failed; empty otherwise.
   const std::string& loadError() const { return loadError_; }
   /// A clip made from samples already at the mixer rate (generated sounds).
-  static std::shared_ptr<AudioClip> Create(std::string name, PcmData interleavedStereo);
+  static std::shared_ptr<AudioClip> Create(std::string name, const PcmData& interleavedStereo);
+  static std::shared_ptr<AudioClip> Create(std::string name, Samples interleavedStereo);
 
   /// Frees the samples; sources holding the clip fall silent at their next sync.
   void UnloadAudioData();
@@ -66,11 +81,11 @@ class AudioClip {
 
   // Engine-only: the samples the mixer reads (shared so a voice keeps them
   // alive while it finishes a buffer).
-  const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
+  const std::shared_ptr<const Samples>& pcm() const { return pcm_; }
 
  private:
   friend class audio::AsyncLoads;
-  std::shared_ptr<const PcmData> pcm_;
+  std::shared_ptr<const Samples> pcm_;
   bool loading_ = false;
   std::string loadError_;
 };
@@ -88,9 +103,9 @@ class ClipRequest : public AsyncOperation {
 };
 
 namespace audio {
-/// Decodes a whole file to interleaved stereo float at AudioClip::kRate.
+/// Decodes a whole file to interleaved stereo 16-bit at AudioClip::kRate.
 /// Thread-safe (each call has its own decoder). False with `error` set on failure.
-bool DecodeFile(const std::string& path, PcmData& out, std::string& error);
+bool DecodeFile(const std::string& path, Samples& out, std::string& error);
 /// A clip's name from its file path: the file name without folder or extension.
 std::string ClipNameOf(std::string_view path);
 }  // namespace audio

@@ -1,4 +1,4 @@
-// FFmpeg decoding of whole files into mixer-ready PCM.
+// FFmpeg decoding of whole files into mixer-ready 16-bit PCM.
 #include <memory>
 #include <mutex>
 
@@ -49,12 +49,12 @@ constexpr double kReserveSlackSeconds = 0.25;
 // Decoded audio shorter than this share of the stated length is a cut file.
 constexpr double kShortFraction = 0.95;
 
-constexpr long long kMaxFloats =
+constexpr long long kMaxSamples =
     static_cast<long long>(AudioClip::kMaxSeconds) * AudioClip::kRate * AudioClip::kChannels;
 
 class Decoder {
  public:
-  bool Run(const std::string& path, PcmData& out, std::string& error) {
+  bool Run(const std::string& path, Samples& out, std::string& error) {
     AVFormatContext* rawFmt = nullptr;
     // A PCM WAV asks for its data to be probed for hidden formats: by default
     // that re-runs every demuxer's probe on ever larger prefixes of the file
@@ -128,7 +128,7 @@ class Decoder {
     return 0;
   }
 
-  bool Drain(PcmData& out, std::string& error) {
+  bool Drain(Samples& out, std::string& error) {
     for (;;) {
       int rc = avcodec_receive_frame(ctx_.get(), frame_.get());
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
@@ -155,7 +155,7 @@ class Decoder {
       av_channel_layout_default(&in, frame_->ch_layout.nb_channels > 0 ? frame_->ch_layout.nb_channels : 1);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* raw = nullptr;
-    int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, AudioClip::kRate, &in,
+    int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, AudioClip::kRate, &in,
                                  static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr);
     // A mono file plays at full level in both ears, not 3 dB down.
     if (rc >= 0 && in.nb_channels == 1) {
@@ -169,11 +169,11 @@ class Decoder {
     return true;
   }
 
-  bool Convert(const uint8_t** in, int inFrames, PcmData& out, std::string& error) {
+  bool Convert(const uint8_t** in, int inFrames, Samples& out, std::string& error) {
     int room = swr_get_out_samples(swr_.get(), inFrames);
     if (room <= 0) return true;
     size_t at = out.size();
-    if (static_cast<long long>(at) + 2LL * room > kMaxFloats)
+    if (static_cast<long long>(at) + 2LL * room > kMaxSamples)
       return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
     out.resize(at + 2 * static_cast<size_t>(room));
     auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
@@ -194,7 +194,7 @@ class Decoder {
 
 }  // namespace
 
-bool DecodeFile(const std::string& path, PcmData& out, std::string& error) {
+bool DecodeFile(const std::string& path, Samples& out, std::string& error) {
   QuietFfmpegOnce();
   Decoder d;
   if (d.Run(path, out, error)) return true;

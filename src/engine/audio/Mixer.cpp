@@ -9,20 +9,21 @@ namespace nf::audio {
 namespace {
 
 // Linear interpolation between neighbouring frames; the last frame holds.
-inline void Sample(const float* d, long long n, double p, float& l, float& r) {
+inline void Sample(const std::int16_t* d, long long n, double p, float& l, float& r) {
   long long k = static_cast<long long>(p);
   float f = static_cast<float>(p - static_cast<double>(k));
   long long k1 = k + 1 < n ? k + 1 : k;
-  const float* a = d + 2 * k;
-  const float* b = d + 2 * k1;
-  l = a[0] + (b[0] - a[0]) * f;
-  r = a[1] + (b[1] - a[1]) * f;
+  const std::int16_t* a = d + 2 * k;
+  const std::int16_t* b = d + 2 * k1;
+  float a0 = SampleToFloat(a[0]), a1 = SampleToFloat(a[1]);
+  l = a0 + (SampleToFloat(b[0]) - a0) * f;
+  r = a1 + (SampleToFloat(b[1]) - a1) * f;
 }
 
 // Mixes the main clip of `v` into out[from, frames); ends it at the clip's end
 // unless it loops.
 void MixMain(Voice& v, float* out, int from, int frames) {
-  const float* d = v.pcm->data();
+  const std::int16_t* d = v.pcm->data();
   const long long n = v.frames();
   double begin = 0, end = static_cast<double>(n);
   if (v.loop) v.LoopBounds(begin, end);
@@ -54,7 +55,7 @@ void MixMain(Voice& v, float* out, int from, int frames) {
 // Returns false once the one-shot has played out.
 bool MixOneShot(OneShot& s, const Voice& v, float* out, int frames) {
   if (!s.pcm || s.pcm->empty()) return false;
-  const float* d = s.pcm->data();
+  const std::int16_t* d = s.pcm->data();
   const long long n = static_cast<long long>(s.pcm->size() / 2);
   const float g = v.mute ? 0.f : v.volume * s.gain;
   double p = s.position;

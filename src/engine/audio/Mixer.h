@@ -14,7 +14,7 @@
 
 namespace nf::audio {
 
-using Pcm = std::shared_ptr<const PcmData>;
+using Pcm = std::shared_ptr<const Samples>;
 
 /// A clip played once over a source's main clip (PlayOneShot).
 struct OneShot {
