@@ -110,6 +110,7 @@ void BM_MatchLoad(benchmark::State& state) {
         state.SkipWithError(("no count-down for " + id).c_str());
         return;
       }
+      std::printf("load %-28s %7.1f ms\n", id.c_str(), s * 1e3);
       if (s > worst) {
         worst = s;
         worstSong = id;

@@ -91,6 +91,7 @@ TEST_F(CatalogueTemplatesTest, EverySongsStageAndWhatItNamesInstantiate) {
     const std::string path =
         song->isIncludeInBuild ? "maps/" + song->id : StageTemplates::PackStagePath(song->weekId, song->id);
     ASSERT_TRUE(Templates::Exists(path)) << "no stage";
+    EXPECT_FALSE(StageTemplates::PicturesOf(path).empty()) << "its pictures would decode one by one at load";
     SceneObject* o = Templates::Instantiate(path);
     ASSERT_NE(o, nullptr);
     MapData* map = o->GetComponentInChildren<MapData>(true);

@@ -536,7 +536,10 @@ bool EndsWith(const std::string& s, std::string_view end) {
 
 std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath) {
   std::vector<std::string> out;
-  auto stage = ReadJson(stagePath);
+  // A pack's stage ("packs/<week>/<id>") is described by the mounted pack's maps/<id>.
+  std::string described = stagePath;
+  if (stagePath.rfind("packs/", 0) == 0) described = "maps/" + stagePath.substr(stagePath.find_last_of('/') + 1);
+  auto stage = ReadJson(described);
   if (!stage) return out;
   auto add = [&out](std::string path) {
     if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
