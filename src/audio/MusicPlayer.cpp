@@ -71,18 +71,41 @@ void MusicPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
       if (error.empty()) CheckLoadCompleted();
       else RaiseError(error);
     }));
+    prefetched_.clear();
     return;
   }
   audioSourceInst->clip = nullptr;
   audioSourceVoice->clip = nullptr;
   LoadAudioFromFile(audioSourceInst, song->GetInstAudioName());
   if (vocal_ && !errorRaised_) LoadAudioFromFile(audioSourceVoice, song->GetVoicesAudioName());
+  prefetched_.clear();
+}
+
+void MusicPlayer::PrefetchSongAudio(const Song* song) {
+  prefetched_.clear();
+  if (!song) return;
+  std::vector<std::string> ids{song->GetInstAudioName()};
+  if (song->hasVocal) ids.push_back(song->GetVoicesAudioName());
+  for (const auto& id : ids) {
+    std::string path = AudioFilePath(id);
+    if (path.empty() || !Files::Exists(path)) continue;  // the load itself reports it
+    if (auto request = AudioClip::LoadFileAsync(path)) prefetched_.emplace_back(path, std::move(request));
+  }
+}
+
+std::shared_ptr<ClipRequest> MusicPlayer::TakePrefetched(const std::string& path) {
+  auto it = std::find_if(prefetched_.begin(), prefetched_.end(), [&](const auto& p) { return p.first == path; });
+  if (it == prefetched_.end()) return nullptr;
+  auto request = std::move(it->second);
+  prefetched_.erase(it);
+  return request;
 }
 
 void MusicPlayer::LoadSongAudio(Song* song, std::shared_ptr<AudioClip> clip) {
   currentSong = song;
   ++generation_;
   StopAllCoroutines();
+  prefetched_.clear();
   // The song keeps its own vocal flag: only this load plays a single track.
   vocal_ = false;
   errorRaised_ = false;
@@ -106,7 +129,8 @@ void MusicPlayer::LoadAudioFromFile(AudioSource* source, const std::string& file
     return;
   }
   Log::Info("load from directory :: path :: file://" + path);
-  auto request = AudioClip::LoadFileAsync(path);
+  auto request = TakePrefetched(path);
+  if (!request) request = AudioClip::LoadFileAsync(path);
   if (!request) {
     RaiseError("cannot request " + path);
     return;
@@ -114,7 +138,7 @@ void MusicPlayer::LoadAudioFromFile(AudioSource* source, const std::string& file
   Handle<MusicPlayer> self(this);
   Handle<AudioSource> target(source);
   int generation = generation_;
-  request->completed.Add([self, target, generation](AsyncOperation& op) {
+  auto finish = [self, target, generation](AsyncOperation& op) {
     auto* request = static_cast<ClipRequest*>(&op);
     MusicPlayer* p = self.get();
     // A newer load, or a player that went away, drops this clip.
@@ -126,7 +150,16 @@ void MusicPlayer::LoadAudioFromFile(AudioSource* source, const std::string& file
     if (AudioSource* s = target.get()) s->clip = request->clip;
     p->isLoadedFromFile = true;
     p->CheckLoadCompleted();
-  });
+  };
+  // A prefetch may have finished already: its result is taken a step later,
+  // as a fresh load's would be, never inside this call.
+  if (request->isDone())
+    StartCoroutine([](std::shared_ptr<ClipRequest> r, decltype(finish) f) -> Task {
+      co_await WaitForFixedUpdate();
+      f(*r);
+    }(request, finish));
+  else
+    request->completed.Add(finish);
 }
 
 void MusicPlayer::RaiseError(const std::string& why) {
@@ -184,6 +217,7 @@ float MusicPlayer::GetLength() const {
 void MusicPlayer::Dispose() {
   // A load still on its way would attach its clip after this and keep it.
   ++generation_;
+  prefetched_.clear();
   StopAllCoroutines();
   if (!audioSourceInst || !isLoadedFromFile) return;
   for (AudioSource* s : {audioSourceInst, audioSourceVoice}) {

@@ -8,6 +8,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -16,6 +18,7 @@ namespace nf {
 
 class AudioClip;
 class AudioSource;
+class ClipRequest;
 class Song;
 struct StageClips;
 
@@ -50,6 +53,10 @@ class MusicPlayer : public Component {
   virtual float GetLength() const;
   /// Frees the clips this player decoded from files.
   void Dispose();
+  /// Starts decoding the song's music files now, so the decode runs while the
+  /// stage is built; the next LoadSongAudio takes them up, or drops them when
+  /// the stage brings its own tracks.
+  void PrefetchSongAudio(const Song* song);
 
   /// Whether the current load plays a vocal track beside the instrumental.
   bool playsVocal() const { return vocal_; }
@@ -62,12 +69,14 @@ class MusicPlayer : public Component {
 
  private:
   void LoadAudioFromFile(AudioSource* source, const std::string& fileId);
+  std::shared_ptr<ClipRequest> TakePrefetched(const std::string& path);
   void CheckLoadCompleted();
   void RaiseError(const std::string& why);
 
   bool vocal_ = false;
   bool errorRaised_ = false;
   int generation_ = 0;  // a newer load makes older file loads drop their clips
+  std::vector<std::pair<std::string, std::shared_ptr<ClipRequest>>> prefetched_;
 };
 
 }  // namespace nf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/MusicPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -99,6 +100,10 @@ StageLoader::Choices StageLoader::ReadChoices() {
 Task StageLoader::Load(Song* song) {
   if (!song) co_return;
   StageTemplates::EnsureRegistered();
+  // The music decodes on workers while the stage goes up.
+  LevelController* lc = LevelController::ins;
+  if (MusicController* music = match_.musicController.get(); music && music->musicPlayer && !(lc && lc->customAudioClip))
+    music->musicPlayer->PrefetchSongAudio(song);
   const Choices chosen = ReadChoices();
   Placed placed = PlaceStage(*song, chosen);
   // Nothing to play: back to the menus rather than a loading screen left up.
