@@ -94,38 +94,60 @@ TEST_F(AudioDecodeTest, BrokenFilesGiveAnErrorNotAClip) {
 }
 
 // A song cut short or with broken frames would play out of step with its
-// chart: the load fails and says why, instead of giving a shorter clip.
+// chart: the load fails and says why, instead of giving a shorter clip. A
+// long file at the mixer's rate is decoded in pieces; it is judged the same.
 TEST_F(AudioDecodeTest, DamagedMp3IsALoadErrorNotAShorterClip) {
-  std::string whole = File("whole.mp3");
-  ASSERT_TRUE(test::EncodeTone(whole, "libmp3lame", {44100, 2, 6.0, 440, 0.5}));
-  std::string bytes;
-  {
-    std::ifstream in(whole, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  for (const test::Tone tone : {test::Tone{44100, 2, 6.0, 440, 0.5}, test::Tone{48000, 2, 40.0, 440, 0.5}}) {
+    SCOPED_TRACE(tone.rate);
+    std::string whole = File("whole.mp3");
+    ASSERT_TRUE(test::EncodeTone(whole, "libmp3lame", tone));
+    std::string bytes;
+    {
+      std::ifstream in(whole, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 20000u);
+    std::string garbled = bytes;
+    for (size_t i = garbled.size() / 2; i < garbled.size() / 2 + 3000; ++i) garbled[i] = static_cast<char>(i * 37);
+    const struct {
+      const char* name;
+      std::string content;
+    } cases[] = {
+        {"first-5000-bytes.mp3", bytes.substr(0, 5000)},
+        {"first-half.mp3", bytes.substr(0, bytes.size() / 2)},
+        {"garbled-middle.mp3", garbled},
+    };
+    ASSERT_TRUE(AudioClip::LoadFile(whole)) << "the intact file loads";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      test::WriteBytes(File(c.name), c.content);
+      std::string error;
+      EXPECT_EQ(AudioClip::LoadFile(File(c.name), &error), nullptr);
+      EXPECT_NE(error.find(c.name), std::string::npos) << error;
+      auto request = AudioClip::LoadFileAsync(File(c.name));
+      for (int i = 0; i < 600 && !request->isDone(); ++i) Step();
+      EXPECT_TRUE(request->failed());
+      EXPECT_NE(request->error, "");
+    }
   }
-  ASSERT_GT(bytes.size(), 20000u);
-  std::string garbled = bytes;
-  for (size_t i = garbled.size() / 2; i < garbled.size() / 2 + 3000; ++i) garbled[i] = static_cast<char>(i * 37);
-  const struct {
-    const char* name;
-    std::string content;
-  } cases[] = {
-      {"first-5000-bytes.mp3", bytes.substr(0, 5000)},
-      {"first-half.mp3", bytes.substr(0, bytes.size() / 2)},
-      {"garbled-middle.mp3", garbled},
-  };
-  ASSERT_TRUE(AudioClip::LoadFile(whole)) << "the intact file loads";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::WriteBytes(File(c.name), c.content);
-    std::string error;
-    EXPECT_EQ(AudioClip::LoadFile(File(c.name), &error), nullptr);
-    EXPECT_NE(error.find(c.name), std::string::npos) << error;
-    auto request = AudioClip::LoadFileAsync(File(c.name));
-    for (int i = 0; i < 600 && !request->isDone(); ++i) Step();
-    EXPECT_TRUE(request->failed());
-    EXPECT_NE(request->error, "");
-  }
+}
+
+// Pieces decoded on several threads, each started a few frames early, join
+// into exactly what one decoder gives: any sample off at a seam would be a
+// click in the song.
+TEST_F(AudioDecodeTest, AMp3DecodedInPiecesEqualsItDecodedWhole) {
+  std::string path = File("long.mp3");
+  // 300 Hz: each frame starts at another phase, so a piece that started wrong shows.
+  test::Tone tone{48000, 2, 45.0, 300, 0.6};
+  ASSERT_TRUE(test::EncodeTone(path, "libmp3lame", tone));
+  Samples whole, pieces2, pieces4;
+  std::string error;
+  ASSERT_TRUE(audio::DecodeFile(path, whole, error, 1)) << error;
+  ASSERT_TRUE(audio::DecodeFile(path, pieces2, error, 2)) << error;
+  ASSERT_TRUE(audio::DecodeFile(path, pieces4, error, 4)) << error;
+  EXPECT_NEAR(static_cast<double>(whole.size()) / 2 / 48000, 45.0, 0.05);
+  EXPECT_TRUE(whole == pieces2) << "two pieces";
+  EXPECT_TRUE(whole == pieces4) << "four pieces";
 }
 
 TEST_F(AudioDecodeTest, PackagedSoundsLoadByPathWithoutExtension) {

@@ -3,6 +3,7 @@
 // memory of floats, with the quantisation far below hearing. Loads are results, never exceptions: a file
 // that is missing or does not decode gives no clip and an error text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +21,26 @@ class AsyncLoads;
 
 /// Interleaved stereo float samples at AudioClip::kRate (generated sounds).
 using PcmData = std::vector<float>;
+namespace audio {
+/// Gives a song-sized buffer whole 2 MB pages where the system allows it: a
+/// decode then faults its memory in a few pages, not thousands (~50 ms a track).
+void* AllocateSampleMemory(std::size_t bytes);
+void FreeSampleMemory(void* p, std::size_t bytes);
+template <class T>
+struct SampleAllocator {
+  using value_type = T;
+  SampleAllocator() = default;
+  template <class U>
+  SampleAllocator(const SampleAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateSampleMemory(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreeSampleMemory(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SampleAllocator<U>&) const { return true; }
+};
+}  // namespace audio
+
 /// Interleaved stereo 16-bit samples at AudioClip::kRate, as a clip keeps them.
-using Samples = std::vector<std::int16_t>;
+using Samples = std::vector<std::int16_t, audio::SampleAllocator<std::int16_t>>;
 
 /// A stored sample as the mixer hears it, in [-1, 1).
 inline float SampleToFloat(std::int16_t s) { return static_cast<float>(s) * (1.f / 32768.f); }
@@ -104,8 +123,10 @@ class ClipRequest : public AsyncOperation {
 
 namespace audio {
 /// Decodes a whole file to interleaved stereo 16-bit at AudioClip::kRate.
-/// Thread-safe (each call has its own decoder). False with `error` set on failure.
-bool DecodeFile(const std::string& path, Samples& out, std::string& error);
+/// Thread-safe (each call has its own decoders). A long MP3 at the mixer rate
+/// decodes in up to `pieces` parts at once (0: as the machine suits; 1: in
+/// one). False with `error` set on failure.
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces = 0);
 /// A clip's name from its file path: the file name without folder or extension.
 std::string ClipNameOf(std::string_view path);
 }  // namespace audio

@@ -1,6 +1,10 @@
 // FFmpeg decoding of whole files into mixer-ready 16-bit PCM.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -87,20 +91,27 @@ class Decoder {
     double expected = HeaderSeconds();
     if (expected > 0 && expected <= AudioClip::kMaxSeconds)
       out.reserve(2 * static_cast<size_t>((expected + kReserveSlackSeconds) * AudioClip::kRate));
-    while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
-      bool ours = packet_->stream_index == stream_;
-      int sent = ours ? avcodec_send_packet(ctx_.get(), packet_.get()) : 0;
-      av_packet_unref(packet_.get());
-      if (sent < 0 && sent != AVERROR(EAGAIN)) {
-        ++damaged_;
-        continue;
+    const AVCodecParameters* par = fmt_->streams[stream_]->codecpar;
+    const int pieces = pieces_ > 0 ? pieces_ : DefaultPieces();
+    if (par->codec_id == AV_CODEC_ID_MP3 && par->sample_rate == AudioClip::kRate && pieces > 1) {
+      if (!ReadAll(path, error)) return false;
+      if (!DecodeInPieces(codec, par, pieces, out, error)) return false;
+    } else {
+      while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
+        bool ours = packet_->stream_index == stream_;
+        int sent = ours ? avcodec_send_packet(ctx_.get(), packet_.get()) : 0;
+        av_packet_unref(packet_.get());
+        if (sent < 0 && sent != AVERROR(EAGAIN)) {
+          ++damaged_;
+          continue;
+        }
+        if (ours && !Drain(out, error)) return false;
       }
-      if (ours && !Drain(out, error)) return false;
+      if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
+      avcodec_send_packet(ctx_.get(), nullptr);
+      if (!Drain(out, error)) return false;
+      if (swr_ && !Convert(nullptr, 0, out, error)) return false;
     }
-    if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
-    avcodec_send_packet(ctx_.get(), nullptr);
-    if (!Drain(out, error)) return false;
-    if (swr_ && !Convert(nullptr, 0, out, error)) return false;
     if (out.empty()) return Fail(error, "no audio decoded from " + path);
     // A damaged file is refused whole: playing on with holes or a missing
     // end would put the music out of step with its chart.
@@ -137,11 +148,173 @@ class Decoder {
         return true;
       }
       if (frame_->decode_error_flags || (frame_->flags & AV_FRAME_FLAG_CORRUPT)) ++damaged_;
-      bool ok = EnsureResampler(error) &&
-                Convert(const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples, out, error);
+      if (!decided_) {
+        decided_ = true;
+        direct_ = IsDirect(*frame_);
+      }
+      bool ok = direct_ ? (IsDirect(*frame_) ? Append(*frame_, out, error)
+                                             : Fail(error, "the audio format changes within the file"))
+                        : EnsureResampler(error) &&
+                              Convert(const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples, out,
+                                      error);
       av_frame_unref(frame_.get());
       if (!ok) return false;
     }
+  }
+
+  // Float audio already at the mixer's rate (mono or stereo) needs no
+  // resampler: it is interleaved and rounded to 16 bits here, the same way
+  // for a whole decode and for one in pieces.
+  static bool IsDirect(const AVFrame& f) {
+    int channels = f.ch_layout.nb_channels;
+    return f.sample_rate == AudioClip::kRate && (channels == 1 || channels == 2) &&
+           (f.format == AV_SAMPLE_FMT_FLTP || f.format == AV_SAMPLE_FMT_FLT);
+  }
+
+  static bool Append(const AVFrame& f, Samples& out, std::string& error) {
+    const int n = f.nb_samples;
+    if (n <= 0) return true;
+    size_t at = out.size();
+    if (static_cast<long long>(at) + 2LL * n > kMaxSamples)
+      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+    out.resize(at + 2 * static_cast<size_t>(n));
+    std::int16_t* dst = out.data() + at;
+    const bool planar = f.format == AV_SAMPLE_FMT_FLTP;
+    const bool mono = f.ch_layout.nb_channels == 1;
+    const auto* l = reinterpret_cast<const float*>(f.extended_data[0]);
+    const auto* r = mono ? l : planar ? reinterpret_cast<const float*>(f.extended_data[1]) : l + 1;
+    const int stride = planar || mono ? 1 : 2;
+    for (int i = 0; i < n; ++i) {
+      dst[2 * i] = FloatToSample(l[i * stride]);
+      dst[2 * i + 1] = FloatToSample(r[i * stride]);
+    }
+    return true;
+  }
+
+  // A long MP3 decodes in pieces on several threads. An MP3 frame leans on
+  // the few before it (the bit reservoir, the overlap of its transforms), so
+  // each piece starts a few frames early and drops what those give: the
+  // joined result is the same, sample for sample, as one decoder's.
+  static constexpr int kWarmUpPackets = 8;
+  static constexpr size_t kMinPacketsAPiece = 500;  // ~12 s of sound
+
+  static int DefaultPieces() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores / 2, 1u, 4u));
+  }
+
+  struct PacketList {
+    std::vector<AVPacket*> items;
+    ~PacketList() {
+      for (AVPacket* p : items) av_packet_free(&p);
+    }
+  };
+
+  bool ReadAll(const std::string& path, std::string& error) {
+    int rc;
+    while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
+      if (packet_->stream_index != stream_) {
+        av_packet_unref(packet_.get());
+        continue;
+      }
+      AVPacket* kept = av_packet_alloc();
+      if (!kept) return Fail(error, "out of memory");
+      av_packet_move_ref(kept, packet_.get());
+      packets_.items.push_back(kept);
+    }
+    if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
+    return true;
+  }
+
+  struct Piece {
+    size_t begin = 0, end = 0;
+    Samples pcm;
+    int damaged = 0;
+    std::string error;
+  };
+
+  static void DecodePiece(const AVCodec* codec, const AVCodecParameters* par, const std::vector<AVPacket*>& packets,
+                          bool last, Piece& piece) {
+    std::unique_ptr<AVCodecContext, CodecFreer> ctx(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    int rc;
+    if (!ctx || !frame) {
+      piece.error = "out of memory";
+      return;
+    }
+    if ((rc = avcodec_parameters_to_context(ctx.get(), par)) < 0 || (rc = avcodec_open2(ctx.get(), codec, nullptr)) < 0) {
+      piece.error = "cannot decode: " + AvError(rc);
+      return;
+    }
+    const size_t from = piece.begin > kWarmUpPackets ? piece.begin - kWarmUpPackets : 0;
+    const int64_t keepFrom = packets[piece.begin]->pts;
+    auto drain = [&](bool warm) {
+      while ((rc = avcodec_receive_frame(ctx.get(), frame.get())) != AVERROR(EAGAIN) && rc != AVERROR_EOF) {
+        if (rc < 0) {
+          piece.damaged += warm ? 0 : 1;
+          return true;
+        }
+        bool early = piece.begin > 0 && frame->pts < keepFrom;
+        bool ok = true;
+        if (!early) {
+          if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT)) ++piece.damaged;
+          ok = IsDirect(*frame) ? Append(*frame, piece.pcm, piece.error)
+                                : Fail(piece.error, "the audio format changes within the file");
+        }
+        av_frame_unref(frame.get());
+        if (!ok) return false;
+      }
+      return true;
+    };
+    for (size_t i = from; i < piece.end; ++i) {
+      bool warm = i < piece.begin;
+      int sent = avcodec_send_packet(ctx.get(), packets[i]);
+      if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        piece.damaged += warm ? 0 : 1;
+        continue;
+      }
+      if (!drain(warm)) return;
+    }
+    avcodec_send_packet(ctx.get(), nullptr);
+    drain(false);
+    (void)last;
+  }
+
+  bool DecodeInPieces(const AVCodec* codec, const AVCodecParameters* par, int pieces, Samples& out,
+                      std::string& error) {
+    const std::vector<AVPacket*>& packets = packets_.items;
+    const size_t n = packets.size();
+    // Each piece finds where it starts by time stamps: a stream without them is decoded whole.
+    bool stamped = std::all_of(packets.begin(), packets.end(), [](const AVPacket* p) { return p->pts != AV_NOPTS_VALUE; });
+    size_t count = stamped ? std::min<size_t>(static_cast<size_t>(pieces), n / kMinPacketsAPiece) : 1;
+    count = std::max<size_t>(count, 1);
+    std::vector<Piece> parts(count);
+    for (size_t k = 0; k < count; ++k) {
+      parts[k].begin = n * k / count;
+      parts[k].end = n * (k + 1) / count;
+    }
+    {
+      std::vector<std::thread> workers;
+      for (size_t k = 1; k < count; ++k)
+        workers.emplace_back(DecodePiece, codec, par, std::cref(packets), k + 1 == count, std::ref(parts[k]));
+      DecodePiece(codec, par, packets, count == 1, parts[0]);
+      for (auto& w : workers) w.join();
+    }
+    size_t total = 0;
+    for (const Piece& piece : parts) {
+      if (!piece.error.empty()) return Fail(error, piece.error);
+      damaged_ += piece.damaged;
+      total += piece.pcm.size();
+    }
+    if (static_cast<long long>(total) > kMaxSamples)
+      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+    out.clear();
+    out.reserve(total);
+    for (Piece& piece : parts) {
+      out.insert(out.end(), piece.pcm.begin(), piece.pcm.end());
+      Samples().swap(piece.pcm);  // freed as it is copied: the peak stays near one song
+    }
+    return true;
   }
 
   // Built from the first decoded frame, whose layout is the truth (stream
@@ -188,15 +361,21 @@ class Decoder {
   std::unique_ptr<AVPacket, PacketFreer> packet_;
   std::unique_ptr<AVFrame, FrameFreer> frame_;
   std::unique_ptr<SwrContext, SwrFreer> swr_;
+  PacketList packets_;
   int stream_ = -1;
   int damaged_ = 0;
+  bool decided_ = false, direct_ = false;
+
+ public:
+  int pieces_ = 0;  // 0: as many as the machine suits
 };
 
 }  // namespace
 
-bool DecodeFile(const std::string& path, Samples& out, std::string& error) {
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces) {
   QuietFfmpegOnce();
   Decoder d;
+  d.pieces_ = pieces;
   if (d.Run(path, out, error)) return true;
   out.clear();
   out.shrink_to_fit();

@@ -399,6 +399,9 @@ void BuildStage(SceneObject& root, const std::string& id) {
   auto data = ReadJson("maps/" + id);
   if (!data) return;
   const Json& d = *data;
+  // First: the song's tracks decode while the pictures and singers go up.
+  map->musicInst = SongClip(d, "musicInst");
+  map->musicVoice = SongClip(d, "musicVoice");
 
   // A stage that swaps maps during the song keeps its own look (background,
   // singers, judgement text) on a map of its own, the first of its plan, so a
@@ -437,8 +440,6 @@ void BuildStage(SceneObject& root, const std::string& id) {
   map->tapEffect = JsonString(d, "tapEffect");
   map->backgroundMusicStart = Clip(d, "backgroundMusicStart");
   map->backgroundMusicEnd = Clip(d, "backgroundMusicEnd");
-  map->musicInst = SongClip(d, "musicInst");
-  map->musicVoice = SongClip(d, "musicVoice");
   const float viewHeight = 2 * static_cast<float>(JsonNumber(d, "cameraSize", 5.333));
   if (std::string video = JsonString(d, "video"); !video.empty()) {
     // In front of the painted background, behind the singers.
