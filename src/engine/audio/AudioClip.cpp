@@ -7,7 +7,6 @@
 
 namespace nf {
 namespace audio {
-
 std::string ClipNameOf(std::string_view path) {
   size_t slash = path.find_last_of("/\\");
   std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);

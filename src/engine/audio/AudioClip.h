@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Async.h"
@@ -34,6 +36,16 @@ struct SampleAllocator {
   SampleAllocator(const SampleAllocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(AllocateSampleMemory(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) { FreeSampleMemory(p, n * sizeof(T)); }
+  // Growing leaves new samples unset: a decode writes them all, and pages
+  // nobody wrote yet cost no memory.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const SampleAllocator<U>&) const { return true; }
 };

@@ -1,5 +1,6 @@
 // FFmpeg decoding of whole files into mixer-ready 16-bit PCM.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -178,7 +180,13 @@ class Decoder {
     if (static_cast<long long>(at) + 2LL * n > kMaxSamples)
       return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
     out.resize(at + 2 * static_cast<size_t>(n));
-    std::int16_t* dst = out.data() + at;
+    Write(f, out.data() + at);
+    return true;
+  }
+
+  // Interleaves and rounds one frame into dst (2 * nb_samples values).
+  static void Write(const AVFrame& f, std::int16_t* dst) {
+    const int n = f.nb_samples;
     const bool planar = f.format == AV_SAMPLE_FMT_FLTP;
     const bool mono = f.ch_layout.nb_channels == 1;
     const auto* l = reinterpret_cast<const float*>(f.extended_data[0]);
@@ -188,7 +196,6 @@ class Decoder {
       dst[2 * i] = FloatToSample(l[i * stride]);
       dst[2 * i + 1] = FloatToSample(r[i * stride]);
     }
-    return true;
   }
 
   // A long MP3 decodes in pieces on several threads. An MP3 frame leans on
@@ -226,15 +233,20 @@ class Decoder {
     return true;
   }
 
+  // A piece writes straight into its own stretch of the song's buffer, where
+  // its frames fall if every frame before it is whole; a frame short of that
+  // leaves a gap, closed once all are done.
   struct Piece {
-    size_t begin = 0, end = 0;
-    Samples pcm;
+    size_t begin = 0, end = 0;  // packets
+    std::int16_t* dst = nullptr;
+    size_t room = 0, used = 0;  // samples
     int damaged = 0;
+    bool overflow = false;
     std::string error;
   };
 
   static void DecodePiece(const AVCodec* codec, const AVCodecParameters* par, const std::vector<AVPacket*>& packets,
-                          bool last, Piece& piece) {
+                          Piece& piece) {
     std::unique_ptr<AVCodecContext, CodecFreer> ctx(avcodec_alloc_context3(codec));
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     int rc;
@@ -258,8 +270,16 @@ class Decoder {
         bool ok = true;
         if (!early) {
           if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT)) ++piece.damaged;
-          ok = IsDirect(*frame) ? Append(*frame, piece.pcm, piece.error)
-                                : Fail(piece.error, "the audio format changes within the file");
+          size_t n = 2 * static_cast<size_t>(std::max(frame->nb_samples, 0));
+          if (!IsDirect(*frame)) {
+            ok = Fail(piece.error, "the audio format changes within the file");
+          } else if (piece.used + n > piece.room) {
+            piece.overflow = true;
+            ok = false;
+          } else {
+            Write(*frame, piece.dst + piece.used);
+            piece.used += n;
+          }
         }
         av_frame_unref(frame.get());
         if (!ok) return false;
@@ -277,43 +297,72 @@ class Decoder {
     }
     avcodec_send_packet(ctx.get(), nullptr);
     drain(false);
-    (void)last;
+  }
+
+  // The collected packets through the one decoder, as for a file too odd to split.
+  bool DecodeCollected(Samples& out, std::string& error) {
+    for (AVPacket* p : packets_.items) {
+      int sent = avcodec_send_packet(ctx_.get(), p);
+      if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        ++damaged_;
+        continue;
+      }
+      if (!Drain(out, error)) return false;
+    }
+    avcodec_send_packet(ctx_.get(), nullptr);
+    return Drain(out, error) && (!swr_ || Convert(nullptr, 0, out, error));
   }
 
   bool DecodeInPieces(const AVCodec* codec, const AVCodecParameters* par, int pieces, Samples& out,
                       std::string& error) {
     const std::vector<AVPacket*>& packets = packets_.items;
     const size_t n = packets.size();
-    // Each piece finds where it starts by time stamps: a stream without them is decoded whole.
+    // Each piece finds where it starts by time stamps and its place by the
+    // frame size: a stream without them is decoded whole.
     bool stamped = std::all_of(packets.begin(), packets.end(), [](const AVPacket* p) { return p->pts != AV_NOPTS_VALUE; });
-    size_t count = stamped ? std::min<size_t>(static_cast<size_t>(pieces), n / kMinPacketsAPiece) : 1;
-    count = std::max<size_t>(count, 1);
+    const size_t frameSize = par->frame_size > 0 ? static_cast<size_t>(par->frame_size) : 0;
+    const size_t count = std::min<size_t>(static_cast<size_t>(pieces), n / kMinPacketsAPiece);
+    if (!stamped || frameSize == 0 || count < 2) return DecodeCollected(out, error);
+    // The encoder delay the first packet asks to drop shifts every later piece.
+    size_t skip = 0;
+    size_t sideSize = 0;
+    if (const uint8_t* side = av_packet_get_side_data(packets[0], AV_PKT_DATA_SKIP_SAMPLES, &sideSize); side && sideSize >= 4)
+      skip = std::min<size_t>(AV_RL32(side), frameSize);
+    if (static_cast<long long>(2 * n * frameSize) > kMaxSamples)
+      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
     std::vector<Piece> parts(count);
+    out.clear();
+    out.resize(2 * (n * frameSize - skip));
     for (size_t k = 0; k < count; ++k) {
       parts[k].begin = n * k / count;
       parts[k].end = n * (k + 1) / count;
+      size_t at = k == 0 ? 0 : 2 * (parts[k].begin * frameSize - skip);
+      size_t to = k + 1 == count ? out.size() : 2 * (parts[k].end * frameSize - skip);
+      parts[k].dst = out.data() + at;
+      parts[k].room = to - at;
     }
     {
       std::vector<std::thread> workers;
       for (size_t k = 1; k < count; ++k)
-        workers.emplace_back(DecodePiece, codec, par, std::cref(packets), k + 1 == count, std::ref(parts[k]));
-      DecodePiece(codec, par, packets, count == 1, parts[0]);
+        workers.emplace_back(DecodePiece, codec, par, std::cref(packets), std::ref(parts[k]));
+      DecodePiece(codec, par, packets, parts[0]);
       for (auto& w : workers) w.join();
+    }
+    for (const Piece& piece : parts) {
+      if (!piece.error.empty()) return Fail(error, piece.error);
+      if (piece.overflow) {
+        // Frames larger than the stream says: decoded again in one go.
+        out.clear();
+        return DecodeCollected(out, error);
+      }
     }
     size_t total = 0;
     for (const Piece& piece : parts) {
-      if (!piece.error.empty()) return Fail(error, piece.error);
       damaged_ += piece.damaged;
-      total += piece.pcm.size();
+      if (piece.dst != out.data() + total) std::memmove(out.data() + total, piece.dst, piece.used * sizeof(std::int16_t));
+      total += piece.used;
     }
-    if (static_cast<long long>(total) > kMaxSamples)
-      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
-    out.clear();
-    out.reserve(total);
-    for (Piece& piece : parts) {
-      out.insert(out.end(), piece.pcm.begin(), piece.pcm.end());
-      Samples().swap(piece.pcm);  // freed as it is copied: the peak stays near one song
-    }
+    out.resize(total);
     return true;
   }
 
