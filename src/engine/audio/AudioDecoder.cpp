@@ -60,6 +60,9 @@ constexpr long long kMaxSamples =
 
 class Decoder {
  public:
+  /// `pieces`: how many parts a long MP3 may decode in at once; 0 as the machine suits.
+  explicit Decoder(int pieces) : pieces_(pieces) {}
+
   bool Run(const std::string& path, Samples& out, std::string& error) {
     AVFormatContext* rawFmt = nullptr;
     // A PCM WAV asks for its data to be probed for hidden formats: by default
@@ -88,31 +91,24 @@ class Decoder {
     if (!packet_ || !frame_) return Fail(error, "out of memory");
 
     out.clear();
-    // Sized once from the header: growing by doubling would hold two copies
-    // of a long song at its peak, and most of the second one unused.
     double expected = HeaderSeconds();
-    if (expected > 0 && expected <= AudioClip::kMaxSeconds)
-      out.reserve(2 * static_cast<size_t>((expected + kReserveSlackSeconds) * AudioClip::kRate));
     const AVCodecParameters* par = fmt_->streams[stream_]->codecpar;
     const int pieces = pieces_ > 0 ? pieces_ : DefaultPieces();
     if (par->codec_id == AV_CODEC_ID_MP3 && par->sample_rate == AudioClip::kRate && pieces > 1) {
       if (!ReadAll(path, error)) return false;
       if (!DecodeInPieces(codec, par, pieces, out, error)) return false;
     } else {
+      // Sized once from the header: growing by doubling would hold two copies
+      // of a long song at its peak, and most of the second one unused.
+      if (expected > 0 && expected <= AudioClip::kMaxSeconds)
+        out.reserve(2 * static_cast<size_t>((expected + kReserveSlackSeconds) * AudioClip::kRate));
       while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
-        bool ours = packet_->stream_index == stream_;
-        int sent = ours ? avcodec_send_packet(ctx_.get(), packet_.get()) : 0;
+        bool ok = packet_->stream_index != stream_ || SendAndDrain(packet_.get(), out, error);
         av_packet_unref(packet_.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN)) {
-          ++damaged_;
-          continue;
-        }
-        if (ours && !Drain(out, error)) return false;
+        if (!ok) return false;
       }
       if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
-      avcodec_send_packet(ctx_.get(), nullptr);
-      if (!Drain(out, error)) return false;
-      if (swr_ && !Convert(nullptr, 0, out, error)) return false;
+      if (!Flush(out, error)) return false;
     }
     if (out.empty()) return Fail(error, "no audio decoded from " + path);
     // A damaged file is refused whole: playing on with holes or a missing
@@ -141,6 +137,28 @@ class Decoder {
     return 0;
   }
 
+  static bool TooLong(std::string& error) {
+    return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+  }
+
+  static bool Corrupt(const AVFrame& f) { return f.decode_error_flags || (f.flags & AV_FRAME_FLAG_CORRUPT); }
+
+  // One packet of the stream into the decoder; a packet it refuses counts as damage.
+  bool SendAndDrain(const AVPacket* packet, Samples& out, std::string& error) {
+    int sent = avcodec_send_packet(ctx_.get(), packet);
+    if (sent < 0 && sent != AVERROR(EAGAIN)) {
+      ++damaged_;
+      return true;
+    }
+    return Drain(out, error);
+  }
+
+  // The end of the stream: what the decoder and the resampler still hold.
+  bool Flush(Samples& out, std::string& error) {
+    avcodec_send_packet(ctx_.get(), nullptr);
+    return Drain(out, error) && (!swr_ || Convert(nullptr, 0, out, error));
+  }
+
   bool Drain(Samples& out, std::string& error) {
     for (;;) {
       int rc = avcodec_receive_frame(ctx_.get(), frame_.get());
@@ -149,7 +167,7 @@ class Decoder {
         ++damaged_;
         return true;
       }
-      if (frame_->decode_error_flags || (frame_->flags & AV_FRAME_FLAG_CORRUPT)) ++damaged_;
+      if (Corrupt(*frame_)) ++damaged_;
       if (!decided_) {
         decided_ = true;
         direct_ = IsDirect(*frame_);
@@ -178,7 +196,7 @@ class Decoder {
     if (n <= 0) return true;
     size_t at = out.size();
     if (static_cast<long long>(at) + 2LL * n > kMaxSamples)
-      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+      return TooLong(error);
     out.resize(at + 2 * static_cast<size_t>(n));
     Write(f, out.data() + at);
     return true;
@@ -269,7 +287,7 @@ class Decoder {
         bool early = piece.begin > 0 && frame->pts < keepFrom;
         bool ok = true;
         if (!early) {
-          if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT)) ++piece.damaged;
+          if (Corrupt(*frame)) ++piece.damaged;
           size_t n = 2 * static_cast<size_t>(std::max(frame->nb_samples, 0));
           if (!IsDirect(*frame)) {
             ok = Fail(piece.error, "the audio format changes within the file");
@@ -301,16 +319,9 @@ class Decoder {
 
   // The collected packets through the one decoder, as for a file too odd to split.
   bool DecodeCollected(Samples& out, std::string& error) {
-    for (AVPacket* p : packets_.items) {
-      int sent = avcodec_send_packet(ctx_.get(), p);
-      if (sent < 0 && sent != AVERROR(EAGAIN)) {
-        ++damaged_;
-        continue;
-      }
-      if (!Drain(out, error)) return false;
-    }
-    avcodec_send_packet(ctx_.get(), nullptr);
-    return Drain(out, error) && (!swr_ || Convert(nullptr, 0, out, error));
+    for (const AVPacket* p : packets_.items)
+      if (!SendAndDrain(p, out, error)) return false;
+    return Flush(out, error);
   }
 
   bool DecodeInPieces(const AVCodec* codec, const AVCodecParameters* par, int pieces, Samples& out,
@@ -329,7 +340,7 @@ class Decoder {
     if (const uint8_t* side = av_packet_get_side_data(packets[0], AV_PKT_DATA_SKIP_SAMPLES, &sideSize); side && sideSize >= 4)
       skip = std::min<size_t>(AV_RL32(side), frameSize);
     if (static_cast<long long>(2 * n * frameSize) > kMaxSamples)
-      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+      return TooLong(error);
     std::vector<Piece> parts(count);
     out.clear();
     out.resize(2 * (n * frameSize - skip));
@@ -396,7 +407,7 @@ class Decoder {
     if (room <= 0) return true;
     size_t at = out.size();
     if (static_cast<long long>(at) + 2LL * room > kMaxSamples)
-      return Fail(error, "longer than " + std::to_string(AudioClip::kMaxSeconds) + " seconds");
+      return TooLong(error);
     out.resize(at + 2 * static_cast<size_t>(room));
     auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
     int got = swr_convert(swr_.get(), &dst, room, in, inFrames);
@@ -414,17 +425,14 @@ class Decoder {
   int stream_ = -1;
   int damaged_ = 0;
   bool decided_ = false, direct_ = false;
-
- public:
-  int pieces_ = 0;  // 0: as many as the machine suits
+  int pieces_ = 0;
 };
 
 }  // namespace
 
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces) {
   QuietFfmpegOnce();
-  Decoder d;
-  d.pieces_ = pieces;
+  Decoder d(pieces);
   if (d.Run(path, out, error)) return true;
   out.clear();
   out.shrink_to_fit();
