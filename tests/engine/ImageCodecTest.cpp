@@ -45,5 +45,47 @@ TEST(ImageCodecTest, RefusesWhatIsNoUsablePicture) {
   EXPECT_FALSE(ImageCodec::PeekSize({0x89, 'P', 'N'}));                 // cut off
 }
 
+// A PNG with `chunk` (type and data, CRC left zero) put right after IHDR.
+std::vector<std::uint8_t> WithChunk(std::vector<std::uint8_t> png, const std::string& type, size_t dataSize) {
+  std::vector<std::uint8_t> chunk = {0, 0, 0, static_cast<std::uint8_t>(dataSize)};
+  chunk.insert(chunk.end(), type.begin(), type.end());
+  chunk.resize(chunk.size() + dataSize + 4);
+  png.insert(png.begin() + 8 + 25, chunk.begin(), chunk.end());
+  return png;
+}
+
+// Only such PNGs go through libpng's simple reader; anything it would read
+// other than SDL_image does keeps to SDL_image.
+TEST(ImageCodecTest, APlainPngIsEightBitRgbOrRgbaWithNothingThatChangesColours) {
+  auto png = ImageCodec::EncodePng(Checker(4, 4));
+  ASSERT_TRUE(png);
+  auto withIhdrByte = [&](size_t at, std::uint8_t v) {
+    auto b = *png;
+    b[8 + 8 + at] = v;
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool plain;
+  } cases[] = {
+      {"as encoded", *png, true},
+      {"a text chunk", WithChunk(*png, "tEXt", 6), true},
+      {"a gamma chunk", WithChunk(*png, "gAMA", 4), false},
+      {"a colour profile", WithChunk(*png, "iCCP", 9), false},
+      {"a transparency key", WithChunk(*png, "tRNS", 6), false},
+      {"16 bits a channel", withIhdrByte(8, 16), false},
+      {"a palette", withIhdrByte(9, 3), false},
+      {"grey", withIhdrByte(9, 0), false},
+      {"RGB", withIhdrByte(9, 2), true},
+      {"cut off before the image data", std::vector<std::uint8_t>(png->begin(), png->begin() + 33), false},
+      {"no PNG", {'{', '}'}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ImageCodec::IsPlainPng(c.bytes), c.plain);
+  }
+}
+
 }  // namespace
 }  // namespace nf

@@ -12,6 +12,7 @@
 
 #include "engine/anim/SpriteAtlas.h"
 #include "engine/io/Files.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Texture.h"
 #include "support/TestEngine.h"
@@ -45,6 +46,32 @@ class PictureLoadsTest : public test::EngineTest {
   test::TempDir assets_{"nf-pictures"};
   std::string previous_;
 };
+
+// A plain PNG is read by libpng straight into the texture layout, any other
+// by SDL_image and converted: the pixels must not tell which.
+TEST_F(PictureLoadsTest, BothPictureReadersGiveTheSamePixels) {
+  DecodedImage img{7, 5, std::vector<std::uint8_t>(7 * 5 * 4)};
+  for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = static_cast<std::uint8_t>(i * 37 + i / 4);
+  auto png = ImageCodec::EncodePng(img);
+  ASSERT_TRUE(png);
+  ASSERT_TRUE(ImageCodec::IsPlainPng(*png));
+  // The same picture with a private one-byte chunk after its header: a chunk
+  // the check does not know sends it to SDL_image.
+  std::vector<std::uint8_t> other = *png;
+  const std::uint8_t unknown[] = {0, 0, 0, 1, 'x', 'x', 'X', 'x', 0, 0x24, 0x42, 0x58, 0x96};
+  other.insert(other.begin() + 33, std::begin(unknown), std::end(unknown));
+  ASSERT_FALSE(ImageCodec::IsPlainPng(other));
+  ASSERT_TRUE(Files::WriteBytes(assets_ / "pics/plain.png", *png));
+  ASSERT_TRUE(Files::WriteBytes(assets_ / "pics/other.png", other));
+  auto plain = Texture::Load("pics/plain"), viaSdl = Texture::Load("pics/other");
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(viaSdl);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      Color a = plain->GetPixel(x, y), b = viaSdl->GetPixel(x, y);
+      EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+    }
+}
 
 TEST_F(PictureLoadsTest, OneFileIsOneTextureWhileHeld) {
   auto a = Texture::Load("pics/red");

@@ -19,16 +19,42 @@ std::string SizeText(long w, long h) { return "picture size " + std::to_string(w
 
 std::vector<std::uint8_t>& Sink(SDL_RWops* c) { return *static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1); }
 
+const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool HasPngSignature(const std::vector<std::uint8_t>& b) {
+  return b.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, b.begin());
+}
+
+// Big-endian unsigned number of `n` bytes at `at` (the caller checks the size).
+long BigEndian(const std::vector<std::uint8_t>& b, size_t at, int n) {
+  long v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+  return v;
+}
+
 }  // namespace
 
+bool ImageCodec::IsPlainPng(const std::vector<std::uint8_t>& b) {
+  if (!HasPngSignature(b)) return false;
+  size_t at = 8;
+  for (int chunks = 0; chunks < 64 && at + 8 <= b.size(); ++chunks) {
+    size_t length = static_cast<size_t>(BigEndian(b, at, 4));
+    std::string type(reinterpret_cast<const char*>(&b[at + 4]), 4);
+    if (type == "IDAT") return true;
+    if (type == "IHDR") {
+      if (length != 13 || at + 8 + 13 > b.size() || b[at + 16] != 8 || (b[at + 17] != 2 && b[at + 17] != 6)) return false;
+    } else if (type != "bKGD" && type != "pHYs" && type != "tEXt" && type != "zTXt" && type != "iTXt" &&
+               type != "tIME") {
+      return false;
+    }
+    at += 12 + length;
+  }
+  return false;
+}
+
 std::optional<std::pair<long, long>> ImageCodec::PeekSize(const std::vector<std::uint8_t>& b) {
-  auto be = [&](size_t at, int n) {
-    long v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
-    return v;
-  };
-  static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (b.size() >= 24 && std::equal(png, png + 8, b.begin()) && std::memcmp(&b[12], "IHDR", 4) == 0)
+  auto be = [&](size_t at, int n) { return BigEndian(b, at, n); };
+  if (b.size() >= 24 && HasPngSignature(b) && std::memcmp(&b[12], "IHDR", 4) == 0)
     return std::pair{be(16, 4), be(20, 4)};
   if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
     // Walk the marker segments up to the frame header.

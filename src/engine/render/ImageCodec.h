@@ -22,6 +22,10 @@ class ImageCodec {
   /// Width and height a PNG or JPEG header claims, read without decoding;
   /// nothing for other or cut-off data.
   static std::optional<std::pair<long, long>> PeekSize(const std::vector<std::uint8_t>& bytes);
+  /// Whether a PNG is 8-bit RGB or RGBA with no chunk before its image data
+  /// that changes colours (gamma, profiles, transparency keys): libpng's simple
+  /// reader then gives exactly the pixels SDL_image does.
+  static bool IsPlainPng(const std::vector<std::uint8_t>& bytes);
   /// Decodes to RGBA. A picture wider or taller than maxSide is refused before
   /// it is decoded when its header says so (a few bytes can claim a huge one).
   /// Nothing, with the reason in `why`, for anything that is not a usable picture.

@@ -5,14 +5,16 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/render/AssetFiles.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Renderer.h"
 
@@ -91,46 +93,15 @@ void RememberLoadedPicture(const std::string& file, const std::shared_ptr<Textur
 }
 
 namespace {
-// Whether libpng's simple reader gives exactly the pixels SDL_image and a
-// conversion would: 8-bit RGB or RGBA, with no chunk that changes colours
-// (gamma, profiles, transparency keys) before the image data.
-bool IsPlainPng(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
-  unsigned char head[8];
-  bool plain = std::fread(head, 1, 8, f) == 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
-  for (int chunks = 0; plain && chunks < 64; ++chunks) {
-    unsigned char c[8];
-    if (std::fread(c, 1, 8, f) != 8) {
-      plain = false;
-      break;
-    }
-    unsigned long length = (static_cast<unsigned long>(c[0]) << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
-    std::string type(reinterpret_cast<char*>(c + 4), 4);
-    if (type == "IDAT") break;
-    if (type == "IHDR") {
-      unsigned char h[13];
-      plain = length == 13 && std::fread(h, 1, 13, f) == 13 && h[8] == 8 && (h[9] == 2 || h[9] == 6);
-      length = 0;
-    } else if (type != "bKGD" && type != "pHYs" && type != "tEXt" && type != "zTXt" && type != "iTXt" &&
-               type != "tIME") {
-      plain = false;
-    }
-    plain = plain && std::fseek(f, static_cast<long>(length) + 4, SEEK_CUR) == 0;
-  }
-  std::fclose(f);
-  return plain;
-}
-
 // Straight into the texture's own layout: no second copy of the picture
 // while it is converted (several big pictures decode at once at a match's load).
-SDL_Surface* DecodePlainPng(const std::string& file) {
+SDL_Surface* DecodePlainPng(const std::vector<std::uint8_t>& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return nullptr;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
   image.format = PNG_FORMAT_BGRA;  // ARGB8888 in memory on a little-endian machine
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height), 32, kFormat);
   if (!s || !png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
     png_image_free(&image);
     if (s) SDL_FreeSurface(s);
@@ -141,9 +112,12 @@ SDL_Surface* DecodePlainPng(const std::string& file) {
 }  // namespace
 
 SDL_Surface* DecodePicture(const std::string& file, std::string& error) {
-  if (SDL_BYTEORDER == SDL_LIL_ENDIAN && IsPlainPng(file))
-    if (SDL_Surface* s = DecodePlainPng(file)) return s;
-  SDL_Surface* s = IMG_Load(file.c_str());
+  // Read once: the same bytes are checked, then decoded by either reader.
+  std::optional<std::vector<std::uint8_t>> bytes = Files::ReadBytes(file);
+  if (bytes && SDL_BYTEORDER == SDL_LIL_ENDIAN && ImageCodec::IsPlainPng(*bytes))
+    if (SDL_Surface* s = DecodePlainPng(*bytes)) return s;
+  SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : IMG_Load(file.c_str());
   if (!s) {
     error = std::string("Texture could not load ") + file + ": " + IMG_GetError();
     return nullptr;
