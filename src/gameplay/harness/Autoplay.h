@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace nf {
@@ -34,8 +35,10 @@ class Autoplay : public Component {
   void BuildPlan(GameController& gc);
   static int FingerOf(int lane) { return 20 + lane; }
 
-  GameController* planned_ = nullptr;
-  GameController* listened_ = nullptr;
+  // Handles, not pointers: the next song's controller may be made where the
+  // last one was, and must still read as a new match.
+  Handle<GameController> planned_;
+  Handle<GameController> listened_;
   std::vector<Press> spawned_;  // generated notes not yet in the plan
   std::vector<Press> plan_;
   size_t next_ = 0;
