@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Json.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace nf {
@@ -53,7 +54,9 @@ class MatchJob : public Component {
 
  private:
   void Done(int code, const std::string& line, bool toError);
-  GameController* watched_ = nullptr;
+  // A handle, not a pointer: the next match's controller may be made where
+  // the last one was, and must still read as a new match.
+  Handle<GameController> watched_;
   bool menus_ = false;
   double waitingSince_ = -1;
   double chartLength_ = 0;
