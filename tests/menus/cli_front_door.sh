@@ -4,14 +4,7 @@
 # the free-play list again, with a picture of each screen. The result line
 # must name the song and hard.
 set -uo pipefail
-exe=$1
-shots=${2:-}
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-[ -n "$shots" ] || shots="$data/shots"
-mkdir -p "$shots"
-fail() { echo "$1"; tail -8 "$data/err" 2>/dev/null; exit 1; }
-source "$(dirname "$0")/../support/is_png.sh"
+source "$(dirname "$0")/../support/journey.sh"
 [ -e "${NOTEFALL_ASSETS:-}/Level/linh_mua-dem-ha-noi.json" ] || { echo "the song is not packaged"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1
 

@@ -7,14 +7,7 @@
 #  3. event -> play week 0 -> claim its reward -> a new process on the same
 #     data folder shows the rewards unlocked in their selectors.
 set -uo pipefail
-exe=$1
-shots=${2:-}
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-[ -n "$shots" ] || shots="$data/shots"
-mkdir -p "$shots"
-fail() { echo "$1"; tail -8 "$data/err" 2>/dev/null; exit 1; }
-source "$(dirname "$0")/../support/is_png.sh"
+source "$(dirname "$0")/../support/journey.sh"
 pref() { python3 -c 'import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("select * from prefs where key=?", (sys.argv[2],)).fetchone(); print(r[2] if r and r[2] is not None else (r[3] if r and r[3] is not None else (r[4] if r else "")))' "$1/prefs.sqlite3" "$2"; }
 [ -e "${NOTEFALL_ASSETS:-}/Data/EventSongData.json" ] || { echo "the event is not packaged"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1
