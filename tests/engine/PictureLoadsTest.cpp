@@ -16,6 +16,7 @@
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Texture.h"
 #include "support/TestEngine.h"
+#include "support/WindowLikePlatform.h"
 
 namespace nf {
 namespace {
@@ -127,6 +128,43 @@ TEST_F(PictureLoadsTest, BatchOnARealClockCompletesLaterOnce) {
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(request->failures, 0);
   EXPECT_EQ(request->textures[1]->GetPixel(0, 0), (Color{0, 0, 1, 1}));
+}
+
+Task PrepareThenMark(std::shared_ptr<PictureRequest> request, bool* prepared) {
+  co_await PreparePictures(std::move(request), 1000);
+  *prepared = true;
+}
+
+// A loader awaiting its pictures: headless it goes on at once; in a window
+// frames pass until the batch is decoded, and only then does it go on.
+TEST_F(PictureLoadsTest, PreparingPicturesWaitsForTheBatchOnlyInAWindow) {
+  bool prepared = false;
+  auto headless = Texture::LoadAsync({"pics/red", "pics/blue"});
+  Tasks::Start(PrepareThenMark(headless, &prepared));
+  EXPECT_TRUE(prepared) << "a headless load lost a frame";
+
+  engine->Shutdown();
+  engine.reset();
+  test::TempDir data;
+  EngineConfig config;
+  config.dataDir = data.path();
+  auto window = std::make_unique<Engine>(config, std::make_unique<test::WindowLikePlatform>());
+  ASSERT_TRUE(window->Init());
+  Write("pics/green", 0, 255, 0);  // not decoded yet
+  prepared = false;
+  auto request = Texture::LoadAsync({"pics/green", "pics/red"});
+  ASSERT_FALSE(request->isDone());
+  Tasks::Start(PrepareThenMark(request, &prepared));
+  EXPECT_FALSE(prepared);
+  for (int i = 0; i < 5000 && !prepared; ++i) {
+    window->Step();
+    EXPECT_TRUE(!prepared || request->isDone()) << "went on before the pictures were decoded";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(prepared);
+  ASSERT_TRUE(request->textures[0]);
+  EXPECT_EQ(request->textures[0]->GetPixel(0, 0), (Color{0, 1, 0, 1}));
+  window->Shutdown();
 }
 
 TEST_F(PictureLoadsTest, ShutdownWithABatchInFlightDropsIt) {

@@ -70,7 +70,7 @@ void EngineTest::SetUp() {
   dataDir = std::make_unique<TempDir>();
   config.headless = true;
   if (config.dataDir.empty()) config.dataDir = dataDir->path();
-  engine = std::make_unique<Engine>(config);
+  engine = std::make_unique<Engine>(config, makePlatform ? makePlatform() : nullptr);
   ASSERT_TRUE(engine->Init());
   Time::SetTimeScale(1);
 }

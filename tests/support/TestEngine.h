@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ class EngineTest : public ::testing::Test {
   /// Config for the engine SetUp makes; change it in a fixture's SetUp before
   /// calling EngineTest::SetUp.
   EngineConfig config;
+  /// When set, the engine runs on this platform instead of the headless one.
+  std::function<std::unique_ptr<Platform>()> makePlatform;
 
   std::unique_ptr<TempDir> dataDir;
   std::unique_ptr<Engine> engine;

@@ -45,6 +45,12 @@ Engine* Engine::Instance() { return gEngine; }
 
 bool Engine::headless() const { return platform_->headless(); }
 
+double Engine::FrameWorkMs() {
+  if (!gEngine || !gEngine->inFrame_) return 0;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gEngine->frameStarted_).count() -
+         gEngine->waitedMs_;
+}
+
 bool Engine::Init() {
   if (initialized_) return true;
   Time::SetTargetFrameRate(config_.targetFrameRate);
@@ -70,7 +76,9 @@ void Engine::Step() {
   }
   World& world = World::Get();
   SceneManager::SetInLoop(true);
-  auto workStarted = std::chrono::steady_clock::now();
+  frameStarted_ = std::chrono::steady_clock::now();
+  waitedMs_ = 0;
+  inFrame_ = true;
 
   IClock& clock = platform_->clock();
   clock.OnFrame();
@@ -96,13 +104,15 @@ void Engine::Step() {
   Tweens::Internal::Update();
   world.RunLateUpdate();
   platform_->Present();
+  waitedMs_ = platform_->lastPresentWaitMs();
   Tasks::RunPhase(Tasks::Phase::EndOfFrame);
   world.FlushDestroyed();
   SceneManager::ProcessPending();
   world.FlushDestroyed();
 
   SceneManager::SetInLoop(false);
-  lastFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStarted).count();
+  lastFrameMs_ = FrameWorkMs();
+  inFrame_ = false;
   if (config_.dev) LogFrame(lastFrameMs_);
   ++frames_;
   if (config_.maxFrames >= 0 && frames_ >= config_.maxFrames) quitRequested_ = true;

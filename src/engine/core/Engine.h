@@ -9,6 +9,7 @@
 //     tasks waiting for a fixed step  10 deferred destroys
 //   5 Update                          11 pending scene change
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ class Engine {
   /// In developer mode the engine logs every frame over kSlowFrameMs and a
   /// summary of frame times, draw calls and pixels every kFrameLogEvery frames.
   double lastFrameMs() const { return lastFrameMs_; }
+  /// Real milliseconds the running frame's work has taken so far (waiting
+  /// for the display excluded); 0 outside a frame or with no engine.
+  static double FrameWorkMs();
   static constexpr double kSlowFrameMs = 20;
   static constexpr int kFrameLogEvery = 600;
 
@@ -78,6 +82,9 @@ class Engine {
   bool quitRequested_ = false;
   long long frames_ = 0;
   double lastFrameMs_ = 0;
+  bool inFrame_ = false;
+  std::chrono::steady_clock::time_point frameStarted_;
+  double waitedMs_ = 0;  // of this frame, waiting for the display
   std::vector<double> frameLog_;  // developer mode: this period's frame times
   void LogFrame(double ms);
 };

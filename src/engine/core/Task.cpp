@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Async.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -60,6 +61,13 @@ WaitAwaiter Make(WaitSpec::Kind kind, double until = 0) {
 }  // namespace
 
 WaitAwaiter NextFrame() { return Make(WaitSpec::Kind::NextFrame); }
+BudgetAwaiter NextFrameIfBusy(double budgetMs) {
+  BudgetAwaiter a;
+  a.spec.kind = WaitSpec::Kind::NextFrame;
+  Engine* engine = Engine::Instance();
+  a.ready = !engine || engine->headless() || Engine::FrameWorkMs() < budgetMs;
+  return a;
+}
 WaitAwaiter WaitForSeconds(double seconds) { return Make(WaitSpec::Kind::Seconds, Time::time() + seconds); }
 WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return Make(WaitSpec::Kind::Realtime, Time::unscaledTime() + seconds);

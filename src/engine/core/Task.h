@@ -98,6 +98,15 @@ struct WaitAwaiter {
 
 /// Resumes on the next frame (after that frame's Update pass).
 WaitAwaiter NextFrame();
+/// Goes straight on while the running frame's work has taken less than
+/// `budgetMs` of real time, else resumes on the next frame: a long build
+/// split by these keeps each frame short. On the fixed clock (headless) it
+/// never waits, so a headless run keeps its frames.
+struct BudgetAwaiter : WaitAwaiter {
+  bool ready = true;
+  bool await_ready() const noexcept { return ready; }
+};
+BudgetAwaiter NextFrameIfBusy(double budgetMs);
 /// Scaled game seconds (follows Time::timeScale).
 WaitAwaiter WaitForSeconds(double seconds);
 /// Unscaled real seconds.

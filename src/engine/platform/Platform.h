@@ -19,6 +19,9 @@ class Platform {
   virtual void PollEvents(bool& quit) = 0;
   /// Draws the frame and shows it.
   virtual void Present() = 0;
+  /// Milliseconds the last Present spent waiting for the display to take
+  /// the frame (vertical sync), which is not work of the frame.
+  virtual double lastPresentWaitMs() const { return 0; }
   /// Sleeps to hold the target frame rate (the headless backend never waits).
   virtual void WaitForNextFrame() {}
   virtual void Shutdown() = 0;

@@ -1,6 +1,8 @@
 // A desktop window through SDL2, paced to the target frame rate.
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -139,6 +141,44 @@ void FeedInput(const SDL_Event& e) {
   }
 }
 
+// A GL driver builds its shaders on the first draw of each kind (tens of
+// milliseconds on a software one): every kind the game draws is drawn once
+// here, before any frame is timed or shown.
+void WarmUp(SDL_Renderer* r) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+  if (!t) return;
+  const Uint32 pixels[4] = {0xFFFFFFFF, 0x80FF0000, 0x4000FF00, 0x00000000};
+  SDL_UpdateTexture(t, nullptr, pixels, 2 * sizeof(Uint32));
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  const SDL_FRect to{0, 0, 3, 3};
+  const SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                             {{3, 0}, {255, 255, 255, 128}, {1, 0}},
+                             {{0, 3}, {255, 255, 255, 255}, {0, 1}}};
+  for (SDL_ScaleMode scale : {SDL_ScaleModeNearest, SDL_ScaleModeLinear})
+    for (Uint8 mod : {Uint8{255}, Uint8{128}}) {
+      SDL_SetTextureScaleMode(t, scale);
+      SDL_SetTextureColorMod(t, mod, 255, 255);
+      SDL_SetTextureAlphaMod(t, mod);
+      SDL_RenderCopyF(r, t, nullptr, &to);
+      SDL_RenderCopyExF(r, t, nullptr, &to, 30, nullptr, SDL_FLIP_HORIZONTAL);
+      SDL_RenderGeometry(r, t, tri, 3, nullptr, 0);
+    }
+  SDL_RenderGeometry(r, nullptr, tri, 3, nullptr, 0);
+  for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+    SDL_SetRenderDrawBlendMode(r, blend);
+    SDL_SetRenderDrawColor(r, 10, 20, 30, 128);
+    SDL_RenderFillRectF(r, &to);
+  }
+  // Reading a pixel back waits until the driver has drawn all of it.
+  const SDL_Rect one{0, 0, 1, 1};
+  Uint32 back = 0;
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &back, sizeof back);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_DestroyTexture(t);
+}
+
 class SdlPlatform final : public Platform {
  public:
   bool Init(const EngineConfig& config) override {
@@ -158,6 +198,7 @@ class SdlPlatform final : public Platform {
       Log::Error(std::string("Renderer could not start: ") + SDL_GetError());
       return false;
     }
+    WarmUp(renderer_);
     Renderer::Internal::AttachWindow(renderer_, window_);
     frameSeconds_ = 1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60);
     nextFrame_ = clock_.Now() + frameSeconds_;
@@ -176,7 +217,11 @@ class SdlPlatform final : public Platform {
   void Present() override {
     Renderer::Internal::DrawFrame();
     PlatformHooks::RunPresentHook();
+    // Hand the drawing to the driver first; what Present then takes is the wait.
+    SDL_RenderFlush(renderer_);
+    auto started = std::chrono::steady_clock::now();
     SDL_RenderPresent(renderer_);
+    presentWaitMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   }
 
   void WaitForNextFrame() override {
@@ -194,6 +239,7 @@ class SdlPlatform final : public Platform {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
+  double lastPresentWaitMs() const override { return presentWaitMs_; }
   IClock& clock() override { return clock_; }
   bool headless() const override { return false; }
   void OpenURL(const std::string& url) override {
@@ -206,6 +252,7 @@ class SdlPlatform final : public Platform {
   SystemClock clock_;
   double frameSeconds_ = 1.0 / 60;
   double nextFrame_ = 0;
+  double presentWaitMs_ = 0;
 };
 
 }  // namespace

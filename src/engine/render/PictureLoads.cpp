@@ -99,6 +99,16 @@ std::shared_ptr<PictureRequest> Texture::LoadAsync(const std::vector<std::string
   return render::StartPictures(packagedPaths, engine && engine->headless());
 }
 
+Task PreparePictures(std::shared_ptr<PictureRequest> request, double budgetMs) {
+  if (!request) co_return;
+  while (!request->isDone()) co_await NextFrame();
+  for (const std::shared_ptr<Texture>& texture : request->textures) {
+    if (!texture) continue;
+    co_await NextFrameIfBusy(budgetMs);
+    texture->PrepareForDrawing();
+  }
+}
+
 std::shared_ptr<PictureRequest> Texture::LoadAll(const std::vector<std::string>& packagedPaths) {
   return render::StartPictures(packagedPaths, true);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Async.h"
+#include "engine/core/Task.h"
 
 struct SDL_Surface;
 
@@ -23,6 +24,13 @@ class PictureRequest : public AsyncOperation {
   int failures = 0;
 };
 
+/// Waits across frames until `request` has decoded, then makes the GPU copies
+/// of its pictures one at a time, going on to the next frame whenever the
+/// running one has worked `budgetMs`: a loader awaits this before building
+/// what draws them, so no frame takes all the uploads. Headless no frame
+/// passes (the request is complete at once and nothing needs uploading).
+Task PreparePictures(std::shared_ptr<PictureRequest> request, double budgetMs);
+
 namespace render {
 
 /// Main thread, once a frame: completes every finished batch. With `wait` it
@@ -33,6 +41,9 @@ void FinishPictureLoads(bool wait);
 void CancelPictureLoads();
 /// Batches still running (tests).
 size_t pendingPictureLoads();
+/// Pictures decoded on the main thread so far, by Load and LoadFile (tests
+/// check that a load decodes none there).
+size_t picturesDecodedOnMainThread();
 
 /// The texture already made from `file`, if anything still holds it and the
 /// file has not changed since; null otherwise.

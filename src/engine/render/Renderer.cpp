@@ -443,6 +443,7 @@ void Renderer::Internal::DrawFrame() {
 
 SDL_Renderer* Renderer::Internal::renderer() { return S().renderer; }
 void Renderer::Internal::SetDirectBlits(bool on) { S().directBlits = on; }
+bool Renderer::Internal::drawsFromMemory() { return S().directBlits && S().offscreen; }
 std::uint64_t Renderer::Internal::generation() { return S().generation; }
 
 void Renderer::Internal::Register(WorldDrawable* d) { S().drawables.push_back(d); }

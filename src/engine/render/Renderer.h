@@ -153,6 +153,9 @@ struct Renderer::Internal {
   static void Unregister(WorldDrawable* d);
   /// Our own blits on the headless target (on by default; tests compare with SDL's).
   static void SetDirectBlits(bool on);
+  /// Whether frames are drawn by our own blits into a surface we own, so a
+  /// picture needs no GPU copy made ahead of its first draw.
+  static bool drawsFromMemory();
 };
 
 }  // namespace nf

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -213,10 +214,17 @@ std::shared_ptr<Texture> Texture::Load(std::string_view packagedPath) {
   return t;
 }
 
+namespace {
+std::atomic<size_t> gMainThreadDecodes{0};
+}  // namespace
+
+size_t render::picturesDecodedOnMainThread() { return gMainThreadDecodes; }
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
   if (auto shared = render::FindLoadedPicture(path)) return shared;
   InitImageOnce();
   std::string why;
+  ++gMainThreadDecodes;
   SDL_Surface* s = render::DecodePicture(path, why);
   if (!s) {
     Log::Warning(why);
@@ -303,6 +311,10 @@ Color Texture::GetPixel(int x, int y) const {
   Uint8 r, g, b, a;
   SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
   return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+void Texture::PrepareForDrawing() const {
+  if (!Renderer::Internal::drawsFromMemory()) Native();
 }
 
 SDL_Texture* Texture::Native() const {

@@ -62,6 +62,10 @@ class Texture {
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
   /// The GPU copy for the current renderer, made on first use; null without one.
   SDL_Texture* Native() const;
+  /// Makes the GPU copy now, so a loader can spread big uploads over frames
+  /// instead of the first frame that draws them taking them all. Nothing
+  /// where frames are drawn from memory (headless).
+  void PrepareForDrawing() const;
   /// The pixels in memory (ARGB8888, rows top-down); our own blits read them.
   SDL_Surface* Surface() const { return surface_; }
   /// The pixels of `from` (top-down rect) stretched to w x h the way SDL's
