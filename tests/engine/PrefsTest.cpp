@@ -105,6 +105,28 @@ TEST_F(PrefsTest, DeletesArePersisted) {
   EXPECT_EQ(Prefs::GetInt("after"), 4);
 }
 
+// Every write waits for the disk, so one that changes nothing is skipped; a
+// new key is always written, whatever its value.
+TEST_F(PrefsTest, AValueAlreadyStoredIsNotWrittenAgain) {
+  Prefs::SetFloat("volume", 0.5f);
+  Prefs::SetString("name", "Linh");
+  Prefs::SetInt("zero", 0);
+  Prefs::SetString("blank", "");
+  auto before = Files::ReadBytes(file);
+  ASSERT_TRUE(before);
+  Prefs::SetFloat("volume", 0.5f);
+  Prefs::SetString("name", "Linh");
+  Prefs::SetInt("zero", 0);
+  Prefs::SetString("blank", "");
+  EXPECT_EQ(Files::ReadBytes(file), before) << "the file was written for values it already held";
+  Prefs::SetInt("volume", 0);  // same key, another type: a change
+  EXPECT_NE(Files::ReadBytes(file), before);
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("volume", 9), 0);
+  EXPECT_TRUE(Prefs::HasKey("zero"));
+  EXPECT_TRUE(Prefs::HasKey("blank"));
+}
+
 TEST_F(PrefsTest, MemoryOnlyStoreWritesNoFile) {
   Prefs::Close();
   fs::remove(file);

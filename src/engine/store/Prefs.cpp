@@ -274,6 +274,8 @@ void Write(const char* sql, const std::string& what, Bind&& bind) {
 void Set(const std::string& key, Value v) {
   Store& s = S();
   Ready();  // loads the cache before it is changed
+  // Each write waits for the disk; writing back what is stored changes nothing.
+  if (auto it = s.cache.find(key); it != s.cache.end() && it->second == v && !s.dirty && s.db) return;
   auto& slot = s.cache[key];
   slot = std::move(v);
   Write(kUpsert, "key '" + key + "'", [&](sqlite3_stmt* st) { return BindRow(st, key, slot); });
