@@ -156,12 +156,19 @@ int Text::EffectiveFontSize() const {
   Font& f = font ? *font : *Font::Default();
   Vec2 box = rectTransform().size();
   int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
+  auto fits = [&](int size) {
+    Vec2 m = f.Measure(text, SettingsAt(size, box.x));
+    return m.x <= box.x + 0.5f && m.y <= box.y + 0.5f;
+  };
+  // Most labels fit at their largest size: one measure (the first at a size
+  // loads its glyphs, the slow part) instead of a search.
+  if (fits(hi)) return hi;
+  --hi;
   // Largest size whose block fits the rectangle; the smallest when none does.
   int best = lo;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    Vec2 m = f.Measure(text, SettingsAt(mid, box.x));
-    if (m.x <= box.x + 0.5f && m.y <= box.y + 0.5f) {
+    if (fits(mid)) {
       best = mid;
       lo = mid + 1;
     } else {
