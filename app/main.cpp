@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/AudioManager2.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
 #include "foundation/GameStatic.h"
@@ -69,6 +70,9 @@ void PrintUsage() {
 // values it set. The level controller is made by the match job.
 void StartPersistentManagers() {
   if (!nf::RemoteConfig::ins) nf::SceneObject::Create("RemoteConfig")->AddComponent<nf::RemoteConfig>();
+  // Made here, it stores a first start's volumes before any frame rather
+  // than in the first frame of whatever screen or match asks for it.
+  nf::AudioManager2::Instance();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
 }

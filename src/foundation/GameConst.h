@@ -58,6 +58,9 @@ struct GameConst {
   static inline int MaxRevivals = 2;                   // "NUMREVIVAL"
   static inline int ReplayDialogType = 1;              // "REPLDLGTYPE"
   static inline int ShowSingers = 1;                   // "ISSHOWCHAR"
+  // In a window a load's next step waits for the next frame once the running
+  // frame has worked this long (milliseconds), so no frame stalls.
+  static inline double LoadFrameBudgetMs = 4;
   static inline int DefaultMaxHealth = 30;             // "MAXHEL"
   static inline int HealthIncreaseStep = 1;            // "HINSAM"
   static inline int HealthDecreaseStep = 2;            // "HDCSAM"

@@ -4,10 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PictureLoads.h"
+#include "engine/render/Texture.h"
+#include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/templates/StageTemplates.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
@@ -96,6 +100,12 @@ Task AllModLoader::LoadMapPoolTask(bool showProgress) {
     if (showProgress)
       if (AlphaLoading* o = AlphaLoading::Current()) o->ShowCustomLoadingText("Loading map " + entry.mapId + " - progress 0");
     co_await NextFrame();
+    // Its pictures decode on workers and upload a few a frame; the maps
+    // after the first load during the match, where a stall would show.
+    // Held until the map is built, which then shares them.
+    std::shared_ptr<PictureRequest> pictures = Texture::LoadAsync(StageTemplates::PicturesOf(path));
+    co_await PreparePictures(pictures, GameConst::LoadFrameBudgetMs);
+    co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
     // The plan may have been cleared meanwhile.
     if (index >= static_cast<int>(listMapId.size())) break;
     TimingMap& e = listMapId[index];

@@ -12,6 +12,7 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/templates/StageTemplates.h"
 
 namespace nf {
 
@@ -64,6 +65,9 @@ void GameScene::Register() {
     gc->gDefaultTapArea = "notes/default-taparea";
     gc->touchEffectPrefab = "effects/touch";
     clock->gameController = gc;
+    // Reading every stage description takes a few milliseconds: here, not
+    // in the first frame of the match, which also lays out the whole HUD.
+    StageTemplates::EnsureRegistered();
   });
 }
 

@@ -1,8 +1,14 @@
 #include "gameplay/GameScreensUI.h"
 
+#include <iterator>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PictureLoads.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/SpriteAtlas.h"
 #include "ui/TimeCountDown.h"
@@ -131,6 +137,8 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   RectOf(*count).Stretch();
   static const char* const kFigures[] = {"fx/countdown-go", "fx/countdown-1", "fx/countdown-2", "fx/countdown-3"};
   static const char* const kFallback[] = {"GO!", "1", "2", "3"};
+  // Decoded side by side, then shared by the loads below.
+  std::shared_ptr<PictureRequest> figures = Texture::LoadAll(std::vector<std::string>(std::begin(kFigures), std::end(kFigures)));
   for (int k = 0; k < 4; ++k) {
     SceneObject* fig = CreateUiObject(std::string("count") + kFallback[k], count);
     RectTransform& r = RectOf(*fig);
@@ -386,7 +394,7 @@ void GameScreensUI::BuildTextGame(SceneObject& root) {
   countDown->isTimeFormat = true;
   game->timeCountDown = countDown;
 
-  auto letters = SpriteAtlas::Load("fx/letters-atlas");
+  auto letters = SpriteAtlas::Load(GameScreensUI::kLettersPicture);
   if (letters) game->missingAlphaBet = letters->sprites();
   const float gap = 100, left = -gap * (kSlots - 1) / 2;
   for (int i = 0; i < kSlots; ++i) {

@@ -26,6 +26,8 @@ struct GameScreensUI {
   static inline const std::string kDialogBox = "ui/dialog-box";
   /// Template of the word mini-game (a TextGameController on its own canvas).
   static inline const std::string kTextGame = "ui/text-game";
+  /// The letter tiles the word game draws.
+  static inline const std::string kLettersPicture = "fx/letters-atlas";
   static constexpr int kTextGameOrder = 25;
 
   /// Builds the HUD and the end screens under `gameUI`'s object and fills

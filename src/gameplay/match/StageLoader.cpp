@@ -105,8 +105,27 @@ Task StageLoader::Load(Song* song) {
   if (MusicController* music = match_.musicController.get(); music && music->musicPlayer && !(lc && lc->customAudioClip))
     music->musicPlayer->PrefetchSongAudio(song);
   const Choices chosen = ReadChoices();
-  Placed placed = PlaceStage(*song, chosen);
+  const Pick pick = PickStage(*song, chosen);
   // Nothing to play: back to the menus rather than a loading screen left up.
+  if (pick.path.empty()) {
+    match_.GoToHome();
+    co_return;
+  }
+  // The pictures decode on worker threads, several at once, while frames go
+  // on (headless they are ready at once); the templates then share them
+  // instead of decoding them one by one. They are uploaded before the build,
+  // as the stage draws (hidden under the loading screen) once it is placed.
+  std::shared_ptr<PictureRequest> pictures = Texture::LoadAsync(PicturesFor(pick, chosen));
+  co_await PreparePictures(pictures, GameConst::LoadFrameBudgetMs);
+  // In a window each step waits for the next frame once this one is busy, so
+  // the loading screen keeps moving while the stage goes up.
+  co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
+  SceneObject* donorObject = nullptr;
+  if (!pick.donorPath.empty()) {
+    donorObject = Templates::Instantiate(pick.donorPath, Background(), false);
+    co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
+  }
+  Placed placed = PlaceStage(*song, pick.path, donorObject);
   if (!placed.map) {
     match_.GoToHome();
     co_return;
@@ -116,6 +135,7 @@ Task StageLoader::Load(Song* song) {
     while (!md->allModLoader->isLoadMapDone()) co_await NextFrame();
     md->allModLoader->SetCurrentMap();
   }
+  co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   // Nothing runs yet; the opening sequence (if any) starts once the audio load does.
   match_.isAnimationDone = true;
   if (!StartClock(*song, placed)) {
@@ -123,14 +143,35 @@ Task StageLoader::Load(Song* song) {
     co_return;
   }
   match_._Replay();
+  co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   PlaceSingers(placed, chosen);
   ApplySwap(*song, *md);
+  co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   BuildTapArea(*md, chosen);
   FitHealthBar(*md);
   if (EventHandler* handler = EventHandler::ins)
     if (DataEventHandler* holder = DataEventHandler::ins) handler->AppendNoteEventListener(holder->listNoteEvents);
+  co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   FitPlayField();
   FinishLoading(*song);
+}
+
+std::vector<std::string> StageLoader::PicturesFor(const Pick& pick, const Choices& chosen) const {
+  std::vector<std::string> out;
+  auto add = [&out](std::vector<std::string> more) {
+    for (std::string& p : more)
+      if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
+  };
+  add(StageTemplates::PicturesOf(pick.path));
+  // The donor's singers may come over to the picked stage.
+  if (!pick.donorPath.empty()) add(StageTemplates::PicturesOf(pick.donorPath));
+  const std::pair<const std::string*, const char*> singers[] = {
+      {&chosen.player, "default-pl"}, {&chosen.op, "default-op"}, {&chosen.partner, "default-pt"}};
+  for (auto [id, def] : singers)
+    if (IsChosen(*id, def)) add(StageTemplates::PicturesOfSinger(*id));
+  add(StageTemplates::PicturesOfNotes(IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note
+                                                                             : match_.gDefaultTapArea));
+  return out;
 }
 
 // --- the stage -------------------------------------------------------------------------
@@ -150,31 +191,33 @@ std::string StageLoader::OwnStagePath(const Song& song, const std::string& suffi
   return StageTemplates::PackStagePath(song.weekId, name);
 }
 
-StageLoader::Placed StageLoader::PlaceStage(const Song& song, const Choices& chosen) {
-  if (!match_.background) match_.background = SceneObject::Create("background");
-  SceneObject* background = match_.background;
-  std::string path;
-  Placed placed;
+StageLoader::Pick StageLoader::PickStage(const Song& song, const Choices& chosen) {
+  Pick pick;
   // The harness pins the stage of the song it started; the songs after it
   // (a skipped tutorial, the next song of the week) bring their own.
   TestMap* test = TestMap::Current();
   bool pinned = test && !test->mapData.empty() && test->mapData == song.id;
   if (pinned || !IsChosen(chosen.map, "default-map")) {
-    path = OwnStagePath(song, chosen.suffix);
-    if (path.empty()) return {};
+    pick.path = OwnStagePath(song, chosen.suffix);
   } else {
-    path = StagePath(chosen.map, chosen.suffix);
     std::string own = OwnStagePath(song, "");
     if (own.empty()) return {};
-    if (Templates::Exists(own)) placed.donorObject = Templates::Instantiate(own, background, false);
+    pick.path = StagePath(chosen.map, chosen.suffix);
+    if (Templates::Exists(own)) pick.donorPath = own;
     Prefs::DeleteKey("MAP-InUseCharacter");
   }
-  // The stage's big pictures decode on worker threads at once; the templates
-  // then share them instead of decoding one after another. Held until the
-  // stage is built: the templates find them shared while held.
-  std::shared_ptr<PictureRequest> pictures;
-  if (Templates::Exists(path)) pictures = Texture::LoadAll(StageTemplates::PicturesOf(path));
-  SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, background, false) : nullptr;
+  return pick;
+}
+
+SceneObject* StageLoader::Background() {
+  if (!match_.background) match_.background = SceneObject::Create("background");
+  return match_.background;
+}
+
+StageLoader::Placed StageLoader::PlaceStage(const Song& song, const std::string& path, SceneObject* donorObject) {
+  Placed placed;
+  placed.donorObject = donorObject;
+  SceneObject* stage = Templates::Exists(path) ? Templates::Instantiate(path, Background(), false) : nullptr;
   MapData* md = stage ? stage->GetComponent<MapData>() : nullptr;
   if (!md) {
     std::string shown = path.rfind("maps/", 0) == 0 ? path.substr(5) : song.id;

@@ -3,11 +3,13 @@
 // music and singers), the chosen singers and note theme, the tap area and its
 // lane receptors, the music clock, the health bar and the play field.
 //
-// Templates are C++ builders, so every load here is immediate: the task never
-// waits for a singer or a theme (only for a stage's mod loader), and it ends
-// by opening the start gate itself, so play cannot begin on a half-built stage.
+// The pictures decode on workers first; the templates are C++ builders, so the
+// build itself is immediate, split over frames only in a window when a frame
+// gets busy. The task ends by opening the start gate itself, so play cannot
+// begin on a half-built stage.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Task.h"
 
@@ -35,13 +37,25 @@ class StageLoader {
   static Choices ReadChoices();
 
  private:
+  /// The stage template to build and, for a picked stage, the song's own to
+  /// build under it as donor. An empty path: nothing to build (loadError set).
+  struct Pick {
+    std::string path, donorPath;
+  };
+  Pick PickStage(const Song& song, const Choices& chosen);
+  /// Every picture the stage, its donor, the chosen singers and the note
+  /// theme will ask for, to decode them together ahead of the build.
+  std::vector<std::string> PicturesFor(const Pick& pick, const Choices& chosen) const;
   /// The stage and, for a picked stage, the song's own as donor.
   struct Placed {
     MapData* map = nullptr;
     SceneObject* donorObject = nullptr;
     MapData* donor = nullptr;
   };
-  Placed PlaceStage(const Song& song, const Choices& chosen);
+  /// Builds the stage at `path` beside the donor already built (or none).
+  Placed PlaceStage(const Song& song, const std::string& path, SceneObject* donorObject);
+  /// The match's stage parent, made when missing.
+  SceneObject* Background();
   /// The template of the song's own stage: shipped, or from the loaded pack of
   /// its week. "" (logged, loadError set, the toast shown) when no such pack is loaded.
   std::string OwnStagePath(const Song& song, const std::string& suffix);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -277,13 +279,17 @@ void BuildTouchEffect(SceneObject& root) {
   }
 }
 
+constexpr const char* kJudgeNames[] = {"PERFECT", "GOOD", "COOL", "BAD"};
+std::string JudgePicture(const char* name) { return std::string("fx/judge-") + name; }
+
 void BuildJudgeText(SceneObject& root, TextScoreBonusEffect& fx) {
-  const std::pair<Handle<SceneObject>*, const char*> labels[] = {
-      {&fx.gTextPerfect, "PERFECT"}, {&fx.gTextGood, "GOOD"}, {&fx.gTextCool, "COOL"}, {&fx.gTextBad, "BAD"}};
-  for (auto [h, name] : labels) {
+  Handle<SceneObject>* labels[] = {&fx.gTextPerfect, &fx.gTextGood, &fx.gTextCool, &fx.gTextBad};
+  for (size_t i = 0; i < std::size(kJudgeNames); ++i) {
+    const char* name = kJudgeNames[i];
+    Handle<SceneObject>* h = labels[i];
     SceneObject* o = SceneObject::Create(std::string("text") + name, &root);
     auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = Sprites::Load(std::string("fx/judge-") + name);
+    r->sprite = Sprites::Load(JudgePicture(name));
     if (r->sprite) r->sprite->pixelsPerUnit = 200;
     r->sortingOrder = 80;
     o->SetActive(false);
@@ -551,15 +557,37 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
     if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
   for (const char* key : {"myPlayers", "opPlayers"})
     for (const auto& s : JsonArray(*stage, key)) singers.push_back(&s);
-  for (const Json* s : singers) {
-    std::string id = JsonString(*s, "char");
-    auto singer = id.empty() ? std::nullopt : ReadJson("chars/" + id);
-    if (!singer) continue;
-    add(JsonString(*singer, "atlas"));  // the sheet's picture lies beside its XML under the same name
-    add(JsonString(*singer, "icon"));
-    add(JsonString(*singer, "iconDie"));
-  }
+  for (const Json* s : singers)
+    for (std::string& p : PicturesOfSinger(JsonString(*s, "char"))) add(std::move(p));
+  for (const char* name : kJudgeNames) add(JudgePicture(name));
+  if (const Json* w = JsonFind(*stage, "wordGame"); w && w->is_object()) add(GameScreensUI::kLettersPicture);
+  for (const char* key : {"tapArea", "shortNote", "longNote"})
+    for (std::string& p : PicturesOfNotes(JsonString(*stage, key))) add(std::move(p));
   return out;
+}
+
+std::vector<std::string> StageTemplates::PicturesOfSinger(const std::string& id) {
+  auto singer = id.empty() ? std::nullopt : ReadJson("chars/" + id);
+  if (!singer) return {};
+  std::vector<std::string> out;
+  // The sheet's picture lies beside its XML under the same name.
+  for (const char* key : {"atlas", "icon", "iconDie"})
+    if (std::string p = JsonString(*singer, key); !p.empty()) out.push_back(std::move(p));
+  return out;
+}
+
+std::vector<std::string> StageTemplates::PicturesOfNotes(const std::string& notesPath) {
+  if (notesPath.rfind("notes/", 0) != 0) return {};
+  std::string id = notesPath.substr(6);
+  for (std::string_view part : {"-taparea", "-short", "-long"})
+    if (id.size() > part.size() && id.compare(id.size() - part.size(), part.size(), part) == 0) {
+      id.resize(id.size() - part.size());
+      break;
+    }
+  auto theme = ReadJson("notes/" + id);
+  std::string atlas = theme ? JsonString(*theme, "atlas") : "";
+  if (atlas.empty()) return {};
+  return {atlas};
 }
 
 const std::vector<std::string>& StageTemplates::stageIds() { return R().stages; }

@@ -25,9 +25,15 @@ class StageTemplates {
   /// register their own small stages first).
   static void EnsureRegistered();
   /// The packaged pictures the stage at `stagePath` ("maps/<id>") draws: its
-  /// background and its singers' sheets and icons, for decoding them all at
+  /// background, its singers' sheets and icons, its judgement texts and its
+  /// own note theme, for decoding them all at
   /// once before the templates ask for them one by one.
   static std::vector<std::string> PicturesOf(const std::string& stagePath);
+  /// The pictures of the singer "chars/<id>": its sheet and icons.
+  static std::vector<std::string> PicturesOfSinger(const std::string& id);
+  /// The pictures of a note theme ("notes/<id>") or of one of its parts
+  /// ("notes/<id>-taparea", "-short", "-long"); none for anything else.
+  static std::vector<std::string> PicturesOfNotes(const std::string& notesPath);
   /// Ids found by the last RegisterAll.
   static const std::vector<std::string>& stageIds();
   static const std::vector<std::string>& singerIds();
