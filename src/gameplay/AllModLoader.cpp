@@ -100,9 +100,9 @@ Task AllModLoader::LoadMapPoolTask(bool showProgress) {
     if (showProgress)
       if (AlphaLoading* o = AlphaLoading::Current()) o->ShowCustomLoadingText("Loading map " + entry.mapId + " - progress 0");
     co_await NextFrame();
-    // Its pictures decode on workers and upload a few a frame; the maps
-    // after the first load during the match, where a stall would show.
-    // Held until the map is built, which then shares them.
+    // Its pictures decode on workers and upload a few a frame: every map
+    // after the first loads during the match, where a stall would show.
+    // They are held until the map is built, which then shares them.
     std::shared_ptr<PictureRequest> pictures = Texture::LoadAsync(StageTemplates::PicturesOf(path));
     co_await PreparePictures(pictures, GameConst::LoadFrameBudgetMs);
     co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);

@@ -157,20 +157,15 @@ Task StageLoader::Load(Song* song) {
 }
 
 std::vector<std::string> StageLoader::PicturesFor(const Pick& pick, const Choices& chosen) const {
-  std::vector<std::string> out;
-  auto add = [&out](std::vector<std::string> more) {
-    for (std::string& p : more)
-      if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
-  };
-  add(StageTemplates::PicturesOf(pick.path));
+  std::vector<std::string> out = StageTemplates::PicturesOf(pick.path);
   // The donor's singers may come over to the picked stage.
-  if (!pick.donorPath.empty()) add(StageTemplates::PicturesOf(pick.donorPath));
+  if (!pick.donorPath.empty()) StageTemplates::AddPictures(out, StageTemplates::PicturesOf(pick.donorPath));
   const std::pair<const std::string*, const char*> singers[] = {
       {&chosen.player, "default-pl"}, {&chosen.op, "default-op"}, {&chosen.partner, "default-pt"}};
   for (auto [id, def] : singers)
-    if (IsChosen(*id, def)) add(StageTemplates::PicturesOfSinger(*id));
-  add(StageTemplates::PicturesOfNotes(IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note
-                                                                             : match_.gDefaultTapArea));
+    if (IsChosen(*id, def)) StageTemplates::AddPictures(out, StageTemplates::PicturesOfSinger(*id));
+  StageTemplates::AddPictures(out, StageTemplates::PicturesOfNotes(
+                                       IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note : match_.gDefaultTapArea));
   return out;
 }
 

@@ -548,22 +548,23 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
   if (stagePath.rfind("packs/", 0) == 0) described = "maps/" + stagePath.substr(stagePath.find_last_of('/') + 1);
   auto stage = ReadJson(described);
   if (!stage) return out;
-  auto add = [&out](std::string path) {
-    if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
-  };
+  auto add = [&out](std::string path) { AddPictures(out, {std::move(path)}); };
   if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
   std::vector<const Json*> singers;
   for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})
     if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
   for (const char* key : {"myPlayers", "opPlayers"})
     for (const auto& s : JsonArray(*stage, key)) singers.push_back(&s);
-  for (const Json* s : singers)
-    for (std::string& p : PicturesOfSinger(JsonString(*s, "char"))) add(std::move(p));
+  for (const Json* s : singers) AddPictures(out, PicturesOfSinger(JsonString(*s, "char")));
   for (const char* name : kJudgeNames) add(JudgePicture(name));
   if (const Json* w = JsonFind(*stage, "wordGame"); w && w->is_object()) add(GameScreensUI::kLettersPicture);
-  for (const char* key : {"tapArea", "shortNote", "longNote"})
-    for (std::string& p : PicturesOfNotes(JsonString(*stage, key))) add(std::move(p));
+  for (const char* key : {"tapArea", "shortNote", "longNote"}) AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
   return out;
+}
+
+void StageTemplates::AddPictures(std::vector<std::string>& pictures, std::vector<std::string> more) {
+  for (std::string& p : more)
+    if (!p.empty() && std::find(pictures.begin(), pictures.end(), p) == pictures.end()) pictures.push_back(std::move(p));
 }
 
 std::vector<std::string> StageTemplates::PicturesOfSinger(const std::string& id) {

@@ -34,6 +34,8 @@ class StageTemplates {
   /// The pictures of a note theme ("notes/<id>") or of one of its parts
   /// ("notes/<id>-taparea", "-short", "-long"); none for anything else.
   static std::vector<std::string> PicturesOfNotes(const std::string& notesPath);
+  /// Adds the paths of `more` to `pictures`, each once; empty ones are skipped.
+  static void AddPictures(std::vector<std::string>& pictures, std::vector<std::string> more);
   /// Ids found by the last RegisterAll.
   static const std::vector<std::string>& stageIds();
   static const std::vector<std::string>& singerIds();
