@@ -13,13 +13,10 @@
 #include "gameplay/AllModLoader.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "gameplay/harness/Autoplay.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "songs/LevelController.h"
 #include "gameplay/ShippedCatalogueFixture.h"
 
 namespace nf {
@@ -37,17 +34,9 @@ class MapSwapStageTest : public test::ShippedCatalogueTest {
 
   /// Starts the song with autoplay and steps until it plays; null on failure.
   GameController* StartMatch() {
-    SceneObject* ap = SceneObject::Create("Autoplay");
-    Object::DontDestroyOnLoad(ap);
-    ap->AddComponent<Autoplay>();
-    lc->StartGame(LevelController::GameMode::FreePlay, kSong, false);
-    SceneManager::LoadScene(GameScene::SCENE_GAME);
-    Step(2);
+    if (StartAutoplayMatch(kSong, 602) < 0) return nullptr;
     GameController* gc = GameController::THIS;
-    if (!gc) return nullptr;
-    for (int i = 0; i < 600 && !gc->isPlaying(); ++i) Step();
-    EXPECT_TRUE(gc->isPlaying()) << gc->loadError;
-    return gc->isPlaying() && gc->mapData ? gc : nullptr;
+    return gc->mapData ? gc : nullptr;
   }
   /// Steps until the loader has made `index` current and dropped the map before it.
   void StepPastSwap(GameController& gc, AllModLoader& loader, size_t index) {

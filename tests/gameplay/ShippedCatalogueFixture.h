@@ -4,11 +4,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "engine/core/Scene.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/SongData.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/harness/Autoplay.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/LevelController.h"
 #include "support/TestEngine.h"
@@ -32,6 +38,30 @@ class ShippedCatalogueTest : public EngineTest {
     o->SetActive(true);
     GameScene::Register();
   }
+  /// Starts `songId` in free play with autoplay and steps until it plays;
+  /// the frames that took, or -1 (with a failure saying why) when its load
+  /// fails or it is not playing within `maxFrames`. `realtime` sleeps a
+  /// millisecond a frame, for an engine whose loads end on worker threads.
+  int StartAutoplayMatch(const std::string& songId, int maxFrames = 3000, bool realtime = false) {
+    SceneObject* ap = SceneObject::Create("Autoplay");
+    Object::DontDestroyOnLoad(ap);
+    ap->AddComponent<Autoplay>();
+    lc->StartGame(LevelController::GameMode::FreePlay, songId, false);
+    SceneManager::LoadScene(GameScene::SCENE_GAME);
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      Step();
+      GameController* gc = GameController::THIS;
+      if (gc && gc->isPlaying()) return frame;
+      if (gc && !gc->loadError.empty()) {
+        ADD_FAILURE() << gc->loadError;
+        return -1;
+      }
+      if (realtime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << songId << " was not playing after " << maxFrames << " frames";
+    return -1;
+  }
+
   SongDataPtr catalogue;
   LevelController* lc = nullptr;
 };

@@ -4,9 +4,7 @@
 // spread over frames and still ends in a whole, playing match.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/core/Scene.h"
 #include "engine/render/PictureLoads.h"
@@ -14,11 +12,8 @@
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
 #include "gameplay/ShippedCatalogueFixture.h"
-#include "gameplay/harness/Autoplay.h"
-#include "songs/LevelController.h"
 #include "support/WindowLikePlatform.h"
 
 namespace nf {
@@ -61,23 +56,7 @@ class StageLoadFramesTest : public test::ShippedCatalogueTest {
     if (*load.map) Prefs::SetString("MAP-InUseCharacter", load.map);
     if (*load.player) Prefs::SetString("InUseCharacter", load.player);
     if (*load.notes) Prefs::SetString("NOTE-InUseCharacter", load.notes);
-    SceneObject* ap = SceneObject::Create("Autoplay");
-    Object::DontDestroyOnLoad(ap);
-    ap->AddComponent<Autoplay>();
-    lc->StartGame(LevelController::GameMode::FreePlay, load.song, false);
-    SceneManager::LoadScene(GameScene::SCENE_GAME);
-    for (int frame = 1; frame <= 3000; ++frame) {
-      Step();
-      GameController* gc = GameController::THIS;
-      if (gc && gc->isPlaying()) return frame;
-      if (gc && !gc->loadError.empty()) {
-        ADD_FAILURE() << gc->loadError;
-        return -1;
-      }
-      if (sleepBetweenFrames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ADD_FAILURE() << "the match never started";
-    return -1;
+    return StartAutoplayMatch(load.song, 3000, sleepBetweenFrames);
   }
 };
 
