@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/PendingWork.h"
 #include "engine/core/Task.h"
 
 namespace nf {
@@ -16,6 +17,8 @@ struct WebRequest::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // A transfer takes wall-clock time, which the headless frames keep pace with.
+  PendingWork pending;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
