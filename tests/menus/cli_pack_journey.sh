@@ -9,8 +9,8 @@ set -uo pipefail
 exe=$1
 shots=${2:-}
 data=$(mktemp -d)
-server_pid=
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$data"' EXIT
+source "$(dirname "$0")/../support/pack_server.sh"
+trap 'stop_pack_server; rm -rf "$data"' EXIT
 [ -n "$shots" ] || shots="$data/shots"
 mkdir -p "$shots"
 fail() { echo "$1"; grep -v '^\[info' "$data/err" 2>/dev/null | tail -8; exit 1; }
@@ -21,31 +21,8 @@ export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SE
 
 # The packs folder over plain HTTP on the loopback, 4 KiB every 0.02 s: about
 # half a second for the archive, which the headless frames keep pace with.
-cat >"$data/server.py" <<'PY'
-import http.server, os, sys, time
-root = sys.argv[1]
-class Slow(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        path = os.path.join(root, os.path.basename(self.path))
-        if not os.path.isfile(path):
-            self.send_error(404); return
-        body = open(path, "rb").read()
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        step = len(body) if path.endswith(".json") else 4096
-        for i in range(0, len(body), step):
-            self.wfile.write(body[i:i + step]); self.wfile.flush()
-            if step < len(body): time.sleep(0.02)
-    def log_message(self, *a): pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Slow)
-print(s.server_address[1], flush=True)
-s.serve_forever()
-PY
-python3 "$data/server.py" "$packs" >"$data/port" &
-server_pid=$!
-for _ in $(seq 50); do [ -s "$data/port" ] && break; sleep 0.1; done
-port=$(head -1 "$data/port")
+start_pack_server "$packs" --chunk 4096 --pause 0.02
+port=$server_port
 [ -n "$port" ] || fail "the pack server did not start"
 
 "$exe" --headless --autoplay --song tutorial --data-dir "$data/d" >"$data/out" 2>"$data/err" || fail "the tutorial did not run"
@@ -85,7 +62,7 @@ sys.exit(0 if rose and all(start < at < end for at in shots) else 1)
 PY
 
 # Nothing listens on the server's port once it is stopped.
-kill "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=
+stop_pack_server
 rm -rf "$data/d/packs"
 journey "$data/fail.json" fail '{"at": 10.2, "shot": "'"$shots"'/fail-2-toast.png"},
  {"at": 12.0, "waitFor": "searchInputField"},
