@@ -354,14 +354,18 @@ void LevelController::ReloadMatch() {
 }
 
 void LevelController::NextLevel() {
-  if (!ins) return;
-  ++ins->currentSongId;
-  ins->levelJumped = true;
-  ReloadMatch();
+  if (ins) ChangeLevel(ins->currentSongId + 1);
 }
 
 void LevelController::ChangeLevel(int index) {
   if (!ins) return;
+  // Past either end of the list the reloaded match would have no song, and
+  // would neither start nor leave.
+  if (index < 0 || index >= static_cast<int>(ins->listSong.size())) {
+    ins->currentSongId = 0;
+    Log::Error("Can not find level index " + std::to_string(index));
+    return;
+  }
   ins->currentSongId = index;
   ins->levelJumped = true;
   ReloadMatch();

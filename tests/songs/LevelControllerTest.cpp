@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
@@ -143,6 +145,37 @@ TEST_F(LevelControllerTest, StartGameFallsBackToFirstSong) {
   lc->currentWeek = 9;
   lc->StartGame(Mode::StoryMode, "", false);
   EXPECT_EQ(lc->currentSongId, 0);
+}
+
+TEST_F(LevelControllerTest, LevelJumpsOutsideTheListAreRefused) {
+  auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 0}, {"c", 1}}));
+  struct Case {
+    const char* what;
+    std::function<void()> jump;
+    int from;
+    int songId;  // after the jump
+    bool jumped;
+    const char* error;
+  } cases[] = {
+      {"an index past the end", [] { LevelController::ChangeLevel(9999); }, 1, 0, false, "Can not find level index 9999"},
+      {"a negative index", [] { LevelController::ChangeLevel(-1); }, 1, 0, false, "Can not find level index -1"},
+      {"the next level after the last", [] { LevelController::NextLevel(); }, 2, 0, false,
+       "Can not find level index 3"},
+      {"an unknown id", [] { LevelController::ChangeLevelId("nope"); }, 1, 0, false, "Can not find level id nope"},
+      {"the last index", [] { LevelController::ChangeLevel(2); }, 0, 2, true, nullptr},
+      {"the next level", [] { LevelController::NextLevel(); }, 0, 1, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    lc->currentSongId = c.from;
+    lc->levelJumped = false;
+    Log::ClearCaptured();
+    c.jump();
+    EXPECT_EQ(lc->currentSongId, c.songId) << c.what;
+    EXPECT_EQ(lc->levelJumped, c.jumped) << c.what;
+    if (c.error) {
+      EXPECT_TRUE(Log::Contains(c.error, LogLevel::Error)) << c.what;
+    }
+  }
 }
 
 TEST_F(LevelControllerTest, BoostRates) {
