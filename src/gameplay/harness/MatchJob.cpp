@@ -163,8 +163,9 @@ void MatchJob::Done(int code, const std::string& line, bool toError) {
 
 void MatchJob::Update() {
   GameController* gc = GameController::THIS;
-  // From the menus every match gets its line, so a new match opens the count again.
-  if (menus_ && gc && gc != watched_) exitCode = -1;
+  // A run that goes on after a match (the menus, a script) gives every match
+  // its line: a replay or the next song opens the count again.
+  if (!options.quitWhenDone && exitCode == 0 && gc && gc != watched_) exitCode = -1;
   if (!gc || exitCode >= 0) return;
   if (!gc->loadError.empty()) {
     Done(1, "notefall: " + gc->loadError, true);
@@ -184,12 +185,16 @@ void MatchJob::Update() {
   if (gc->isFinished()) {
     std::string song = options.reportSong.empty() ? options.song : options.reportSong;
     std::string difficulty = options.difficulty;
-    if (menus_) {
+    // Later matches of the run name what the level control played (a replay,
+    // the next song); a custom song keeps its own name.
+    bool custom = !options.reportSong.empty() && LevelController::ins && LevelController::ins->customSongData;
+    if ((menus_ || matches_ > 0) && !custom) {
       SongPtr played = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
       song = played ? played->id : "";
       static const char* kNames[] = {"easy", "normal", "hard"};
       difficulty = LevelController::ins ? kNames[static_cast<int>(LevelController::ins->gameDifficultMode)] : "normal";
     }
+    ++matches_;
     Done(0, Result(*gc, song, difficulty).dump(), false);
     return;
   }

@@ -58,6 +58,7 @@ class MatchJob : public Component {
   // the last one was, and must still read as a new match.
   Handle<GameController> watched_;
   bool menus_ = false;
+  int matches_ = 0;  // result lines printed
   double waitingSince_ = -1;
   double chartLength_ = 0;
 };
