@@ -78,11 +78,14 @@ void RhythmDataConverter::OnFileSelected(const std::string& path) {
 void RhythmDataConverter::LoadAudioClip(const std::string& url,
                                         std::function<void(std::shared_ptr<AudioClip>)> onComplete) {
   step_ = Step::Loading;
-  request_ = AudioClip::LoadFileAsync(url);
-  request_->completed.Add([request = std::weak_ptr<ClipRequest>(request_), onComplete](AsyncOperation&) {
+  // The player's file may be slow to read (or never end): the frames run on.
+  request_ = AudioClip::LoadFileAsync(url, AudioClip::LoadWait::WallClock);
+  request_->completed.Add([request = std::weak_ptr<ClipRequest>(request_), onComplete,
+                           self = Handle<RhythmDataConverter>(this)](AsyncOperation&) {
     auto r = request.lock();
     if (!r) return;
     if (!r->clip) Log::Error("File load error.\n" + r->error);
+    if (self) self->loadError_ = r->error;
     if (onComplete) onComplete(r->clip);
   });
 }
@@ -91,7 +94,7 @@ void RhythmDataConverter::OnAudioClipLoaded(std::shared_ptr<AudioClip> clip) {
   request_.reset();
   // A failed load never reaches the analysis.
   if (!clip) {
-    Fail(kLoadFailedToast, "the file could not be loaded");
+    Fail(kLoadFailedToast, "the file could not be loaded" + (loadError_.empty() ? "" : ": " + loadError_));
     return;
   }
   loadedClip = std::move(clip);

@@ -1,6 +1,9 @@
 #include "engine/audio/AsyncLoads.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/core/PendingWork.h"
 
 namespace nf::audio {
 
@@ -11,9 +14,14 @@ AsyncLoads& AsyncLoads::Get() {
 
 void AsyncLoads::Start(const std::shared_ptr<ClipRequest>& request) {
   auto result = std::make_shared<Result>();
-  std::thread worker([result, path = request->path] {
+  // A decode the frames do not wait for still holds a headless run's frames
+  // to the wall clock while it lasts.
+  std::optional<PendingWork> pending;
+  if (request->wait == AudioClip::LoadWait::WallClock) pending.emplace();
+  std::thread worker([result, path = request->path, pending = std::move(pending)]() mutable {
     if (!DecodeFile(path, result->pcm, result->error) && result->error.empty()) result->error = "decode failed";
     result->done.store(true, std::memory_order_release);
+    pending.reset();
   });
   jobs_.push_back({request, result, std::move(worker)});
 }
@@ -56,12 +64,13 @@ void AsyncLoads::FinishReady() {
 
 void AsyncLoads::WaitAll() {
   for (Job& job : jobs_)
-    if (job.worker.joinable()) job.worker.join();
+    if (job.worker.joinable() && job.request->wait == AudioClip::LoadWait::NextFrame) job.worker.join();
 }
 
 void AsyncLoads::Cancel() {
   for (Job& job : jobs_) {
-    if (job.worker.joinable()) job.worker.join();
+    bool mayHang = job.request->wait == AudioClip::LoadWait::WallClock && !job.result->done.load();
+    if (job.worker.joinable()) mayHang ? job.worker.detach() : job.worker.join();
     if (AudioClip* c = job.request->target.get()) {
       c->loading_ = false;
       c->loadError_ = "the load was cancelled";

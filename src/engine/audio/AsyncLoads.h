@@ -16,9 +16,12 @@ class AsyncLoads {
   void Start(const std::shared_ptr<ClipRequest>& request);
   /// Main thread: completes every finished load (raising `completed`).
   void FinishReady();
-  /// Blocks until every started decode has finished (results kept for FinishReady).
+  /// Blocks until every started decode the frames wait for has finished
+  /// (results kept for FinishReady); LoadWait::WallClock ones run on.
   void WaitAll();
-  /// Waits for the workers and drops their results without callbacks.
+  /// Waits for the workers and drops their results without callbacks. A
+  /// WallClock decode still running is left to end by itself: its read may
+  /// never return.
   void Cancel();
   size_t pending() const { return jobs_.size(); }
 

@@ -76,9 +76,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadResourceAsync(std::string_view package
   return clip;
 }
 
-std::shared_ptr<ClipRequest> AudioClip::LoadFileAsync(const std::string& path) {
+std::shared_ptr<ClipRequest> AudioClip::LoadFileAsync(const std::string& path, LoadWait wait) {
   auto request = std::make_shared<ClipRequest>();
   request->path = path;
+  request->wait = wait;
   audio::AsyncLoads::Get().Start(request);
   return request;
 }

@@ -86,9 +86,17 @@ class AudioClip {
   /// A packaged sound by its path without extension ("Audio/confirmMenu");
   /// a missing or broken one logs once and gives null.
   static std::shared_ptr<AudioClip> LoadResource(std::string_view packagedPath);
+  /// How a headless run on the fixed clock waits for a LoadFileAsync.
+  enum class LoadWait {
+    /// The next frame waits for the decode: matches repeat frame for frame.
+    NextFrame,
+    /// Frames run on, keeping pace with the wall clock until it ends: a file
+    /// the player picked, whose read may be slow or never end.
+    WallClock,
+  };
   /// Decodes on a worker thread; the request finishes (clip or error) on the
   /// main thread during a later AudioSystem update, never inside this call.
-  static std::shared_ptr<ClipRequest> LoadFileAsync(const std::string& path);
+  static std::shared_ptr<ClipRequest> LoadFileAsync(const std::string& path, LoadWait wait = LoadWait::NextFrame);
   /// A packaged sound by its path, decoded on a worker thread: the clip (named
   /// at once) comes back without samples, which arrive on the main thread
   /// during a later AudioSystem update (on the fixed clock: the next one).
@@ -130,6 +138,7 @@ class ClipRequest : public AsyncOperation {
   std::string error;
   /// Set for LoadResourceAsync: the clip the samples go into.
   std::shared_ptr<AudioClip> target;
+  AudioClip::LoadWait wait = AudioClip::LoadWait::NextFrame;
   bool failed() const { return isDone() && !clip; }
 };
 
@@ -137,7 +146,7 @@ namespace audio {
 /// Decodes a whole file to interleaved stereo 16-bit at AudioClip::kRate.
 /// Thread-safe (each call has its own decoders). A long MP3 at the mixer rate
 /// decodes in up to `pieces` parts at once (0: as the machine suits; 1: in
-/// one). False with `error` set on failure.
+/// one). Only regular files are read. False with `error` set on failure.
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces = 0);
 /// A clip's name from its file path: the file name without folder or extension.
 std::string ClipNameOf(std::string_view path);

@@ -1,5 +1,10 @@
 // FFmpeg decoding of whole files into mixer-ready 16-bit PCM.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,6 +31,21 @@ namespace {
 void QuietFfmpegOnce() {
   static std::once_flag once;
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// Only a regular file is decoded: a FIFO, a device or a folder given as a
+// song would block the read or never end. The look does not block itself.
+bool IsRegularFile(const std::string& path, std::string& why) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (!regular) why = path + " is not a regular file";
+  return regular;
 }
 
 std::string AvError(int code) {
@@ -64,13 +84,17 @@ class Decoder {
   explicit Decoder(int pieces) : pieces_(pieces) {}
 
   bool Run(const std::string& path, Samples& out, std::string& error) {
+    if (!IsRegularFile(path, error)) return false;
     AVFormatContext* rawFmt = nullptr;
     // A PCM WAV asks for its data to be probed for hidden formats: by default
     // that re-runs every demuxer's probe on ever larger prefixes of the file
     // (~7 ms a sound effect). One packet settles it.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "max_probe_packets", "1", 0);
-    int rc = avformat_open_input(&rawFmt, path.c_str(), nullptr, &options);
+    // A path is a file, never a protocol ("pipe:0", "http://..."), whatever it is named.
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    std::string url = "file:" + path;
+    int rc = avformat_open_input(&rawFmt, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) return Fail(error, "cannot open " + path + ": " + AvError(rc));
     fmt_.reset(rawFmt);
