@@ -52,7 +52,8 @@ std::string GameUI::OneDecimal(float v) {
 
 std::string GameUI::ScoreLine(const std::string& singer, const std::string& songName, float speedRate, int score,
                               int misses, float accuracy) {
-  return singer + " | " + songName + " | Speed:x" + OneDecimal(speedRate) + "\n Score:" + StringUtils::getNumberDot(score) +
+  // A song with no singer (a player's own file without an artist tag) starts at its name.
+  return (singer.empty() ? "" : singer + " | ") + songName + " | Speed:x" + OneDecimal(speedRate) + "\n Score:" + StringUtils::getNumberDot(score) +
          " | Misses:" + std::to_string(misses) + " | Accuracy:" + FloatText(accuracy) + "%";
 }
 
@@ -66,8 +67,8 @@ void GameUI::UpdateScoreInfo() {
   GameController* gc = GameController::THIS;
   LevelController* lc = LevelController::ins;
   if (!gc || !lc) return;
-  SongPtr song = lc->GetCurrentSong();
-  lastScoreLine = ScoreLine(song ? song->singer : "", song ? song->songName : "", gc->GetSpeedRate(),
+  LevelController::ShownSong song = lc->CurrentSongShown();
+  lastScoreLine = ScoreLine(song.singer, song.name, gc->GetSpeedRate(),
                             lc->currentScore + gc->score, gc->missCount, gc->GetAccuracy());
   if (textInfo) textInfo->text = lastScoreLine;
 }

@@ -67,7 +67,8 @@ Task ZELGameResult::ShowResultTextTask() {
   int best = std::max(GameStatic::getHighScore(key), s);
   float a = gc ? gc->GetAccuracy() : 100;
   int topPercent = TopPercent(a, gc ? gc->GetPerfectPercent() : 0);
-  std::string txtInfo = (song ? song->singer + " - " + song->songName : std::string(" - ")) + " - " +
+  LevelController::ShownSong shown = lc ? lc->CurrentSongShown() : LevelController::ShownSong{};
+  std::string txtInfo = (shown.singer.empty() ? "" : shown.singer + " - ") + shown.name + " - " +
                         DifficultyName(lc ? lc->gameDifficultMode : LevelController::DifficultMode::normal);
   std::string txtScore = "\nScore:" + StringUtils::getNumberDot(s) + " - <color=#FBEF73>High score: " +
                          StringUtils::getNumberDot(best) + "</color>";

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/StringUtils.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/BannerAds.h"
 #include "services/RemoteConfig.h"
@@ -303,6 +305,36 @@ float LevelController::GetBoostSpeedRate() const {
   if (isBoostSpeedDown) rate = GameConst::BoostSpeedDownRate;
   if (isBoostSpeedUp) rate *= GameConst::BoostSpeedUpRate;
   return rate;
+}
+
+namespace {
+// A tag as one line of text: control characters dropped, spaces trimmed, cut
+// at 60 characters.
+std::string OneLine(const std::string& tag) {
+  constexpr size_t kMaxCharacters = 60;
+  std::string out;
+  size_t kept = 0;
+  for (size_t i = 0; i < tag.size() && kept < kMaxCharacters;) {
+    size_t n = StringUtils::CharacterBytes(tag, i);
+    auto c = static_cast<unsigned char>(tag[i]);
+    if (n > 1 || (c >= 0x20 && c != 0x7f)) {
+      out.append(tag, i, n);
+      ++kept;
+    }
+    i += n;
+  }
+  size_t b = out.find_first_not_of(' '), e = out.find_last_not_of(' ');
+  return b == std::string::npos ? "" : out.substr(b, e - b + 1);
+}
+}  // namespace
+
+LevelController::ShownSong LevelController::CurrentSongShown() const {
+  if (customSongData && customAudioClip) {
+    std::string title = OneLine(customAudioClip->title);
+    return {OneLine(customAudioClip->artist), title.empty() ? OneLine(customAudioClip->name) : title};
+  }
+  SongPtr song = GetCurrentSong();
+  return song ? ShownSong{song->singer, song->songName} : ShownSong{};
 }
 
 void LevelController::ResetCustomSong() {

@@ -67,6 +67,13 @@ class LevelController : public Component {
   void ChangeListSongWeek(const std::string& weekList);
   void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
   SongPtr GetCurrentSong() const;
+  /// The song as the match's screens name it: the current song's singer and
+  /// name, or for a custom song its file's artist and title tags (its file
+  /// name when it has no title), on one line and at most 60 characters each.
+  struct ShownSong {
+    std::string singer, name;
+  };
+  ShownSong CurrentSongShown() const;
   SongPtr GetSong(const std::string& levelId) const;
   std::vector<SongPtr> GetWeekSong(int week) const;
   SongPtr NextSong();

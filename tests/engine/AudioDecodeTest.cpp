@@ -109,6 +109,35 @@ void StepUntilDone(Engine& engine, const std::shared_ptr<ClipRequest>& r) {
   }
 }
 
+// A player's own file is named by its tags on the match's screens.
+TEST_F(AudioDecodeTest, AFilesTitleAndArtistTagsComeWithItsClip) {
+  const Tone tone{44100, 2, 0.5, 440, 0.5};
+  struct Case {
+    const char* file;
+    const char* encoder;
+    std::vector<std::pair<std::string, std::string>> tags;
+    const char* title;
+    const char* artist;
+  } cases[] = {
+      {"tagged.mp3", "libmp3lame", {{"title", "Đêm Trăng"}, {"artist", "Linh"}}, "Đêm Trăng", "Linh"},
+      {"tagged.ogg", "libvorbis", {{"title", "Rain Song"}}, "Rain Song", ""},
+      {"plain.mp3", "libmp3lame", {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(test::EncodeTone(File(c.file), c.encoder, tone, c.tags));
+    auto clip = AudioClip::LoadFile(File(c.file));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->title, c.title);
+    EXPECT_EQ(clip->artist, c.artist);
+    auto request = AudioClip::LoadFileAsync(File(c.file), AudioClip::LoadWait::WallClock);
+    StepUntilDone(*engine, request);
+    ASSERT_TRUE(request->clip) << request->error;
+    EXPECT_EQ(request->clip->title, c.title);
+    EXPECT_EQ(request->clip->artist, c.artist);
+  }
+}
+
 // A FIFO, a device or a folder given as a song is refused at once: reading
 // one blocks (or never ends). On a decode that does block, the FIFO's writer
 // end is opened after a while, so this fails instead of hanging.

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "audio/RhythmData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
@@ -176,6 +178,36 @@ TEST_F(LevelControllerTest, LevelJumpsOutsideTheListAreRefused) {
       EXPECT_TRUE(Log::Contains(c.error, LogLevel::Error)) << c.what;
     }
   }
+}
+
+TEST_F(LevelControllerTest, ACustomSongIsShownByItsFilesTags) {
+  auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}}));
+  EXPECT_EQ(lc->CurrentSongShown().singer, "Singer a");
+  EXPECT_EQ(lc->CurrentSongShown().name, "Song a");
+  std::string seventy, sixty;
+  for (int i = 0; i < 70; ++i) (i < 60 ? sixty : seventy) += "\xC4\x91";  // "đ"
+  seventy = sixty + seventy;
+  struct Case {
+    const char* what;
+    std::string title, artist;
+    std::string singer, name;
+  } cases[] = {
+      {"title and artist", "Đêm Trăng", "Linh", "Linh", "Đêm Trăng"},
+      {"no tags: the file's name", "", "", "", "my-song"},
+      {"a tag on one line", "  Two\nLines\t ", "A\x01" "B", "AB", "TwoLines"},
+      {"a long title cut at 60 characters", seventy, "", "", sixty},
+  };
+  for (const Case& c : cases) {
+    auto clip = AudioClip::Create("my-song", PcmData(96, 0.f));
+    clip->title = c.title;
+    clip->artist = c.artist;
+    lc->customAudioClip = clip;
+    lc->customSongData = std::make_shared<BeatSift::RhythmData>();
+    EXPECT_EQ(lc->CurrentSongShown().singer, c.singer) << c.what;
+    EXPECT_EQ(lc->CurrentSongShown().name, c.name) << c.what;
+  }
+  lc->ResetCustomSong();
+  EXPECT_EQ(lc->CurrentSongShown().name, "Song a") << "the catalogue song again once the custom one is gone";
 }
 
 TEST_F(LevelControllerTest, BoostRates) {

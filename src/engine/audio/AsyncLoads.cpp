@@ -19,7 +19,8 @@ void AsyncLoads::Start(const std::shared_ptr<ClipRequest>& request) {
   std::optional<PendingWork> pending;
   if (request->wait == AudioClip::LoadWait::WallClock) pending.emplace();
   std::thread worker([result, path = request->path, pending = std::move(pending)]() mutable {
-    if (!DecodeFile(path, result->pcm, result->error) && result->error.empty()) result->error = "decode failed";
+    if (!DecodeFile(path, result->pcm, result->error, result->tags) && result->error.empty())
+      result->error = "decode failed";
     result->done.store(true, std::memory_order_release);
     pending.reset();
   });
@@ -55,6 +56,8 @@ void AsyncLoads::FinishReady() {
     }
     if (!req.target && job.result->error.empty()) {
       req.clip = AudioClip::Create(ClipNameOf(req.path), std::move(job.result->pcm));
+      req.clip->title = std::move(job.result->tags.title);
+      req.clip->artist = std::move(job.result->tags.artist);
     } else if (!job.result->error.empty()) {
       req.error = job.result->error;
     }

@@ -30,6 +30,7 @@ class AsyncLoads {
     std::atomic<bool> done{false};
     Samples pcm;
     std::string error;
+    FileTags tags;
   };
   struct Job {
     std::shared_ptr<ClipRequest> request;

@@ -71,6 +71,9 @@ class AudioClip {
   static constexpr int kChannels = 2;
 
   std::string name;
+  /// The file's title and artist tags; empty when it has none (or for a
+  /// packaged sound, whose tags are not read).
+  std::string title, artist;
 
   /// Seconds; 0 once the audio data is unloaded.
   float length() const;
@@ -148,6 +151,12 @@ namespace audio {
 /// decodes in up to `pieces` parts at once (0: as the machine suits; 1: in
 /// one). Only regular files are read. False with `error` set on failure.
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces = 0);
+/// A file's text tags.
+struct FileTags {
+  std::string title, artist;
+};
+/// As DecodeFile, reading the file's title and artist tags into `tags` too.
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, FileTags& tags);
 /// A clip's name from its file path: the file name without folder or extension.
 std::string ClipNameOf(std::string_view path);
 }  // namespace audio

@@ -83,7 +83,7 @@ class Decoder {
   /// `pieces`: how many parts a long MP3 may decode in at once; 0 as the machine suits.
   explicit Decoder(int pieces) : pieces_(pieces) {}
 
-  bool Run(const std::string& path, Samples& out, std::string& error) {
+  bool Run(const std::string& path, Samples& out, std::string& error, FileTags* tags = nullptr) {
     if (!IsRegularFile(path, error)) return false;
     AVFormatContext* rawFmt = nullptr;
     // A PCM WAV asks for its data to be probed for hidden formats: by default
@@ -104,6 +104,7 @@ class Decoder {
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(fmt_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream_ < 0 || !codec) return Fail(error, "no audio stream in " + path);
+    if (tags) ReadTags(*tags);
     ctx_.reset(avcodec_alloc_context3(codec));
     if (!ctx_) return Fail(error, "out of memory");
     if ((rc = avcodec_parameters_to_context(ctx_.get(), fmt_->streams[stream_]->codecpar)) < 0 ||
@@ -146,6 +147,18 @@ class Decoder {
   }
 
  private:
+  // Container tags first (ID3, WAV INFO), then the stream's (Ogg comments).
+  void ReadTags(FileTags& tags) const {
+    auto read = [&](const char* key) -> std::string {
+      for (const AVDictionary* dict : {static_cast<const AVDictionary*>(fmt_->metadata),
+                                       static_cast<const AVDictionary*>(fmt_->streams[stream_]->metadata)})
+        if (const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0); e && e->value && *e->value) return e->value;
+      return "";
+    };
+    tags.title = read("title");
+    tags.artist = read("artist");
+  }
+
   static bool Fail(std::string& error, std::string text) {
     error = std::move(text);
     return false;
@@ -453,6 +466,16 @@ class Decoder {
 };
 
 }  // namespace
+
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, FileTags& tags) {
+  QuietFfmpegOnce();
+  Decoder d(0);
+  bool ok = d.Run(path, out, error, &tags);
+  if (ok) return true;
+  out.clear();
+  out.shrink_to_fit();
+  return false;
+}
 
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces) {
   QuietFfmpegOnce();
