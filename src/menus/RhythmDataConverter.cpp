@@ -177,7 +177,8 @@ void RhythmDataConverter::OpenCharacterSelect() {
 
 void RhythmDataConverter::OnSceneArrived(const std::function<void()>& next) {
   if (!travelling_) {
-    Object::Destroy(&gameObject());
+    // The game scene's load ends the importer itself, once it has lifted its overlay.
+    if (!sceneOpened_) Object::Destroy(&gameObject());
     return;
   }
   travelling_ = false;
@@ -227,6 +228,9 @@ void RhythmDataConverter::OpenGameScene() {
   sceneOpened_ = true;
   step_ = Step::Idle;
   if (hooks.beforeGameScene) hooks.beforeGameScene();
+  // Kept through the scene change: the overlay it raised comes down once the
+  // match's scene is in, or it would lie over the field and take every tap.
+  Object::DontDestroyOnLoad(&gameObject());
   sceneLoad_ = StartCoroutine(LoadSceneWithProgress(SceneController::SCENE_GAME));
 }
 
@@ -240,6 +244,8 @@ Task RhythmDataConverter::LoadSceneWithProgress(std::string scene) {
     if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->ShowCustomLoadingText(ProgressText(op->progress()));
     co_await NextFrame();
   }
+  if (AlphaLoading* a = AlphaLoading::Current()) a->EndLoading(kFade);
+  Object::Destroy(&gameObject());
 }
 
 void RhythmDataConverter::Fail(const std::string& toast, const std::string& why) {

@@ -6,6 +6,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "audio/MusicPlayer.h"
+#include "audio/RhythmData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameStatic.h"
@@ -178,6 +180,30 @@ TEST_F(MatchEndTest, TimelessOpeningPartsDoNotHoldTheMatch) {
   Step(10);
   EXPECT_TRUE(gc.isAnimationDone);
   EXPECT_TRUE(gc.isGameStarted);
+}
+
+// A generated song's music is loaded before the match and reports at once;
+// the stage's opening still runs first, and the match starts after it.
+TEST_F(MatchEndTest, AGeneratedSongStartsAfterTheStagesOpening) {
+  stageExtras = [&](SceneObject& root, MapData& md) {
+    SceneObject* o = SceneObject::Create("opening", &root);
+    o->SetActive(false);
+    o->AddComponent<Animator>()->SetController(AnimatorController::Parse(
+        R"({"clips":{"c":{"frames":["a","b"],"fps":2,"loop":false}},"states":[{"name":"s","clip":"c","speed":1}]})"));
+    md.listStartAnimation.push_back(o);
+  };
+  auto rhythm = std::make_shared<BeatSift::RhythmData>();
+  rhythm->AddTrack(std::vector<BeatSift::Beat>{{0, 0.5f, 120}, {0.5f, 0.5f, 120}});
+  rhythm->AddTrack(std::vector<BeatSift::Onset>{{2, 1, 1}});
+  lc->customSongData = rhythm;
+  lc->customAudioClip = AudioClip::Create("mine", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
+  GameController& gc = Load();
+  Step(30);
+  EXPECT_FALSE(gc.isAnimationDone);
+  EXPECT_FALSE(gc.isGameStarted) << "the match began under the opening";
+  EXPECT_TRUE(StepUntil([&] { return gc.isGameStarted; }, 120));
+  EXPECT_TRUE(gc.isAnimationDone);
+  lc->ResetCustomSong();
 }
 
 // An event keeps its bests apart from free play; the result shows the event's.

@@ -26,7 +26,9 @@ void Autoplay::BuildPlan(GameController& gc) {
   plan_.clear();
   next_ = 0;
   planned_ = &gc;
-  if (!gc.musicController) return;
+  // A generated song's notes are planned as they spawn; the stage song's
+  // chart, still loaded beside it, is not played.
+  if (!gc.musicController || (LevelController::ins && LevelController::ins->customSongData)) return;
   bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
   double lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + GameController::timeNoteDelay / 1000.0;
   for (const ChartSegment& seg : gc.musicController->levelData.segments)

@@ -402,9 +402,11 @@ void StageLoader::FinishLoading(Song& song) {
     lc->mapPreloadId.clear();
   }
   // The opening sequence and the audio load run side by side; whichever ends
-  // last starts the match.
-  if (MusicController* music = gc.musicController.get()) music->LoadMusic(&song);
+  // last starts the match. The opening goes first: a generated song's music
+  // is loaded already and reports at once, which must not start the match
+  // under the opening.
   gc.cutScenes.PlayOpening();
+  if (MusicController* music = gc.musicController.get()) music->LoadMusic(&song);
 }
 
 }  // namespace nf
