@@ -32,6 +32,26 @@ TEST_F(MatchEndTest, EveryMatchStartCountsOneSongPlay) {
   EXPECT_EQ(Prefs::GetInt("number_time_play_song", 0), before + 1);
 }
 
+// A stage without an opening: the lane targets stay hidden through the
+// count-down and come in from below when play starts, landing on the line.
+TEST_F(MatchEndTest, TheTapAreaBouncesInWhenTheCountDownEnds) {
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return gc.tTapArea != nullptr && gc.gameUI->countDowns > 0; }));
+  SceneObject& tap = gc.tTapArea->gameObject();
+  EXPECT_FALSE(tap.activeSelf()) << "shown during the count-down";
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
+  Step(2);
+  EXPECT_TRUE(tap.activeSelf());
+  float line = gc.tTapArea->localPosition.y;
+  Step(30);
+  EXPECT_GT(gc.tTapArea->localPosition.y, line) << "it rises into place";
+  Step(30);
+  float rest = gc.tTapArea->localPosition.y;
+  Step(10);
+  EXPECT_FLOAT_EQ(gc.tTapArea->localPosition.y, rest) << "it comes to rest";
+  EXPECT_LT(rest, 0.f);
+}
+
 // Nobody touches: health runs out. The advert's outcome decides what follows.
 TEST_F(MatchEndTest, RevivalOfferOutcomes) {
   struct Case {
