@@ -21,6 +21,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameOverController.h"
 #include "gameplay/GameUI.h"
+#include "gameplay/MusicTimeBar.h"
 #include "gameplay/ReplayGame.h"
 #include "gameplay/ZELGameResult.h"
 #include "songs/LevelController.h"
@@ -91,6 +92,41 @@ std::function<void()> Once(SceneObject* screen, std::function<void()> action) {
   };
 }
 
+// How far the song has played, just under the score line: a thin bar that
+// fills, the time left on it, and the elapsed seconds in developer mode. It
+// reads the match only; touches pass through it to the notes.
+SceneObject* BuildTimeBar(SceneObject* canvas) {
+  SceneObject* bar = GameScreensUI::Panel(canvas, "timeBar", {0, 0, 0, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                          {0, -104}, {440, 28});
+  bar->GetComponent<Image>()->raycastTarget = false;
+  Slider* slider = bar->AddComponent<Slider>();
+  slider->interactable = false;
+  SceneObject* fillArea = CreateUiObject("fillArea", bar);
+  RectOf(*fillArea).Stretch();
+  RectOf(*fillArea).sizeDelta = {-6, -6};
+  SceneObject* fill = GameScreensUI::Panel(fillArea, "fill", {0.55f, 0.42f, 0.95f, 0.95f}, {0, 0}, {0, 1}, {0, 0.5f},
+                                           {0, 0}, {0, 0});
+  fill->GetComponent<Image>()->raycastTarget = false;
+  slider->fillRect.Reset(&RectOf(*fill));
+  Text* left = GameScreensUI::Label(bar, "txtTimeLeft", "00:00", 22, TextAnchor::MiddleCenter);
+  left->rectTransform().Stretch();
+  Text* elapsed = GameScreensUI::Label(bar, "txtTime", "", 20, TextAnchor::MiddleRight, {0.85f, 0.82f, 0.95f, 1});
+  RectTransform& er = elapsed->rectTransform();
+  er.anchorMin = er.anchorMax = {0, 0.5f};
+  er.pivot = {1, 0.5f};
+  er.anchoredPosition = {-10, 0};
+  er.sizeDelta = {90, 28};
+  auto* timeBar = bar->AddComponent<MusicTimeBar>();
+  Handle<MusicTimeBar> h(timeBar);
+  Button* skip = GameScreensUI::MakeButton(bar, "btnSkipTime", "+10s", {0.15f, 0.12f, 0.25f, 0.85f}, {1, 0.5f},
+                                           {50, 0}, {80, 28}, [h] { if (h) h->OnBtnSkipTimeClick(); });
+  timeBar->sliderTime = slider;
+  timeBar->txtTimeLeft = left;
+  timeBar->txtTime = elapsed;
+  timeBar->buttonSkipTime = skip;
+  return bar;
+}
+
 void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   // Score line across the top, on a soft strip so it reads over any stage.
   SceneObject* strip = GameScreensUI::Panel(canvas, "scoreStrip", {0, 0, 0, 0.45f}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
@@ -105,6 +141,7 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   ui.textInfo = score;
   ui.listStartGame.push_back(strip);
   if (healthBar) ui.listStartGame.push_back(healthBar);
+  ui.listStartGame.push_back(BuildTimeBar(canvas));
 
   // Pause: a panel with resume and home.
   SceneObject* pausePanel = Overlay(canvas, "pausePanel");

@@ -4,6 +4,11 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
 #include "gameplay/harness/MatchJob.h"
+#include "gameplay/MusicTimeBar.h"
+#include "audio/MusicPlayer.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Graphic.h"
+#include "ui/CommonUtils.h"
 
 namespace nf::test {
 namespace {
@@ -50,6 +55,25 @@ TEST_F(MatchEndTest, TheTapAreaBouncesInWhenTheCountDownEnds) {
   Step(10);
   EXPECT_FLOAT_EQ(gc.tTapArea->localPosition.y, rest) << "it comes to rest";
   EXPECT_LT(rest, 0.f);
+}
+
+// The HUD's time bar follows the song and goes with the play controls.
+TEST_F(MatchEndTest, TheTimeBarFollowsTheSongAndLeavesWithTheHud) {
+  GameController& gc = Load(true);
+  MusicTimeBar* bar = Component::FindObjectOfType<MusicTimeBar>();
+  ASSERT_NE(bar, nullptr) << "no time bar on the HUD";
+  ASSERT_TRUE(bar->sliderTime && bar->txtTimeLeft);
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying() && gc.musicController->GetCurrentTimePlay() > 2; }));
+  Step();
+  float length = gc.musicController->musicPlayer->GetLength();
+  float t = gc.musicController->GetCurrentTimePlay();
+  EXPECT_EQ(bar->txtTimeLeft->text, CommonUtils::FormatClock(MusicTimeBar::SecondsLeft(t, length)));
+  EXPECT_NEAR(bar->sliderTime->value(), t / length, 0.01);
+  EXPECT_TRUE(bar->gameObject().activeInHierarchy());
+  EXPECT_FALSE(bar->buttonSkipTime->gameObject().activeSelf()) << "the jump is a developer's aid";
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  Step();
+  EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "over the result screen";
 }
 
 // Nobody touches: health runs out. The advert's outcome decides what follows.
