@@ -15,6 +15,9 @@
 #include "foundation/SongData.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
+#include "gameplay/ParallaxBackground.h"
+#include "engine/render/SpriteRenderer.h"
+#include <algorithm>
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/NoteThemeData.h"
 #include "support/TestEngine.h"
@@ -115,6 +118,42 @@ TEST_F(CatalogueTemplatesTest, EverySongsStageAndWhatItNamesInstantiate) {
       if (made) Object::DestroyImmediate(made);
     }
   }
+}
+
+// The stages whose art has depth carry their layer of lights: drawn, in
+// front of the singers and behind the notes, and moving further than the
+// backdrop when the match pans it.
+TEST_F(CatalogueTemplatesTest, EveryLayeredStageCarriesItsParallaxLayer) {
+  int layered = 0;
+  for (const auto& song : catalogue->listSong) {
+    if (!song->isIncludeInBuild) continue;
+    Json d = Stage(song->id);
+    if (JsonArray(d, "parallax").empty()) continue;
+    SCOPED_TRACE(song->id);
+    ++layered;
+    SceneObject* o = Templates::Instantiate("maps/" + song->id);
+    ASSERT_NE(o, nullptr);
+    auto layers = o->GetComponentsInChildren<ParallaxBackground>(true);
+    ASSERT_EQ(layers.size(), JsonArray(d, "parallax").size());
+    for (ParallaxBackground* layer : layers) {
+      EXPECT_GT(layer->parallaxEffectMultiplier, 0.f) << "a layer nearer than the backdrop";
+      SpriteRenderer* r = layer->GetComponent<SpriteRenderer>();
+      ASSERT_NE(r, nullptr);
+      EXPECT_NE(r->sprite, nullptr) << "its picture is not packaged";
+      MapData* map = o->GetComponent<MapData>();
+      if (map && map->myPlayer) {
+        EXPECT_GT(r->sortingOrder, map->myPlayer->GetComponent<SpriteRenderer>()->sortingOrder);
+      }
+      EXPECT_LT(r->sortingOrder, 48) << "over the notes";
+    }
+    std::vector<std::string> pictures = StageTemplates::PicturesOf("maps/" + song->id);
+    for (const auto& layer : JsonArray(d, "parallax")) {
+      EXPECT_NE(std::find(pictures.begin(), pictures.end(), JsonString(layer, "sprite")), pictures.end())
+          << "the layer's picture is not decoded with the stage's";
+    }
+    Object::DestroyImmediate(o);
+  }
+  EXPECT_GE(layered, 1) << "no shipped stage has a parallax layer";
 }
 
 TEST_F(CatalogueTemplatesTest, EverySingerInstantiates) {

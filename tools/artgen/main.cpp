@@ -601,10 +601,64 @@ void Sky(cairo_t* cr, Rgb top, Rgb bottom, double h) {
   cairo_pattern_destroy(g);
 }
 
+// The string lights of a stage whose art has depth: strings of bulbs hung
+// between posts above the singers, nearer the viewer than the skyline (the
+// match moves this layer further than the backdrop when it pans). Wider than
+// the backdrop, so a pan never shows its end.
+void StageLights(const std::string& songId, const std::string& style, const fs::path& assets) {
+  Rng rng(Hash(songId + "-lights"));
+  // Drawn at half size and shown at twice its scale: flat shapes stay sharp
+  // enough, and the picture stays small in the week packs.
+  const int W = 800, H = 100;
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(surf);
+  std::vector<Rgb> bulbs;
+  if (style == "synth" || style == "chip")
+    bulbs = {Hex(0xF72585), Hex(0x00F5D4), Hex(0xFEE440), Hex(0x9B5DE5)};
+  else if (style == "ballad")
+    bulbs = {Hex(0xFFD166), Hex(0xE63946), Hex(0xFFB4A2)};
+  else
+    bulbs = {Hex(0xFFE8A3), Hex(0xFFFFFF), Hex(0xF4A261)};
+  const double span = 160, top = 12;
+  for (double x0 = -rng.Range(0, 60); x0 < W; x0 += span) {
+    double sag = rng.Range(30, 48), x1 = x0 + span;
+    // The wire: a parabola between two fixing points.
+    auto wireY = [&](double x) {
+      double u = (x - x0) / span;
+      return top + 4 * sag * u * (1 - u);
+    };
+    cairo_move_to(cr, x0, wireY(x0));
+    for (double x = x0; x <= x1; x += 4) cairo_line_to(cr, x, wireY(x));
+    cairo_set_line_width(cr, 2);
+    Fill(cr, Hex(0x14101E), 0.95);
+    cairo_stroke(cr);
+    for (double x = x0 + 12; x < x1 - 6; x += 20) {
+      double y = wireY(x);
+      Rgb c = bulbs[static_cast<size_t>(rng.Range(0, static_cast<double>(bulbs.size()) - 0.001))];
+      // A flat glow, the cap, then the bulb.
+      Circle(cr, x, y + 11, 13);
+      Fill(cr, c, 0.22);
+      cairo_fill(cr);
+      cairo_rectangle(cr, x - 2.5, y, 5, 4.5);
+      FillStroke(cr, Hex(0x2B2D42), 1);
+      Circle(cr, x, y + 10, 5);
+      FillStroke(cr, c, 1.25);
+    }
+  }
+  cairo_destroy(cr);
+  Save(surf, assets / "maps" / (songId + "-lights.png"));
+  cairo_surface_destroy(surf);
+}
+
 int CmdStage(const std::string& songId, const Json& catalogue, const fs::path& assets) {
   std::string style = "pop";
+  bool lights = false;
   for (const auto& s : catalogue.at("songs"))
-    if (s.at("id") == songId) style = s.at("style");
+    if (s.at("id") == songId) {
+      style = s.at("style");
+      lights = s.contains("stage") && s.at("stage").value("parallax", false);
+    }
+  if (lights) StageLights(songId, style, assets);
   Rng rng(Hash(songId));
   const int W = 1100, H = 1500;
   const double floorY = 880;  // where the singers stand

@@ -31,6 +31,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/ParallaxBackground.h"
 #include "gameplay/TextGameController.h"
 #include "gameplay/TimeMusicTrigger.h"
 #include "gameplay/TouchEffect.h"
@@ -425,6 +426,21 @@ void BuildStage(SceneObject& root, const std::string& id) {
     r->sprite = Sprites::Load(JsonString(*bg, "sprite"));
     r->sortingOrder = JsonInt(*bg, "sortingOrder", -100);
   }
+  // Decorative layers at their depth: each follows its share of the
+  // background's pans on top of the pan itself.
+  for (const auto& layer : JsonArray(d, "parallax")) {
+    if (!layer.is_object()) continue;
+    SceneObject* o = SceneObject::Create("parallaxLayer", &look);
+    Vec2 p = ReadVec2(layer, "position", {0, 0});
+    o->transform().localPosition = {p.x, p.y, 0};
+    float s = static_cast<float>(JsonNumber(layer, "scale", 1));
+    o->transform().localScale = {s, s, 1};
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprites::Load(JsonString(layer, "sprite"));
+    r->sortingOrder = JsonInt(layer, "sortingOrder");
+    o->AddComponent<ParallaxBackground>()->parallaxEffectMultiplier =
+        static_cast<float>(JsonNumber(layer, "multiplier", 0));
+  }
   if (const Json* s = JsonFind(d, "myPlayer")) map->myPlayer = PlaceSinger(look, *s, "myPlayer");
   if (const Json* s = JsonFind(d, "opPlayer")) map->opPlayer = PlaceSinger(look, *s, "opPlayer");
   if (const Json* s = JsonFind(d, "partnerPlayer"); s && s->is_object())
@@ -550,6 +566,7 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
   if (!stage) return out;
   auto add = [&out](std::string path) { AddPictures(out, {std::move(path)}); };
   if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
+  for (const auto& layer : JsonArray(*stage, "parallax")) add(JsonString(layer, "sprite"));
   std::vector<const Json*> singers;
   for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})
     if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
