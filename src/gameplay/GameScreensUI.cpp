@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/SpriteAtlas.h"
+#include "ui/ButtonSound.h"
 #include "ui/TimeCountDown.h"
 #include "gameplay/TextGameController.h"
 #include "engine/ui/Graphic.h"
@@ -352,6 +353,18 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   BuildGameOver(gameUI, canvas);
   // The pause panel covers everything else of the HUD.
   if (Transform* pause = canvas->transform().Find("pausePanel")) pause->SetAsLastSibling();
+  // Every button of the match clicks: going on sounds "ok", leaving "cancel".
+  static const std::pair<const char*, ButtonSoundType> kSounds[] = {
+      {"btnResume", ButtonSoundType::se_bt_ok},     {"btnNext", ButtonSoundType::se_bt_ok},
+      {"btnReplay", ButtonSoundType::se_bt_ok},     {"btnRevive", ButtonSoundType::se_bt_ok},
+      {"btnBoost", ButtonSoundType::se_bt_ok},      {"btnExit", ButtonSoundType::se_bt_cancel},
+      {"btnHome", ButtonSoundType::se_bt_cancel},   {"btnNoThanks", ButtonSoundType::se_bt_cancel}};
+  for (Button* b : canvas->GetComponentsInChildren<Button>(true)) {
+    ButtonSoundType type = ButtonSoundType::se_bt;
+    for (const auto& [name, sound] : kSounds)
+      if (b->gameObject().name == name) type = sound;
+    ButtonSound::Add(*b, type);
+  }
   return canvas;
 }
 

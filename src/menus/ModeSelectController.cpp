@@ -19,6 +19,7 @@
 #include "services/FrcUpdt.h"
 #include "songs/LevelController.h"
 #include "ui/SceneLoading.h"
+#include "ui/ShowAnimation.h"
 #include "ui/ToastHolder.h"
 
 namespace nf {
@@ -146,6 +147,8 @@ void ModeSelectController::BuildScene() {
   RectOf(*week).Stretch();
   week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.92f};
   SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {980, 1400});
+  // The panel slides up into view each time it opens.
+  card->AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::MOVE_FROM_BOTTOM;
   WeekSelect::RegisterTemplates();
   Text* title = W::Label(card, "weekTitle", "", 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -100}, {900, 100}, W::kAccent);
   SceneObject* holder = CreateUiObject("weekItemHolder", card);

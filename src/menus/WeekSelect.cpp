@@ -16,6 +16,8 @@
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
 #include "songs/LevelController.h"
+#include "ui/ShakeRandom.h"
+#include "ui/ShowAnimationTranform.h"
 
 namespace nf {
 
@@ -42,7 +44,12 @@ void BuildWeekItem(SceneObject& root, const std::string& art, const std::string&
   if (!image->sprite) image->sprite = Sprites::Load("weekselect/Default");
   WeekSelectItem* item = root.AddComponent<WeekSelectItem>();
   if (!singer.empty() && Templates::Exists("chars/" + singer))
-    if (SceneObject* s = Templates::Instantiate("chars/" + singer, &root)) item->character = s->GetComponent<Character>();
+    if (SceneObject* s = Templates::Instantiate("chars/" + singer, &root)) {
+      item->character = s->GetComponent<Character>();
+      // The week's singer pops up with its page and now and then wobbles.
+      s->AddComponent<ShowAnimationTranform>()->showAnimType = ShowAnimKind::ZOOM_OUT;
+      s->AddComponent<ShakeRandom>()->strengthRotate = {0, 0, 12};
+    }
 }
 }  // namespace
 

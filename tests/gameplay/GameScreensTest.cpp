@@ -11,6 +11,7 @@
 #include "gameplay/Dialog.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/ZELGameResult.h"
+#include "ui/ButtonSound.h"
 #include "engine/ui/Canvas.h"
 
 namespace nf::test {
@@ -128,6 +129,33 @@ TEST_F(GameScreensTest, MouseClickOnResultReplayChangesLevelOnce) {
   Click(at);
   EXPECT_EQ(nexts, 0);
   EXPECT_FALSE(gc.gameUI->gGameResult->GetComponent<CanvasGroup>()->interactable);
+}
+
+// Every button of the match clicks; going on sounds "ok", leaving "cancel".
+TEST_F(GameScreensTest, TheMatchsButtonsCarryTheirClickSounds) {
+  GameController& gc = Load();
+  SceneObject* canvas = Child(&gc.gameUI->gameObject(), "GameCanvas");
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* path;
+    ButtonSoundType sound;
+  } cases[] = {{"btnPause", ButtonSoundType::se_bt},
+               {"pausePanel/card/inner/btnResume", ButtonSoundType::se_bt_ok},
+               {"pausePanel/card/inner/btnExit", ButtonSoundType::se_bt_cancel},
+               {"GameResult/card/inner/btnNext", ButtonSoundType::se_bt_ok},
+               {"GameResult/card/inner/btnHome", ButtonSoundType::se_bt_cancel},
+               {"GameOver/card/inner/btnReplay", ButtonSoundType::se_bt_ok},
+               {"ReplayScreen/card/inner/btnNoThanks", ButtonSoundType::se_bt_cancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SceneObject* b = Child(canvas, c.path);
+    ASSERT_NE(b, nullptr);
+    ButtonSound* sound = b->GetComponent<ButtonSound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->buttonType, c.sound);
+  }
+  for (Button* b : canvas->GetComponentsInChildren<Button>(true))
+    EXPECT_NE(b->GetComponent<ButtonSound>(), nullptr) << b->gameObject().name << " is silent";
 }
 
 TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {

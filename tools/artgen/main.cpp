@@ -1,5 +1,5 @@
 // artgen: flat, outlined art drawn with cairo.
-//   artgen char <id> <catalogue.json> <assets>    singer sheet, atlas, animator, singer file, icons
+//   artgen char <id> <catalogue.json> <assets>    singer sheet, atlas, animator, singer file, icons, disc
 //   artgen stage <songId> ...                     stage background
 //   artgen notes <theme> ...                      tap area, short and long note sprites
 //   artgen extras all ...                         touch effect, judgement texts, tutorial hints, cut-scenes
@@ -449,6 +449,41 @@ void DrawHead(cairo_t* cr, const Look& k, bool die) {
   }
 }
 
+// The record of the singer's songs, shown on the song rows: grooves, a label
+// in the singer's colour and the singer's face on it.
+void SaveDisc(const std::string& id, const Look& k, const fs::path& assets) {
+  const int S = 256;
+  const double c = S / 2.0;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, S, S);
+  cairo_t* cr = cairo_create(s);
+  Circle(cr, c, c, 124);
+  FillStroke(cr, Hex(0x16141F), 4);
+  for (double r = 64; r < 118; r += 9) {
+    Circle(cr, c, c, r);
+    cairo_set_line_width(cr, 1.5);
+    Fill(cr, {1, 1, 1}, 0.08);
+    cairo_stroke(cr);
+  }
+  // A gleam across the grooves shows the record turning.
+  cairo_move_to(cr, c, c);
+  cairo_arc(cr, c, c, 118, -2.3, -1.7);
+  cairo_close_path(cr);
+  Fill(cr, {1, 1, 1}, 0.12);
+  cairo_fill(cr);
+  Circle(cr, c, c, 58);
+  FillStroke(cr, k.accent, 3);
+  cairo_save(cr);
+  Circle(cr, c, c, 56);
+  cairo_clip(cr);
+  cairo_translate(cr, c - 50, c - 52);
+  cairo_scale(cr, 100.0 / 150, 100.0 / 150);
+  DrawHead(cr, k, false);
+  cairo_restore(cr);
+  cairo_destroy(cr);
+  Save(s, assets / "discs" / (id + ".png"));
+  cairo_surface_destroy(s);
+}
+
 int CmdChar(const std::string& id, const fs::path& assets) {
   auto it = Looks().find(id);
   if (it == Looks().end()) throw std::runtime_error("no look for singer " + id);
@@ -568,6 +603,7 @@ int CmdChar(const std::string& id, const fs::path& assets) {
     Save(s, assets / "icons" / (id + (die ? "-die.png" : ".png")));
     cairo_surface_destroy(s);
   }
+  SaveDisc(id, k, assets);
   return 0;
 }
 
