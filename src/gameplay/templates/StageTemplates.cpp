@@ -41,6 +41,7 @@
 #include "songs/NoteMappingData.h"
 #include "songs/NoteThemeData.h"
 #include "ui/AnimatorPlayTrigger.h"
+#include "ui/AutoSetMainCamera.h"
 #include "ui/LogicTrigger.h"
 
 namespace nf {
@@ -368,6 +369,10 @@ VideoPlayer* PlaceVideo(SceneObject& root, const std::string& path, const char* 
   float s = kCover * viewHeight * video->pixelsPerUnit / static_cast<float>(video->height());
   o->transform().localScale = {s, s, 1};
   if (auto* r = o->GetComponent<SpriteRenderer>()) r->sortingOrder = order;
+  // With a camera in the scene the video fills its view and stays on it.
+  o->SetActive(false);
+  o->AddComponent<AutoSetMainCamera>()->videoPlayer = video;
+  o->SetActive(true);
   return video;
 }
 
