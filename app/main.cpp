@@ -20,6 +20,7 @@
 #include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
@@ -47,6 +48,7 @@ void PrintUsage() {
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
+               "  --seed N          start the shared random numbers from N, for a repeatable run\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --song ID         play that song's match directly\n"
                "  --import FILE     analyse an audio file and play it as a generated match\n"
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
   std::string startScene;
   std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
+  std::optional<unsigned long long> seed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -182,6 +185,16 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--dev") {
       config.dev = true;
+    } else if (a == "--seed") {
+      std::string v = next("a number");
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || !end || *end || errno == ERANGE) {
+        std::cerr << "notefall: --seed needs a whole number of 0 or more, not '" << v << "'\n";
+        return 2;
+      }
+      seed = n;
     } else if (a == "--song") {
       match.song = next("a song id");
       if (match.song.empty()) {
@@ -257,6 +270,7 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
+  if (seed) nf::Random::Seed(*seed);
   nf::SceneManager::Register("Empty", [] {});
   nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);

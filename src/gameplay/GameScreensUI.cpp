@@ -1,5 +1,6 @@
 #include "gameplay/GameScreensUI.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "gameplay/MusicTimeBar.h"
 #include "gameplay/ReplayGame.h"
 #include "gameplay/ZELGameResult.h"
+#include "services/BannerAds.h"
+#include "services/DialogLayout.h"
+#include "services/RatePopup.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 
@@ -223,6 +227,7 @@ void BuildResult(GameUI& ui, SceneObject* canvas) {
   screen->SetActive(false);
   ZELGameResult* result = screen->AddComponent<ZELGameResult>();
   result->txtResult = lines;
+  result->banner = GameScreensUI::Promotion(screen, "resultBanner", {0, -130}, {600, 150});
   ui.gGameResult = screen;
 }
 
@@ -308,6 +313,71 @@ void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
 }
 }  // namespace
 
+BannerAds* GameScreensUI::Promotion(SceneObject* parent, const std::string& name, Vec2 position, Vec2 size,
+                                    bool overScreen) {
+  SceneObject* slotObj = CreateUiObject(name, parent);
+  RectTransform& r = RectOf(*slotObj);
+  slotObj->SetActive(false);
+  // Over the screen the shown part is a dimmed layer that takes every touch,
+  // with the card on it; otherwise the card itself.
+  SceneObject* show = nullptr;
+  SceneObject* cardEdge = nullptr;
+  if (overScreen) {
+    r.Stretch();
+    show = Overlay(slotObj, "gShow");
+    cardEdge = Panel(show, name + "Card", kCardEdge, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, position, size);
+  } else {
+    r.anchorMin = r.anchorMax = {0.5f, 1};
+    r.anchoredPosition = position;
+    r.sizeDelta = size;
+    show = cardEdge = Panel(slotObj, "gShow", kCardEdge, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  }
+  Image* bg = Panel(cardEdge, "imageBg", kCard, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -6})->GetComponent<Image>();
+  bg->raycastTarget = false;
+  bg->gameObject().SetActive(false);
+  // A wide card has its picture at the left, a tall one at the top.
+  bool tall = size.y > size.x * 0.5f;
+  float textSpace = tall ? size.y * 0.25f : size.y;
+  SceneObject* pic = CreateUiObject("image", cardEdge);
+  RectTransform& pr = RectOf(*pic);
+  pr.anchorMin = {0, 0};
+  pr.anchorMax = {tall ? 1.f : 0.f, 1};
+  pr.pivot = {tall ? 0.5f : 0.f, 0.5f};
+  pr.SetOffsetMin({8, tall ? textSpace : 8});
+  pr.SetOffsetMax({tall ? -8 : size.y - 8, -8});
+  Image* image = pic->AddComponent<Image>();
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  image->SetEnabled(false);  // until the record's picture arrives
+  int fontSize = std::min(52, static_cast<int>(textSpace / 3));
+  Text* text = Label(cardEdge, "text", "", fontSize, TextAnchor::MiddleCenter);
+  RectTransform& tr = text->rectTransform();
+  tr.anchorMin = {0, 0};
+  tr.anchorMax = {1, tall ? 0.f : 1.f};
+  tr.SetOffsetMin({tall ? 12 : size.y, 8});
+  tr.SetOffsetMax({-12, tall ? textSpace - 8 : -8});
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 16;
+  text->resizeTextMaxSize = fontSize;
+  show->SetActive(false);
+  auto* slot = slotObj->AddComponent<BannerAds>();
+  slot->gShow = show;
+  slot->image = image;
+  slot->imageBg = bg;
+  slot->text = text;
+  Handle<BannerAds> h(slot);
+  cardEdge->AddComponent<Button>()->onClick.persistent.Add([h] { if (h) h->OnClick(); });
+  if (overScreen) {
+    Handle<SceneObject> shown(show);
+    MakeButton(show, "btnClosePromotion", "CLOSE", kGrey, {0.5f, 1}, {0, position.y - size.y / 2 - 90}, {300, 100},
+               [h, shown] {
+                 if (h) h->Close();
+                 if (shown) shown->SetActive(false);
+               });
+  }
+  return slot;
+}
+
 SceneObject* GameScreensUI::Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchorMin,
                                   Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
   SceneObject* o = CreateUiObject(name, parent);
@@ -353,6 +423,11 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   BuildGameOver(gameUI, canvas);
   // The pause panel covers everything else of the HUD.
   if (Transform* pause = canvas->transform().Find("pausePanel")) pause->SetAsLastSibling();
+  // The rate prompt the result screen offers, over the whole match.
+  SceneObject* rateCanvas = dialog::ScreenCanvas("RatePromptCanvas", &gameUI.gameObject(), kRateOrder);
+  RectOf(*rateCanvas).Stretch();
+  if (ZELGameResult* result = gameUI.gGameResult ? gameUI.gGameResult->GetComponent<ZELGameResult>() : nullptr)
+    result->ratePopup = RatePopup::Create(*rateCanvas);
   // Every button of the match clicks: going on sounds "ok", leaving "cancel".
   static const std::pair<const char*, ButtonSoundType> kSounds[] = {
       {"btnResume", ButtonSoundType::se_bt_ok},     {"btnNext", ButtonSoundType::se_bt_ok},

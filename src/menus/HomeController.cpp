@@ -7,9 +7,12 @@
 #include "menus/SettingController.h"
 #include "menus/SettingsPanel.h"
 #include "foundation/PlayCounter.h"
+#include "gameplay/GameScreensUI.h"
+#include "services/BannerAds.h"
 #include "ui/ExitGamePopup.h"
 #include "ui/Popup.h"
 #include "ui/SceneLoading.h"
+#include "ui/ShowAnimation.h"
 #include "ui/ToastHolder.h"
 
 namespace nf {
@@ -45,6 +48,12 @@ void HomeController::BuildScene() {
                 [hs] { if (hs) hs->showPopup(); });
   // Later siblings lie on top: the panel covers the buttons while shown.
   settings->gameObject().transform().SetAsLastSibling();
+  // The full-screen promotion, once a run, over everything when a record has it.
+  BannerAds* promotion = GameScreensUI::Promotion(screen, "homePromotion", {0, -900}, {860, 1000}, true);
+  promotion->id = BannerAds::kHomeFullscreen;
+  if (Transform* card = promotion->gShow->transform().Find("homePromotionCard"))
+    card->gameObject().AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::ZOOM_OUT;
+  promotion->gameObject().SetActive(true);
   ToastHolder::Create(*screen);
   ExitGamePopup::Create(*screen);
 }

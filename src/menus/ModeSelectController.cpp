@@ -18,6 +18,8 @@
 #include "services/BannerAds.h"
 #include "services/FrcUpdt.h"
 #include "songs/LevelController.h"
+#include "gameplay/GameScreensUI.h"
+#include "ui/HideOnDisable.h"
 #include "ui/SceneLoading.h"
 #include "ui/ShowAnimation.h"
 #include "ui/ToastHolder.h"
@@ -154,9 +156,14 @@ void ModeSelectController::BuildScene() {
   SceneObject* holder = CreateUiObject("weekItemHolder", card);
   RectOf(*holder).anchorMin = RectOf(*holder).anchorMax = {0.5f, 1};
   RectOf(*holder).anchoredPosition = {0, -380};
-  SceneObject* banner = W::Panel(card, "bannerPage", W::kBlue, {0.5f, 1}, {0, -480}, {780, 520});
-  Text* bannerText = W::Label(banner, "bannerText", "", 52, TextAnchor::MiddleCenter, kCentre, {0, 0}, {720, 460});
-  banner->SetActive(false);
+  // The page of a week this build lacks: its promotion, filled by the panel;
+  // a tap opens the promotion's link. It hides when the panel closes.
+  BannerAds* banner = GameScreensUI::Promotion(card, "bannerPage", {0, -480}, {780, 520});
+  banner->id = "week-page";
+  banner->isLoadFromServer = false;
+  banner->gShow->SetActive(true);
+  banner->gShow = nullptr;
+  banner->gameObject().AddComponent<HideOnDisable>();
   std::vector<Handle<Text>> tracks;
   for (int k = 0; k < 3; ++k)
     tracks.emplace_back(W::Label(card, "track" + std::to_string(k), "", 46, TextAnchor::MiddleCenter, {0.5f, 1},
@@ -182,7 +189,6 @@ void ModeSelectController::BuildScene() {
   ws->currentWeek = title;
   ws->tWeekItemHolder = holder;
   ws->bannerAds = banner;
-  ws->bannerText = bannerText;
   ws->listTracks = tracks;
   ws->highScore = high;
   ws->gStartGame = &start->gameObject();

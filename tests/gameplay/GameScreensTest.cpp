@@ -12,6 +12,9 @@
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/ZELGameResult.h"
 #include "ui/ButtonSound.h"
+#include "engine/services/Application.h"
+#include "services/BannerAds.h"
+#include "services/RatePopup.h"
 #include "engine/ui/Canvas.h"
 
 namespace nf::test {
@@ -156,6 +159,38 @@ TEST_F(GameScreensTest, TheMatchsButtonsCarryTheirClickSounds) {
   }
   for (Button* b : canvas->GetComponentsInChildren<Button>(true))
     EXPECT_NE(b->GetComponent<ButtonSound>(), nullptr) << b->gameObject().name << " is silent";
+}
+
+// The result screen names its promotion slot after the week's singer and
+// offers the rate prompt; a promotion for that week shows there, and a tap
+// opens its link.
+TEST_F(GameScreensTest, TheResultShowsItsWeeksPromotionAndOffersTheRatePrompt) {
+  BannerAds::ResetRun();
+  Application::ResetCounters();
+  lc->GetSong("warmup")->singer = "Warm Singer";
+  BannerData promo;
+  promo.gameId = "Android";
+  promo.week = "warm singer";
+  promo.text = "The next week is out!";
+  promo.url = "https://example.org/next-week";
+  BannerAds::listBanner = std::vector<BannerData>{promo};
+  GameController& gc = Load(true);
+  Log::ClearCaptured();
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  Step(3);
+  ZELGameResult* result = gc.gameUI->gGameResult->GetComponent<ZELGameResult>();
+  ASSERT_TRUE(result->banner);
+  EXPECT_EQ(result->banner->id, "result-Warm Singer");
+  EXPECT_TRUE(result->banner->gameObject().activeInHierarchy());
+  ASSERT_TRUE(result->banner->gShow);
+  EXPECT_TRUE(result->banner->gShow->activeInHierarchy()) << "the week's promotion is not shown";
+  EXPECT_EQ(result->banner->text->text, promo.text);
+  result->banner->gShow->GetComponent<Button>()->onClick.Invoke();
+  ASSERT_EQ(Application::openedUrls().size(), 1u);
+  EXPECT_EQ(Application::openedUrls().back(), promo.url);
+  EXPECT_TRUE(result->ratePopup);
+  EXPECT_TRUE(Log::Contains(" Is rate False")) << "the rate prompt was not offered";
+  BannerAds::ResetRun();
 }
 
 TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {

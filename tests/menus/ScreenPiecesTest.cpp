@@ -2,7 +2,9 @@
 // records on the song rows and the unlock card, the unlock card's entrance.
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
+#include "engine/services/Application.h"
 #include "engine/services/Haptics.h"
+#include "services/BannerAds.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/PlayerSettings.h"
 #include "menus/FreePlayFixture.h"
@@ -66,6 +68,43 @@ TEST_F(ScreenPiecesTest, RowsAndTheUnlockCardShowTheSingersRecord) {
   fp->checkAndShowUnlockSong();
   ASSERT_TRUE(fp->unlockSongUI->avatar && fp->unlockSongUI->avatar->sprite);
   EXPECT_EQ(fp->unlockSongUI->avatar->sprite->name, "mira");
+}
+
+// Home's full-screen promotion: shown over everything when the list has a
+// record for it, its link opened on a tap, closed by its control, and shown
+// once a run however often Home comes back.
+TEST_F(ScreenPiecesTest, HomeShowsItsFullScreenPromotionOnceARun) {
+  BannerAds::ResetRun();
+  Application::ResetCounters();
+  BannerData promo;
+  promo.gameId = "Android";
+  promo.adsId = BannerAds::kHomeFullscreen;
+  promo.text = "A new game from us";
+  promo.url = "https://example.org/new-game";
+  BannerAds::listBanner = std::vector<BannerData>{promo};
+  MakeWorld(Plain(2));
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    HomeController::BuildScene();
+    Step(3);
+    SceneObject* shown = nullptr;
+    for (BannerAds* slot : Component::FindObjectsOfType<BannerAds>())
+      if (slot->id == BannerAds::kHomeFullscreen) shown = slot->gShow.get();
+    ASSERT_NE(shown, nullptr) << "Home has no full-screen slot";
+    if (visit == 1) {
+      EXPECT_FALSE(shown->activeInHierarchy()) << "shown twice in one run";
+      break;
+    }
+    ASSERT_TRUE(shown->activeInHierarchy());
+    EXPECT_EQ(shown->GetComponentInChildren<Text>()->text, promo.text);
+    Find("homePromotionCard")->onClick.Invoke();
+    EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{promo.url});
+    Find("btnClosePromotion")->onClick.Invoke();
+    EXPECT_FALSE(shown->activeInHierarchy());
+    SceneManager::LoadScene("Empty");
+    Step(2);
+  }
+  BannerAds::ResetRun();
 }
 
 // The card grows into view each time it shows, from nothing.
