@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Texture.h"
 #include "foundation/GameConst.h"
@@ -137,6 +138,8 @@ Task AllModLoader::LoadMapPoolTask(bool showProgress) {
     e.loaded = true;
     if (showProgress) ShowMapProgress(e.mapId, 1);
   }
+  // What the maps behind the current one used, and nothing shows now, goes.
+  Resources::UnloadUnusedAssets();
   // Only the last pool load still running says the pool is ready.
   if (--poolLoads_ == 0) isLoadMapDoneFlag = true;
   if (showProgress) EndOverlay();
