@@ -16,6 +16,8 @@
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
 #include "gameplay/ParallaxBackground.h"
+#include "engine/anim/Animator.h"
+#include "ui/AnimationTool.h"
 #include "engine/render/SpriteRenderer.h"
 #include <algorithm>
 #include "gameplay/templates/StageTemplates.h"
@@ -154,6 +156,41 @@ TEST_F(CatalogueTemplatesTest, EveryLayeredStageCarriesItsParallaxLayer) {
     Object::DestroyImmediate(o);
   }
   EXPECT_GE(layered, 1) << "no shipped stage has a parallax layer";
+}
+
+// A stage's drawn cut-scenes are built: each entry of its sequences that
+// names an animator becomes a hidden animated object whose frame events the
+// animation tool answers.
+TEST_F(CatalogueTemplatesTest, EveryDrawnCutSceneIsBuiltWithItsAnimationTool) {
+  int drawn = 0;
+  for (const auto& song : catalogue->listSong) {
+    if (!song->isIncludeInBuild) continue;
+    Json d = Stage(song->id);
+    SCOPED_TRACE(song->id);
+    SceneObject* o = Templates::Instantiate("maps/" + song->id);
+    ASSERT_NE(o, nullptr);
+    MapData* map = o->GetComponent<MapData>();
+    const std::pair<const char*, std::vector<Handle<SceneObject>>*> lists[] = {
+        {"listStartAnimation", &map->listStartAnimation},
+        {"listEndAnimation", &map->listEndAnimation},
+        {"listLoseAnimation", &map->listLoseAnimation}};
+    for (auto [key, list] : lists) {
+      const auto& entries = JsonArray(d, key);
+      ASSERT_EQ(list->size(), entries.size()) << key << ": an entry was dropped";
+      for (size_t i = 0; i < entries.size(); ++i) {
+        if (!JsonFind(entries[i], "animator")) continue;
+        ++drawn;
+        SceneObject* cut = (*list)[i].get();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_FALSE(cut->activeSelf()) << "shown before its turn";
+        ASSERT_NE(cut->GetComponent<Animator>(), nullptr);
+        EXPECT_NE(cut->GetComponent<Animator>()->controller(), nullptr);
+        EXPECT_NE(cut->GetComponent<AnimationTool>(), nullptr);
+      }
+    }
+    Object::DestroyImmediate(o);
+  }
+  EXPECT_GE(drawn, 1) << "no shipped stage has a drawn cut-scene";
 }
 
 TEST_F(CatalogueTemplatesTest, EverySingerInstantiates) {

@@ -943,12 +943,13 @@ void Png(const fs::path& path, int w, int h, const std::function<void(cairo_t*)>
   cairo_surface_destroy(s);
 }
 
-Json OneShotController(const std::string& atlas, const std::vector<std::string>& frames, int fps) {
+Json OneShotController(const std::string& atlas, const std::vector<std::string>& frames, int fps,
+                       Json events = Json::array()) {
   return {{"atlas", atlas},
           {"parameters", Json::array()},
           {"defaultState", "play"},
           {"clips", {{"play", {{"frames", frames}, {"fps", fps}, {"loop", false}}}}},
-          {"states", {{{"name", "play"}, {"clip", "play"}, {"speed", 1}, {"events", Json::array()}}}},
+          {"states", {{{"name", "play"}, {"clip", "play"}, {"speed", 1}, {"events", std::move(events)}}}},
           {"transitions", Json::array()}};
 }
 
@@ -1070,9 +1071,16 @@ int CmdExtras(const fs::path& assets) {
                          [=](cairo_t* cr) { Text(cr, glyph, 48, 64, 96, f ? Hex(0xFFE66D) : Hex(0xFFFFFF), 8); }});
   WriteSheet(assets, "fx/letters-atlas", 96, 128, letters);
   WriteSheet(assets, "fx/cheer-atlas", 360, 640, cheer);
-  SaveText(assets / "fx" / "cheer-anim.json", OneShotController("fx/cheer-atlas", cheerNames, 8).dump(1) + "\n");
+  // The camera turns to the winner of the match (1: the player's singer, 2: the opponent).
+  SaveText(assets / "fx" / "cheer-anim.json",
+           OneShotController("fx/cheer-atlas", cheerNames, 8, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 1}}})
+                   .dump(1) +
+               "\n");
   WriteSheet(assets, "fx/storm-atlas", 360, 640, storm);
-  SaveText(assets / "fx" / "storm-anim.json", OneShotController("fx/storm-atlas", stormNames, 6).dump(1) + "\n");
+  SaveText(assets / "fx" / "storm-anim.json",
+           OneShotController("fx/storm-atlas", stormNames, 6, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 2}}})
+                   .dump(1) +
+               "\n");
   return 0;
 }
 

@@ -40,6 +40,7 @@
 #include "songs/EventHandler.h"
 #include "songs/NoteMappingData.h"
 #include "songs/NoteThemeData.h"
+#include "ui/AnimationTool.h"
 #include "ui/AnimatorPlayTrigger.h"
 #include "ui/AutoSetMainCamera.h"
 #include "ui/LogicTrigger.h"
@@ -376,6 +377,33 @@ VideoPlayer* PlaceVideo(SceneObject& root, const std::string& path, const char* 
   return video;
 }
 
+// An animated cut-scene on its own object, hidden until its turn: drawn over
+// the singers, sized to the stage's view, with the animation tool answering
+// its frames' events.
+SceneObject* PlaceCutScene(SceneObject& root, const std::string& controllerPath, float viewHeight) {
+  auto controller = AnimatorController::Load(controllerPath);
+  if (!controller) {
+    Log::Warning("Stage cut-scene not found: " + controllerPath);
+    return nullptr;
+  }
+  SceneObject* o = SceneObject::Create("cutscene", &root);
+  o->SetActive(false);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sortingOrder = 200;
+  auto* animator = o->AddComponent<Animator>();
+  animator->SetController(controller);
+  // Past the view's height: the camera may still be panning as it starts.
+  constexpr float kCover = 1.3f;
+  std::shared_ptr<AnimationClip> clip = controller->states.empty() ? nullptr : controller->states.front().clip;
+  if (clip && !clip->frames.empty() && clip->frames.front()) {
+    r->sprite = clip->frames.front();
+    float s = kCover * viewHeight / clip->frames.front()->worldSize().y;
+    o->transform().localScale = {s, s, 1};
+  }
+  o->AddComponent<AnimationTool>();
+  return o;
+}
+
 std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
   std::string path = JsonString(d, key);
   return path.empty() ? nullptr : AudioClip::LoadResource(path);
@@ -512,6 +540,10 @@ void BuildStage(SceneObject& root, const std::string& id) {
       if (e.is_object() && JsonFind(e, "dialog")) {
         GameScreensUI::RegisterTemplates();
         if (SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, &root, false)) list->emplace_back(box);
+      } else if (e.is_object() && JsonFind(e, "animator")) {
+        // A drawn cut-scene over the whole stage; the events at its frames
+        // reach the match through the animation tool.
+        if (SceneObject* cut = PlaceCutScene(root, JsonString(e, "animator"), viewHeight)) list->emplace_back(cut);
       } else if (e.is_object() && JsonFind(e, "video")) {
         // A cut-scene covers the whole stage, singers too.
         if (VideoPlayer* v = PlaceVideo(root, JsonString(e, "video"), "cutsceneVideo", 200, viewHeight)) {
