@@ -992,6 +992,80 @@ int CmdExtras(const fs::path& assets) {
   WriteSheet(assets, "fx/touch-atlas", 192, 192, burst);
   SaveText(assets / "fx" / "touch-anim.json", OneShotController("fx/touch-atlas", burstNames, 30).dump(1) + "\n");
 
+  // A stage show: a disco ball that sparkles on the "Beat" trigger, and a
+  // spotlight whose "glow" runs from dim to bright (the match halts it at
+  // the health bar's value).
+  std::vector<Frame> ball;
+  for (int f = 0; f < 2; ++f)
+    ball.push_back({"ball000" + std::to_string(f), [f](cairo_t* cr) {
+                      cairo_move_to(cr, 64, 0);
+                      cairo_line_to(cr, 64, 40);
+                      cairo_set_line_width(cr, 3);
+                      Fill(cr, Hex(0x2B2D42));
+                      cairo_stroke(cr);
+                      Circle(cr, 64, 92, 50);
+                      FillStroke(cr, Hex(0xADB5BD), 4);
+                      for (int row = 0; row < 6; ++row)
+                        for (int col = 0; col < 6; ++col) {
+                          double x = 34 + col * 11, y = 62 + row * 11;
+                          if (std::hypot(x + 5 - 64, y + 5 - 92) > 44) continue;
+                          cairo_rectangle(cr, x, y, 9, 9);
+                          bool lit = f == 1 && (row * 7 + col * 3) % 4 == 0;
+                          Fill(cr, lit ? Hex(0xFFFFFF) : Mix(Hex(0xCED4DA), Hex(0x6C757D), ((row + col) % 3) / 2.0));
+                          cairo_fill(cr);
+                        }
+                      if (f == 1)
+                        for (int k = 0; k < 8; ++k) {
+                          double a = k * kPi / 4;
+                          cairo_move_to(cr, 64 + std::cos(a) * 54, 92 + std::sin(a) * 54);
+                          cairo_line_to(cr, 64 + std::cos(a) * 63, 92 + std::sin(a) * 63);
+                          cairo_set_line_width(cr, 3);
+                          Fill(cr, Hex(0xFFF3B0));
+                          cairo_stroke(cr);
+                        }
+                    }});
+  WriteSheet(assets, "fx/discoball-atlas", 128, 160, ball);
+  Json ballAnim = {{"atlas", "fx/discoball-atlas"},
+                   {"parameters", {{{"name", "Beat"}, {"type", "trigger"}}}},
+                   {"defaultState", "idle"},
+                   {"clips",
+                    {{"idle", {{"frames", {"ball0000"}}, {"fps", 1}, {"loop", true}}},
+                     {"sparkle", {{"frames", {"ball0001", "ball0001", "ball0000"}}, {"fps", 12}, {"loop", false}}}}},
+                   {"states",
+                    {{{"name", "idle"}, {"clip", "idle"}, {"speed", 1}, {"events", Json::array()}},
+                     {{"name", "sparkle"}, {"clip", "sparkle"}, {"speed", 1}, {"events", Json::array()}}}},
+                   {"transitions",
+                    {{{"from", "any"}, {"to", "sparkle"}, {"conditions", {{{"param", "Beat"}, {"mode", "trigger"}}}}},
+                     {{"from", "sparkle"}, {"to", "idle"}, {"conditions", Json::array()}, {"hasExitTime", true},
+                      {"exitTime", 1.0}}}}};
+  SaveText(assets / "fx" / "discoball-anim.json", ballAnim.dump(1) + "\n");
+  std::vector<Frame> beam;
+  std::vector<std::string> beamNames;
+  for (int f = 0; f < 4; ++f) {
+    std::string n = "glow000" + std::to_string(f);
+    beamNames.push_back(n);
+    beam.push_back({n, [f](cairo_t* cr) {
+                      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 480);
+                      double a = 0.10 + 0.10 * f;
+                      cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.75, a * 1.6);
+                      cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.75, a * 0.3);
+                      cairo_move_to(cr, 70, 0);
+                      cairo_line_to(cr, 90, 0);
+                      cairo_line_to(cr, 160, 480);
+                      cairo_line_to(cr, 0, 480);
+                      cairo_close_path(cr);
+                      cairo_set_source(cr, g);
+                      cairo_fill(cr);
+                      cairo_pattern_destroy(g);
+                    }});
+  }
+  WriteSheet(assets, "fx/spotlight-atlas", 160, 480, beam);
+  Json beamAnim = OneShotController("fx/spotlight-atlas", beamNames, 4);
+  beamAnim["defaultState"] = "glow";
+  beamAnim["clips"] = {{"glow", {{"frames", beamNames}, {"fps", 4}, {"loop", false}}}};
+  beamAnim["states"] = {{{"name", "glow"}, {"clip", "glow"}, {"speed", 1}, {"events", Json::array()}}};
+  SaveText(assets / "fx" / "spotlight-anim.json", beamAnim.dump(1) + "\n");
+
   const std::pair<const char*, std::uint32_t> judges[] = {
       {"PERFECT", 0xFFD60A}, {"GOOD", 0x06D6A0}, {"COOL", 0x4CC9F0}, {"BAD", 0xEF476F}};
   for (auto [name, colour] : judges)

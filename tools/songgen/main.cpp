@@ -104,6 +104,8 @@ Json StageFile(const Desc& d, const Arrangement& a, const Json& chartNames) {
                              {"scale", 2.0},
                              {"sortingOrder", 20},
                              {"multiplier", 0.4}});
+  // A show (disco ball, sweeping spotlight) with confetti a third of the way in.
+  s["show"] = st.value("show", false) ? Json{{"time", std::round(a.length / 3)}} : Json(nullptr);
   // The word game opens a little after the first phrases, for ten seconds.
   s["wordGame"] = st.value("wordGame", false) ? Json{{"time", 12.0}, {"maxTime", 10}} : Json(nullptr);
   auto seq = [&](const char* key) {

@@ -16,6 +16,9 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/Physics2D.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
@@ -26,6 +29,8 @@
 #include "gameplay/AllModLoader.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
+#include "gameplay/ColliderDetector.h"
+#include "gameplay/HealthBarAnimation.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/HealthBar.h"
@@ -40,10 +45,18 @@
 #include "songs/EventHandler.h"
 #include "songs/NoteMappingData.h"
 #include "songs/NoteThemeData.h"
+#include "ui/AnimationClipTrigger.h"
+#include "ui/AnimationTick.h"
 #include "ui/AnimationTool.h"
+#include "ui/AnimationTrigger.h"
 #include "ui/AnimatorPlayTrigger.h"
 #include "ui/AutoSetMainCamera.h"
 #include "ui/LogicTrigger.h"
+#include "ui/MovingLoop.h"
+#include "ui/OnTapSprite.h"
+#include "ui/PlayOnEnable.h"
+#include "ui/PlaySoundTrigger.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 namespace {
@@ -404,6 +417,107 @@ SceneObject* PlaceCutScene(SceneObject& root, const std::string& controllerPath,
   return o;
 }
 
+// A stage show: a disco ball hung above the singers that sparkles on every
+// beat, when the sweeping spotlight passes under it and when it is tapped; a
+// spotlight sweeping the stage, brighter the healthier the player; and at the
+// show's music time a burst of confetti with a jingle.
+void BuildShow(SceneObject& root, MapData& map, const Json& show) {
+  auto ballLook = AnimatorController::Load("fx/discoball-anim");
+  auto beamLook = AnimatorController::Load("fx/spotlight-anim");
+  auto firstFrame = [](const std::shared_ptr<AnimatorController>& c) -> std::shared_ptr<Sprite> {
+    if (!c || c->states.empty() || !c->states.front().clip || c->states.front().clip->frames.empty()) return nullptr;
+    return c->states.front().clip->frames.front();
+  };
+
+  SceneObject* ball = SceneObject::Create("discoBall", &root);
+  ball->transform().localPosition = {0, 3.45f, 0};
+  ball->transform().localScale = {0.8f, 0.8f, 1};
+  auto* ballSprite = ball->AddComponent<SpriteRenderer>();
+  ballSprite->sprite = firstFrame(ballLook);
+  ballSprite->sortingOrder = 15;
+  auto* ballAnimator = ball->AddComponent<Animator>();
+  ballAnimator->SetController(ballLook);
+  auto* onBeat = ball->AddComponent<AnimationTick>();
+  onBeat->animators = {ballAnimator};
+  onBeat->triggerName = "Beat";
+  map.listTick.emplace_back(ball);
+  SceneObject* reactions = SceneObject::Create("sparkle", ball);
+  auto* sparkle = reactions->AddComponent<AnimationTrigger>();
+  sparkle->animators = {ballAnimator};
+  sparkle->triggerName = "Beat";
+  auto* ring = reactions->AddComponent<PlaySoundTrigger>();
+  if (auto clip = AudioClip::LoadResource("Audio/se_bt")) ring->listAudioClip.push_back(clip);
+  auto* tap = ball->AddComponent<OnTapSprite>();
+  Handle<AnimationTrigger> hs(sparkle);
+  Handle<PlaySoundTrigger> hr(ring);
+  tap->onTap.Add([hs, hr] {
+    if (hs) hs->Trigger();
+    if (hr) hr->Trigger();
+  });
+  auto* ballBox = ball->AddComponent<BoxCollider2D>();
+  ballBox->size = {1.0f, 1.2f};
+  ballBox->isTrigger = true;
+  auto* ballDetector = ball->AddComponent<ColliderDetector>();
+  ballDetector->myID = "discoBall";
+  ballDetector->otherIDs = {"spotlight"};
+  ballDetector->triggers = {Handle<DoTrigger>(sparkle)};
+
+  SceneObject* beam = SceneObject::Create("spotlight", &root);
+  beam->transform().localPosition = {0, 0.9f, 0};
+  auto* beamSprite = beam->AddComponent<SpriteRenderer>();
+  beamSprite->sprite = firstFrame(beamLook);
+  beamSprite->sortingOrder = 14;
+  auto* beamAnimator = beam->AddComponent<Animator>();
+  beamAnimator->SetController(beamLook);
+  auto* glow = beam->AddComponent<HealthBarAnimation>();
+  glow->animator = beamAnimator;
+  glow->animationName = "glow";
+  auto* sweep = beam->AddComponent<MovingLoop>();
+  sweep->range = 2.2f;
+  sweep->speed = 0.45f;
+  auto* pulse = beam->AddComponent<ImageScaleTick>();
+  pulse->scale = {1.12f, 1.0f};
+  pulse->time = 0.12f;
+  map.listTick.emplace_back(beam);
+  auto* beamBox = beam->AddComponent<BoxCollider2D>();
+  beamBox->size = {0.8f, 4.8f};
+  beamBox->isTrigger = true;
+  beam->AddComponent<ColliderDetector>()->myID = "spotlight";
+
+  SceneObject* confetti = SceneObject::Create("confetti", &root);
+  confetti->transform().localPosition = {0, 4.2f, 0};
+  confetti->SetActive(false);
+  auto* burst = confetti->AddComponent<ParticleSystem>();
+  burst->duration = 0.2f;
+  burst->burstCount = 90;
+  burst->startLifetime = 2.6f;
+  burst->startSize = 0.14f;
+  burst->velocityMin = {-2.6f, -0.5f};
+  burst->velocityMax = {2.6f, 2.5f};
+  burst->gravity = 2.2f;
+  burst->startColor = {1.0f, 0.82f, 0.35f, 1};
+  burst->colorOverLifetimeStart = Color::white();
+  burst->colorOverLifetimeEnd = {1, 0.5f, 0.8f, 0};
+  burst->sortingOrder = 30;
+  confetti->AddComponent<ParticleRenderer>();
+  confetti->AddComponent<PlayOnEnable>();  // starts the burst each time it shows
+  SceneObject* cue = SceneObject::Create("showCue", &root);
+  auto* reveal = cue->AddComponent<LogicTrigger>();
+  Handle<SceneObject> hc(confetti);
+  reveal->onTrigger.Add([hc] {
+    if (!hc) return;
+    hc->SetActive(false);
+    hc->SetActive(true);
+  });
+  auto* jingle = cue->AddComponent<PlaySoundTrigger>();
+  if (auto clip = AudioClip::LoadResource("Audio/jingleStart")) jingle->listAudioClip.push_back(clip);
+  auto* ballSpin = cue->AddComponent<AnimationClipTrigger>();
+  ballSpin->animations = {ballAnimator};
+  auto* at = cue->AddComponent<TimeMusicTrigger>();
+  at->timeTrigger = static_cast<float>(JsonNumber(show, "time", 30));
+  at->listTrigger = {Handle<DoTrigger>(reveal), Handle<DoTrigger>(jingle), Handle<DoTrigger>(ballSpin)};
+}
+
 std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
   std::string path = JsonString(d, key);
   return path.empty() ? nullptr : AudioClip::LoadResource(path);
@@ -565,6 +679,7 @@ void BuildStage(SceneObject& root, const std::string& id) {
       at->listTrigger.emplace_back(logic);
     }
   }
+  if (const Json* show = JsonFind(d, "show"); show && show->is_object()) BuildShow(look, *map, *show);
   map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
   map->maxHealth = JsonInt(d, "maxHealth");
   map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);
@@ -612,6 +727,10 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
   for (const Json* s : singers) AddPictures(out, PicturesOfSinger(JsonString(*s, "char")));
   for (const char* name : kJudgeNames) add(JudgePicture(name));
   if (const Json* w = JsonFind(*stage, "wordGame"); w && w->is_object()) add(GameScreensUI::kLettersPicture);
+  if (const Json* show = JsonFind(*stage, "show"); show && show->is_object()) {
+    add("fx/discoball-atlas");
+    add("fx/spotlight-atlas");
+  }
   for (const char* key : {"tapArea", "shortNote", "longNote"}) AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
   return out;
 }
