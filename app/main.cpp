@@ -17,6 +17,8 @@
 #include "songs/LevelController.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
+#include "services/NetworkConnectionStatus.h"
+#include "foundation/GameConst.h"
 #include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
@@ -77,6 +79,12 @@ void StartPersistentManagers() {
   nf::AudioManager2::Instance();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
+  // The connection monitor waits, switched off, for a feature that asks it.
+  if (!nf::NetworkConnectionStatus::ins) {
+    nf::SceneObject* o = nf::SceneObject::Create("NetworkConnectionStatus");
+    nf::Object::DontDestroyOnLoad(o);
+    o->AddComponent<nf::NetworkConnectionStatus>()->checkNetworkURL = nf::GameConst::StorePageUrl;
+  }
 }
 
 // The saved-state hub of the menus, over the level control's catalogue; it

@@ -217,6 +217,15 @@ void BuildResult(GameUI& ui, SceneObject* canvas) {
   r.SetOffsetMin({36, 190});
   r.SetOffsetMax({-36, -130});
   lines->lineSpacing = 1.25f;
+  // The match's score counts up, big, under the revealed lines.
+  Text* count = GameScreensUI::Label(card, "txtScoreCount", "", 64, TextAnchor::MiddleCenter, kGold);
+  RectTransform& cr = count->rectTransform();
+  cr.anchorMin = cr.anchorMax = {0.5f, 0};
+  cr.anchoredPosition = {0, 250};
+  cr.sizeDelta = {560, 80};
+  auto* counter = count->gameObject().AddComponent<NumberRunning>();
+  counter->text = count;
+  counter->isDotFormat = true;
   auto next = Once(screen, [] { if (GameController* gc = Match()) gc->NextLevel(); });
   auto replay = Once(screen, [] { if (GameController* gc = Match()) gc->ReplayLevel(); });
   auto home = Once(screen, [] { if (GameController* gc = Match()) gc->GoToHome(); });
@@ -227,6 +236,7 @@ void BuildResult(GameUI& ui, SceneObject* canvas) {
   screen->SetActive(false);
   ZELGameResult* result = screen->AddComponent<ZELGameResult>();
   result->txtResult = lines;
+  result->scoreCounter = counter;
   result->banner = GameScreensUI::Promotion(screen, "resultBanner", {0, -130}, {600, 150});
   ui.gGameResult = screen;
 }

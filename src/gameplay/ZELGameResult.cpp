@@ -14,6 +14,7 @@
 #include "foundation/Song.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 
@@ -83,6 +84,7 @@ Task ZELGameResult::ShowResultTextTask() {
   std::string txtTop = "\n<color=#4BCEFF>Top " + std::to_string(topPercent) + "% player</color>";
 
   SetText("");
+  if (NumberRunning* counter = scoreCounter.get()) counter->startRun(0, s, 1.5f);
   co_await WaitForSeconds(1);
   Confirm();
   SetText(txtInfo);

@@ -11,6 +11,7 @@
 namespace nf {
 
 class BannerAds;
+class NumberRunning;
 class RatePopup;
 class Text;
 
@@ -21,6 +22,8 @@ class ZELGameResult : public Component {
   Handle<BannerAds> banner;
   /// The rate prompt offered as the result shows (one time in three).
   Handle<RatePopup> ratePopup;
+  /// Counts the match's score up from 0 as the result shows.
+  Handle<NumberRunning> scoreCounter;
   bool isShown = false;
 
   /// 200 - accuracy - perfect share, truncated and kept within 1..99.

@@ -18,6 +18,9 @@
 #include "gameplay/ParallaxBackground.h"
 #include "engine/anim/Animator.h"
 #include "ui/AnimationTool.h"
+#include "audio/VideoPlayerListener.h"
+#include "engine/render/Camera.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include <algorithm>
 #include "gameplay/templates/StageTemplates.h"
@@ -191,6 +194,35 @@ TEST_F(CatalogueTemplatesTest, EveryDrawnCutSceneIsBuiltWithItsAnimationTool) {
     Object::DestroyImmediate(o);
   }
   EXPECT_GE(drawn, 1) << "no shipped stage has a drawn cut-scene";
+}
+
+// A stage's music video is bound to the main camera, and while it plays the
+// painted background it covers is not drawn.
+TEST_F(CatalogueTemplatesTest, AStagesMusicVideoFollowsTheCameraAndStandsInForTheBackground) {
+  int videos = 0;
+  for (const auto& song : catalogue->listSong) {
+    if (!song->isIncludeInBuild || JsonString(Stage(song->id), "video").empty()) continue;
+    SCOPED_TRACE(song->id);
+    ++videos;
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    SceneObject* o = Templates::Instantiate("maps/" + song->id);
+    ASSERT_NE(o, nullptr);
+    MapData* map = o->GetComponent<MapData>();
+    ASSERT_TRUE(map->videoPlayer);
+    EXPECT_EQ(map->videoPlayer->targetCamera.get(), cam->GetComponent<Camera>());
+    auto* listener = map->videoPlayer->GetComponent<VideoPlayerListener>();
+    ASSERT_NE(listener, nullptr);
+    Transform* painted = o->transform().Find("background");
+    ASSERT_NE(painted, nullptr);
+    Step();
+    map->videoPlayer->Play();
+    EXPECT_FALSE(painted->gameObject().activeSelf()) << "drawn under the playing video";
+    Object::DestroyImmediate(o);
+    Object::DestroyImmediate(cam);
+  }
+  EXPECT_GE(videos, 1);
 }
 
 TEST_F(CatalogueTemplatesTest, EverySingerInstantiates) {

@@ -12,6 +12,8 @@
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/ZELGameResult.h"
 #include "ui/ButtonSound.h"
+#include "ui/TimeCountDown.h"
+#include "foundation/StringUtils.h"
 #include "engine/services/Application.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
@@ -107,6 +109,11 @@ TEST_F(GameScreensTest, WonMatchRevealsTheResultOnTheScreen) {
   ASSERT_NE(lines, nullptr);
   EXPECT_NE(lines->text.find("Score:"), std::string::npos);
   EXPECT_NE(lines->text.find("Sick:"), std::string::npos);
+  // The big counter under the lines has counted up to the match's score.
+  ZELGameResult* result = gc.gameUI->gGameResult->GetComponent<ZELGameResult>();
+  ASSERT_TRUE(result->scoreCounter);
+  EXPECT_FALSE(result->scoreCounter->isRunning);
+  EXPECT_EQ(result->scoreCounter->text->text, StringUtils::getNumberDot(gc.score));
   // The score line at the top is hidden with the playing objects.
   EXPECT_FALSE(gc.gameUI->textInfo->gameObject().activeInHierarchy());
   Shot("result-revealed");

@@ -16,6 +16,7 @@
 #include "gameplay/MusicController.h"
 #include "gameplay/ShippedCatalogueFixture.h"
 #include "gameplay/TimeMusicTrigger.h"
+#include "gameplay/ZelSpriteConverter.h"
 #include "ui/OnTapSprite.h"
 
 namespace nf {
@@ -87,6 +88,12 @@ TEST_F(StageShowTest, TheBallSparklesTheSpotlightSweepsAndConfettiBurstsOnTime) 
   while (gc->musicController->GetCurrentTimePlay() < at + 0.2f && !gc->isFinished()) Step();
   EXPECT_TRUE(confetti->activeSelf());
   EXPECT_GT(confetti->GetComponent<ParticleSystem>()->particleCount(), 20);
+  // And a ring bursts at the ball, cut from its sheet and played once.
+  Transform* ring = ball->transform().Find("cueRing");
+  ASSERT_NE(ring, nullptr);
+  auto* sheet = ring->gameObject().GetComponent<ZelSpriteConverter>();
+  Step(10);
+  EXPECT_GT(sheet->framesShown(), 1);
 }
 
 }  // namespace

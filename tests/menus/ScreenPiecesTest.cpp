@@ -10,6 +10,9 @@
 #include "menus/FreePlayFixture.h"
 #include "menus/HomeController.h"
 #include "ui/ButtonController.h"
+#include "ui/CustomSelectOptionUI.h"
+#include "ui/MovingLopUI.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/ShowAnimation.h"
 #include "ui/SongDiscAvatar.h"
 
@@ -105,6 +108,35 @@ TEST_F(ScreenPiecesTest, HomeShowsItsFullScreenPromotionOnceARun) {
     Step(2);
   }
   BannerAds::ResetRun();
+}
+
+// Home's tips show one at a time and turn round at the ends; the notes
+// behind the title drift.
+TEST_F(ScreenPiecesTest, HomesTipsTurnRoundAndItsNotesDrift) {
+  MakeWorld(Plain(2));
+  HomeController::BuildScene();
+  Step(2);
+  CustomSelectOptionUI* tips = Component::FindObjectOfType<CustomSelectOptionUI>();
+  ASSERT_NE(tips, nullptr);
+  ASSERT_EQ(tips->optionCount, 3);
+  auto shown = [&] {
+    std::vector<int> on;
+    for (int i = 0; i < tips->optionCount; ++i)
+      if (tips->optionObjs[static_cast<size_t>(i)]->activeSelf()) on.push_back(i);
+    return on;
+  };
+  EXPECT_EQ(shown(), std::vector<int>{0});
+  Find("btnPrevTip")->onClick.Invoke();
+  EXPECT_EQ(shown(), std::vector<int>{2});
+  Find("btnNextTip")->onClick.Invoke();
+  Find("btnNextTip")->onClick.Invoke();
+  EXPECT_EQ(shown(), std::vector<int>{1});
+  EXPECT_TRUE(Logged("Button click sound clickText")) << "the arrows lost their click";
+  auto notes = Component::FindObjectsOfType<MovingLopUI>();
+  ASSERT_EQ(notes.size(), 2u);
+  float before = RectOf(notes[0]->gameObject()).anchoredPosition.x;
+  Step(60);
+  EXPECT_NE(RectOf(notes[0]->gameObject()).anchoredPosition.x, before);
 }
 
 // The card grows into view each time it shows, from nothing.

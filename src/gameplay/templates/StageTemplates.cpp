@@ -25,7 +25,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
+#include "audio/VideoPlayerListener.h"
 #include "gameplay/AllModLoader.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
@@ -41,6 +43,7 @@
 #include "gameplay/TimeMusicTrigger.h"
 #include "gameplay/TouchEffect.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/ZelSpriteConverter.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"
 #include "songs/NoteMappingData.h"
@@ -445,11 +448,11 @@ void BuildShow(SceneObject& root, MapData& map, const Json& show) {
   auto* sparkle = reactions->AddComponent<AnimationTrigger>();
   sparkle->animators = {ballAnimator};
   sparkle->triggerName = "Beat";
-  auto* ring = reactions->AddComponent<PlaySoundTrigger>();
-  if (auto clip = AudioClip::LoadResource("Audio/se_bt")) ring->listAudioClip.push_back(clip);
+  auto* chime = reactions->AddComponent<PlaySoundTrigger>();
+  if (auto clip = AudioClip::LoadResource("Audio/se_bt")) chime->listAudioClip.push_back(clip);
   auto* tap = ball->AddComponent<OnTapSprite>();
   Handle<AnimationTrigger> hs(sparkle);
-  Handle<PlaySoundTrigger> hr(ring);
+  Handle<PlaySoundTrigger> hr(chime);
   tap->onTap.Add([hs, hr] {
     if (hs) hs->Trigger();
     if (hr) hr->Trigger();
@@ -501,13 +504,26 @@ void BuildShow(SceneObject& root, MapData& map, const Json& show) {
   burst->sortingOrder = 30;
   confetti->AddComponent<ParticleRenderer>();
   confetti->AddComponent<PlayOnEnable>();  // starts the burst each time it shows
+  // A burst ring at the ball as the confetti flies: a sprite sheet cut at run
+  // time and played once.
+  SceneObject* ring = SceneObject::Create("cueRing", ball);
+  ring->SetActive(false);
+  auto* ringSprite = ring->AddComponent<SpriteRenderer>();
+  ringSprite->sortingOrder = 16;
+  auto* sheet = ring->AddComponent<ZelSpriteConverter>();
+  sheet->spriteRenderer = ringSprite;
+  sheet->texture = Texture::Load("fx/touch-atlas");
+  if (auto text = Resources::LoadText("fx/touch-atlas.xml")) sheet->textAsset = *text;
+  sheet->animTime = 0.06f;
   SceneObject* cue = SceneObject::Create("showCue", &root);
   auto* reveal = cue->AddComponent<LogicTrigger>();
-  Handle<SceneObject> hc(confetti);
-  reveal->onTrigger.Add([hc] {
-    if (!hc) return;
-    hc->SetActive(false);
-    hc->SetActive(true);
+  Handle<SceneObject> hc(confetti), hring(ring);
+  reveal->onTrigger.Add([hc, hring] {
+    if (hc) {
+      hc->SetActive(false);
+      hc->SetActive(true);
+    }
+    if (hring) hring->SetActive(true);
   });
   auto* jingle = cue->AddComponent<PlaySoundTrigger>();
   if (auto clip = AudioClip::LoadResource("Audio/jingleStart")) jingle->listAudioClip.push_back(clip);
@@ -563,8 +579,9 @@ void BuildStage(SceneObject& root, const std::string& id) {
   std::vector<TimingMap> plan = ReadSwapPlan(d, id);
   SceneObject& look = plan.empty() ? root : *SceneObject::Create("ownMap", &root);
 
+  SceneObject* painted = nullptr;
   if (const Json* bg = JsonFind(d, "background"); bg && bg->is_object()) {
-    SceneObject* o = SceneObject::Create("background", &look);
+    SceneObject* o = painted = SceneObject::Create("background", &look);
     Vec2 p = ReadVec2(*bg, "position", {0, 0});
     o->transform().localPosition = {p.x, p.y, 0};
     float s = static_cast<float>(JsonNumber(*bg, "scale", 1));
@@ -613,6 +630,18 @@ void BuildStage(SceneObject& root, const std::string& id) {
   if (std::string video = JsonString(d, "video"); !video.empty()) {
     // In front of the painted background, behind the singers.
     map->videoPlayer = PlaceVideo(root, video, "videoPlayer", -90, viewHeight);
+    // While the video plays it covers the painted background: that is not drawn then.
+    if (VideoPlayer* player = map->videoPlayer.get(); player && painted) {
+      SceneObject& o = player->gameObject();
+      bool was = o.activeSelf();
+      o.SetActive(false);
+      auto* listener = o.AddComponent<VideoPlayerListener>();
+      listener->videoPlayer = player;
+      Handle<SceneObject> backdrop(painted);
+      listener->OnVideoStart.Add([backdrop] { if (backdrop) backdrop->SetActive(false); });
+      listener->OnVideoStop.Add([backdrop] { if (backdrop) backdrop->SetActive(true); });
+      o.SetActive(was);
+    }
   }
   for (const auto& n : JsonArray(d, "noteDatas")) {
     if (!n.is_string()) continue;
