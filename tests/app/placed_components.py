@@ -21,7 +21,6 @@ NOT_CREATED = {
     # Nothing to create.
     "sprite": "an empty marker with no data and no behaviour",
     "ImageDownloader": "a component type whose operations are all static: the game calls them without an instance",
-    "CoroutineFunction": "a runner of delayed calls no part of the game asks for: each wait runs on the object that waits",
     # Would change how a shipped song plays.
     "PlayerHealth2": "a second gauge that can end a match: no shipped stage has anything that fills or drains it, "
                      "and a stage that had would play its song differently",

@@ -94,6 +94,8 @@ TEST_F(StageShowTest, TheBallSparklesTheSpotlightSweepsAndConfettiBurstsOnTime) 
   auto* sheet = ring->gameObject().GetComponent<ZelSpriteConverter>();
   Step(10);
   EXPECT_GT(sheet->framesShown(), 1);
+  Step(40);
+  EXPECT_FALSE(ring->gameObject().activeSelf()) << "the ring's last frame stays by the ball";
 }
 
 }  // namespace

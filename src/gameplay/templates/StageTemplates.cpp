@@ -28,6 +28,7 @@
 #include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
 #include "audio/VideoPlayerListener.h"
+#include "foundation/CoroutineFunction.h"
 #include "gameplay/AllModLoader.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
@@ -507,6 +508,7 @@ void BuildShow(SceneObject& root, MapData& map, const Json& show) {
   // A burst ring at the ball as the confetti flies: a sprite sheet cut at run
   // time and played once.
   SceneObject* ring = SceneObject::Create("cueRing", ball);
+  ring->transform().localPosition = {0, -1.1f, 0};  // the sheet's frames stand on their foot
   ring->SetActive(false);
   auto* ringSprite = ring->AddComponent<SpriteRenderer>();
   ringSprite->sortingOrder = 16;
@@ -523,7 +525,11 @@ void BuildShow(SceneObject& root, MapData& map, const Json& show) {
       hc->SetActive(false);
       hc->SetActive(true);
     }
-    if (hring) hring->SetActive(true);
+    if (!hring) return;
+    hring->SetActive(true);
+    // Once played through it goes: its last frame would linger by the ball.
+    if (CoroutineFunction* later = CoroutineFunction::Instance())
+      later->PlayAfterTime(0.6f, [hring] { if (hring) hring->SetActive(false); });
   });
   auto* jingle = cue->AddComponent<PlaySoundTrigger>();
   if (auto clip = AudioClip::LoadResource("Audio/jingleStart")) jingle->listAudioClip.push_back(clip);
