@@ -13,6 +13,7 @@
 #include "audio/AudioManager2.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
 #include "songs/LevelController.h"
 #include "services/AdsManager.h"
@@ -283,6 +284,8 @@ int main(int argc, char** argv) {
     return failures ? 1 : 0;
   }
   nf::DebugConsole::Install(*engine, config.dev);
+  // A first start's defaults (volumes, song statuses) reach the file together.
+  auto defaults = std::make_unique<nf::Prefs::Batch>();
   StartPersistentManagers();
   nf::ConnectSceneRoad();
   nf::ConnectOnlineServices();
@@ -356,6 +359,7 @@ int main(int argc, char** argv) {
   } else {
     nf::SceneManager::LoadScene("Demo");
   }
+  defaults.reset();
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
   if (importJob) job = importJob->match;

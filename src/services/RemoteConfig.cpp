@@ -274,6 +274,8 @@ const std::vector<std::string_view>& RemoteConfig::LoadOrder() {
 }
 
 void RemoteConfig::LoadNewConfig() {
+  // The texts of one configuration are kept together.
+  Prefs::Batch keep;
   for (std::string_view name : LoadOrder()) {
     const GameConst::RemoteKey* k = GameConst::FindRemoteKey(name);
     if (!k) continue;
