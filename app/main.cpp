@@ -258,6 +258,16 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
+  // Two copies on one data folder would each overwrite the other's saves
+  // with what they loaded at their start: the second one is turned away.
+  if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);
+  long holder = 0;
+  if (nf::Paths::ClaimDataDir(&holder) == nf::Paths::Claim::InUse) {
+    std::cerr << "notefall: the data folder " << nf::Paths::dataDir() << " is in use by another copy of Notefall"
+              << (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string())
+              << "; close that one first, or give this one its own folder with --data-dir\n";
+    return 1;
+  }
   nf::SceneManager::Register("Empty", [] {});
   nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);

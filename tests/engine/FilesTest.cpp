@@ -130,6 +130,41 @@ TEST(FilesTest, KilledWriterLeavesOldOrNewContentWhole) {
   EXPECT_TRUE(*text == a || *text == b) << "torn file of " << text->size() << " bytes";
 }
 
+// One process a data folder: another process asking for it is told who has
+// it, this one asking again (by any name of the folder) keeps it, and the
+// folder is free once its holder is gone, however it ended.
+TEST(FilesTest, ADataFolderIsClaimedByOneProcessAtATime) {
+  TempDir dir;
+  const std::string folder = dir / "data";
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Paths::SetDataDir(folder);
+    char c = Paths::ClaimDataDir() == Paths::Claim::Held ? 1 : 0;
+    if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+    if (::read(release[0], &c, 1) < 0) ::_exit(3);
+    ::kill(::getpid(), SIGKILL);  // no clean-up of any kind
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 1);
+  Paths::SetDataDir(folder);
+  long holder = 0;
+  EXPECT_EQ(Paths::ClaimDataDir(&holder), Paths::Claim::InUse);
+  EXPECT_EQ(holder, child);
+  ASSERT_EQ(::write(release[1], &c, 1), 1);
+  ::waitpid(child, nullptr, 0);
+
+  EXPECT_EQ(Paths::ClaimDataDir(), Paths::Claim::Held);
+  Paths::SetDataDir(folder + "/../data/");
+  EXPECT_EQ(Paths::ClaimDataDir(), Paths::Claim::Held) << "the same folder by another name";
+  Paths::SetDataDir(test::ProcessDataDir());
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
 class ResourcesTest : public test::EngineTest {
  protected:
   void SetUp() override {

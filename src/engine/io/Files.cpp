@@ -1,6 +1,8 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,6 +182,38 @@ bool Paths::PrepareDataDir() {
 }
 
 bool Paths::dataDirUsable() { return State().dataUsable; }
+
+Paths::Claim Paths::ClaimDataDir(long* holder) {
+  // The lock lives as long as this descriptor: the kernel drops it when the
+  // process ends, however it ends, so no stale lock outlives a crash.
+  static int held = -1;
+  const std::string dir = dataDir();
+  const std::string path = dir + "/.lock";
+  if (!Files::MakeDirs(dir)) return Claim::Unavailable;
+  if (held >= 0) {
+    struct stat a {}, b {};
+    if (::fstat(held, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+      return Claim::Held;
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return Claim::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    char text[32] = {};
+    ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
+    if (err != EWOULDBLOCK) return Claim::Unavailable;
+    if (holder) *holder = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return Claim::InUse;
+  }
+  std::string pid = std::to_string(::getpid()) + "\n";
+  bool noted = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  // The lock holds all the same; only a second copy's message lacks the id.
+  if (!noted) Log::Warning("Cannot write this process's id into " + path);
+  if (held >= 0) ::close(held);
+  held = fd;
+  return Claim::Held;
+}
 
 int Paths::dataDirGeneration() { return State().generation; }
 

@@ -41,6 +41,12 @@ class Paths {
   static bool PrepareDataDir();
   /// False after PrepareDataDir failed for the current data folder.
   static bool dataDirUsable();
+  /// Claims <data> for this process until it exits, with a lock on
+  /// <data>/.lock (which also holds the process id). A second process on
+  /// the same folder gets InUse and, in `holder`, the id of the one that has
+  /// it; Unavailable when no lock can be made there (an unwritable folder).
+  enum class Claim { Held, InUse, Unavailable };
+  static Claim ClaimDataDir(long* holder = nullptr);
   /// Changes whenever the data folder does (lets caches of opened files notice).
   static int dataDirGeneration();
 
