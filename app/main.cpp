@@ -90,6 +90,9 @@ void StartSavedState() {
 }
 
 constexpr double kMaxAutoplayOffsetMs = 60000;
+// The latest moment a script step may have without --frames: far past any
+// song and its menus, and a run that lasts no longer than this ends.
+constexpr double kLongestScriptSeconds = 3600;
 
 // A picture is written into a folder that must already exist: a mistyped path
 // must not leave new folders behind.
@@ -164,6 +167,10 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--scene") {
       startScene = next("a scene name");
+      if (startScene.empty()) {
+        std::cerr << "notefall: --scene needs a scene name, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--script") {
       scriptFile = next("a script file");
     } else if (a == "--screenshot") {
@@ -191,6 +198,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--import") {
       importPath = next("an audio file");
+      if (importPath.empty()) {
+        std::cerr << "notefall: --import needs an audio file, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {
@@ -241,7 +252,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string error;
-    script = nf::ScriptRunner::Parse(*text, error);
+    // With a frame count the run ends there: a later step would never come.
+    double longest = config.maxFrames >= 0 ? static_cast<double>(config.maxFrames) / config.targetFrameRate
+                                           : kLongestScriptSeconds;
+    script = nf::ScriptRunner::Parse(*text, longest, error);
     if (!script) {
       std::cerr << "notefall: script " << scriptFile << ": " << error << "\n";
       return 2;

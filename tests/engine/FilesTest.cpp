@@ -100,6 +100,32 @@ TEST(FilesTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// A write that does not arrive is a failure: a full device, a folder that
+// must already be there. A device is written in place, never replaced.
+TEST(FilesTest, AWriteThatDoesNotArriveFails) {
+  TempDir dir;
+  struct Case {
+    std::string path;
+    Files::Folders folders;
+    bool ok;
+  } cases[] = {
+      {"/dev/full", Files::Folders::MustExist, false},
+      {"/dev/null", Files::Folders::MustExist, true},
+      {dir / "missing/a.png", Files::Folders::MustExist, false},
+      {dir / "a.png", Files::Folders::MustExist, true},
+      {dir / "made/a.png", Files::Folders::Make, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Log::ClearCaptured();
+    EXPECT_EQ(Files::WriteText(c.path, std::string(100000, 'x'), c.folders), c.ok);
+    EXPECT_EQ(Log::Contains("Cannot write", LogLevel::Error), !c.ok);
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 // A child rewrites one file over and over with two contents of different
 // length; killed at any moment, the file holds one of them whole.
 TEST(FilesTest, KilledWriterLeavesOldOrNewContentWhole) {

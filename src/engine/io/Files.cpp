@@ -264,17 +264,36 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
   return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-bool Files::WriteText(const std::string& path, std::string_view text) {
-  return WriteBytes(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+bool Files::WriteText(const std::string& path, std::string_view text, Folders folders) {
+  return WriteBytes(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                    folders);
 }
 
-bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Folders folders) {
   static std::atomic<unsigned> counter{0};
   fs::path target(path);
   fs::path dir = target.parent_path();
+  std::error_code ec;
+  if (folders == Folders::MustExist && !dir.empty() && !fs::is_directory(dir, ec)) {
+    Log::Error("Cannot write " + path + ": the folder " + dir.string() + " does not exist");
+    return false;
+  }
   if (!dir.empty() && !MakeDirs(dir.string())) {
     Log::Error("Cannot write " + path + ": cannot create its folder");
     return false;
+  }
+  // A device or a pipe cannot be replaced by a rename, and must not be.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) Log::Error("Cannot write " + path + ": " + std::strerror(err));
+    return ok;
   }
   // The temporary file sits beside the target so the rename stays on one file system.
   std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);

@@ -63,10 +63,14 @@ class Files {
   static std::optional<std::string> ReadText(const std::string& path);
   static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
   /// Replaces the file atomically: a reader sees the old or the new content,
-  /// never a part, even if the process dies midway. Makes parent folders.
-  /// A failure is logged and leaves the old file untouched.
-  static bool WriteText(const std::string& path, std::string_view text);
-  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+  /// never a part, even if the process dies midway. Makes parent folders, or
+  /// with MustExist fails when the folder is missing. A path naming no
+  /// regular file (a device, a pipe) is written in place instead. A failure
+  /// (a full disk included) is logged and leaves the old file untouched.
+  enum class Folders { Make, MustExist };
+  static bool WriteText(const std::string& path, std::string_view text, Folders folders = Folders::Make);
+  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Folders folders = Folders::Make);
   static bool MakeDirs(const std::string& path);
   /// True when the path no longer exists afterwards (also when it never did).
   static bool Remove(const std::string& path);
