@@ -1,7 +1,8 @@
 // A timed journey for headless checks (`notefall --script FILE`): taps on an
 // interface object found by name (at its centre) or at a screen point, key
 // presses, typed text (for the focused field), and screenshots, each at a
-// moment in seconds of the run's clock (the fixed clock when headless). A
+// moment in seconds of the run's clock (the fixed clock when headless, in
+// step with the wall clock while real work such as a download runs). A
 // "waitFor" step holds the script until the named object is visible (at most
 // 600 s) and the later steps' times count on from the moment it showed. The
 // run quits once the last step is done; a tap on a missing or hidden object,

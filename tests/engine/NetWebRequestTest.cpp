@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
@@ -225,6 +226,23 @@ TEST_F(WebRequestTest, TimeoutNamesItselfInTheError) {
   r->timeoutMs = 100;
   Run(r);
   EXPECT_NE(r->error().find("timeout"), std::string::npos) << r->error();
+}
+
+// Headless, the second the server takes to answer is about a second of game
+// time, not the thousands of frames the machine could run meanwhile.
+TEST_F(WebRequestTest, HeadlessFramesKeepPaceWithATransfer) {
+  auto r = WebRequest::Get(server.Url("/slow"));
+  r->completed.Add([](AsyncOperation&) { Engine::Quit(); });
+  r->Send();
+  const double game0 = Time::time();
+  const auto wall0 = std::chrono::steady_clock::now();
+  engine->Run();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  const double game = Time::time() - game0;
+  ASSERT_TRUE(r->succeeded()) << r->error();
+  EXPECT_GE(wall, 0.9);
+  EXPECT_LE(game, wall + 0.05);
+  EXPECT_GE(game, 0.5 * wall);
 }
 
 TEST_F(WebRequestTest, HttpsRefusesAPlainServer) {

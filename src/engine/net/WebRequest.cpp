@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/PendingWork.h"
 #include "engine/core/Task.h"
 
 namespace nf {
@@ -21,6 +22,8 @@ struct WebRequest::Transfer {
   std::string at;  // the address of the current hop
   long hops = 0;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // A transfer takes wall-clock time, which the headless frames keep pace with.
+  PendingWork pending;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
