@@ -47,14 +47,6 @@ class StoppedChangesTest : public FreePlayTest {
   int gameOpened = 0;
 };
 
-EventReward Reward(int week, RewardType type, const std::string& id) {
-  EventReward r;
-  r.weekIndex = week;
-  r.rewardType = type;
-  r.rewardId = id;
-  return r;
-}
-
 TEST_F(StoppedChangesTest, AnEventClaimAndAFreePlayUnlockLandWholeOrNotAtAll) {
   EventData event;
   event.eventId = "fest";
