@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -78,7 +77,6 @@ std::optional<int> ReadInt(sqlite3_stmt* st, int column) {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
       std::string text(t ? t : "");
       char* end = nullptr;
-      errno = 0;
       double d = std::strtod(text.c_str(), &end);
       while (end && *end == ' ') ++end;
       if (text.empty() || !end || *end || std::isnan(d)) return std::nullopt;
