@@ -394,6 +394,27 @@ VideoPlayer* PlaceVideo(SceneObject& root, const std::string& path, const char* 
   return video;
 }
 
+// The first frame of a controller's first state: what an animated object
+// shows before it plays.
+std::shared_ptr<Sprite> FirstFrame(const std::shared_ptr<AnimatorController>& c) {
+  if (!c || c->states.empty() || !c->states.front().clip || c->states.front().clip->frames.empty()) return nullptr;
+  return c->states.front().clip->frames.front();
+}
+
+// An animated object under `parent` showing its controller's first frame.
+Animator* PlaceAnimated(SceneObject& parent, const std::string& name, const std::string& controller, Vec3 position,
+                        int order) {
+  auto look = AnimatorController::Load(controller);
+  SceneObject* o = SceneObject::Create(name, &parent);
+  o->transform().localPosition = position;
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sprite = FirstFrame(look);
+  r->sortingOrder = order;
+  auto* a = o->AddComponent<Animator>();
+  a->SetController(look);
+  return a;
+}
+
 // An animated cut-scene on its own object, hidden until its turn: drawn over
 // the singers, sized to the stage's view, with the animation tool answering
 // its frames' events.
@@ -411,10 +432,9 @@ SceneObject* PlaceCutScene(SceneObject& root, const std::string& controllerPath,
   animator->SetController(controller);
   // Past the view's height: the camera may still be panning as it starts.
   constexpr float kCover = 1.3f;
-  std::shared_ptr<AnimationClip> clip = controller->states.empty() ? nullptr : controller->states.front().clip;
-  if (clip && !clip->frames.empty() && clip->frames.front()) {
-    r->sprite = clip->frames.front();
-    float s = kCover * viewHeight / clip->frames.front()->worldSize().y;
+  if (std::shared_ptr<Sprite> first = FirstFrame(controller)) {
+    r->sprite = first;
+    float s = kCover * viewHeight / first->worldSize().y;
     o->transform().localScale = {s, s, 1};
   }
   o->AddComponent<AnimationTool>();
@@ -426,21 +446,9 @@ SceneObject* PlaceCutScene(SceneObject& root, const std::string& controllerPath,
 // spotlight sweeping the stage, brighter the healthier the player; and at the
 // show's music time a burst of confetti with a jingle.
 void BuildShow(SceneObject& root, MapData& map, const Json& show) {
-  auto ballLook = AnimatorController::Load("fx/discoball-anim");
-  auto beamLook = AnimatorController::Load("fx/spotlight-anim");
-  auto firstFrame = [](const std::shared_ptr<AnimatorController>& c) -> std::shared_ptr<Sprite> {
-    if (!c || c->states.empty() || !c->states.front().clip || c->states.front().clip->frames.empty()) return nullptr;
-    return c->states.front().clip->frames.front();
-  };
-
-  SceneObject* ball = SceneObject::Create("discoBall", &root);
-  ball->transform().localPosition = {0, 3.45f, 0};
+  Animator* ballAnimator = PlaceAnimated(root, "discoBall", "fx/discoball-anim", {0, 3.45f, 0}, 15);
+  SceneObject* ball = &ballAnimator->gameObject();
   ball->transform().localScale = {0.8f, 0.8f, 1};
-  auto* ballSprite = ball->AddComponent<SpriteRenderer>();
-  ballSprite->sprite = firstFrame(ballLook);
-  ballSprite->sortingOrder = 15;
-  auto* ballAnimator = ball->AddComponent<Animator>();
-  ballAnimator->SetController(ballLook);
   auto* onBeat = ball->AddComponent<AnimationTick>();
   onBeat->animators = {ballAnimator};
   onBeat->triggerName = "Beat";
@@ -466,13 +474,8 @@ void BuildShow(SceneObject& root, MapData& map, const Json& show) {
   ballDetector->otherIDs = {"spotlight"};
   ballDetector->triggers = {Handle<DoTrigger>(sparkle)};
 
-  SceneObject* beam = SceneObject::Create("spotlight", &root);
-  beam->transform().localPosition = {0, 0.9f, 0};
-  auto* beamSprite = beam->AddComponent<SpriteRenderer>();
-  beamSprite->sprite = firstFrame(beamLook);
-  beamSprite->sortingOrder = 14;
-  auto* beamAnimator = beam->AddComponent<Animator>();
-  beamAnimator->SetController(beamLook);
+  Animator* beamAnimator = PlaceAnimated(root, "spotlight", "fx/spotlight-anim", {0, 0.9f, 0}, 14);
+  SceneObject* beam = &beamAnimator->gameObject();
   auto* glow = beam->AddComponent<HealthBarAnimation>();
   glow->animator = beamAnimator;
   glow->animationName = "glow";
