@@ -9,6 +9,7 @@
 #include "foundation/PlayCounter.h"
 #include "gameplay/GameScreensUI.h"
 #include "services/BannerAds.h"
+#include "ui/ButtonController.h"
 #include "ui/CustomSelectOptionUI.h"
 #include "ui/ExitGamePopup.h"
 #include "ui/MovingLopUI.h"
@@ -92,6 +93,8 @@ void HomeController::BuildScene() {
   promotion->id = BannerAds::kHomeFullscreen;
   if (Transform* card = promotion->gShow->transform().Find("homePromotionCard"))
     card->gameObject().AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::ZOOM_OUT;
+  // Its card and its close control answer like the other menu buttons.
+  for (Button* b : promotion->gShow->GetComponentsInChildren<Button>(true)) b->gameObject().AddComponent<ButtonController>();
   promotion->gameObject().SetActive(true);
   ToastHolder::Create(*screen);
   ExitGamePopup::Create(*screen);

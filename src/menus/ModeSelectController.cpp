@@ -19,6 +19,7 @@
 #include "services/FrcUpdt.h"
 #include "songs/LevelController.h"
 #include "gameplay/GameScreensUI.h"
+#include "ui/ButtonController.h"
 #include "ui/HideOnDisable.h"
 #include "ui/SceneLoading.h"
 #include "ui/ShowAnimation.h"
@@ -162,6 +163,7 @@ void ModeSelectController::BuildScene() {
   banner->id = "week-page";
   banner->isLoadFromServer = false;
   banner->gShow->SetActive(true);
+  banner->gShow->AddComponent<ButtonController>();
   banner->gShow = nullptr;
   banner->gameObject().AddComponent<HideOnDisable>();
   std::vector<Handle<Text>> tracks;
