@@ -13,13 +13,17 @@
 #include "audio/AudioManager2.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
 #include "songs/LevelController.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
+#include "services/NetworkConnectionStatus.h"
+#include "foundation/GameConst.h"
 #include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
@@ -47,6 +51,7 @@ void PrintUsage() {
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
+               "  --seed N          start the shared random numbers from N, for a repeatable run\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --song ID         play that song's match directly\n"
                "  --import FILE     analyse an audio file and play it as a generated match\n"
@@ -75,6 +80,12 @@ void StartPersistentManagers() {
   nf::AudioManager2::Instance();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
+  // The connection monitor waits, switched off, for a feature that asks it.
+  if (!nf::NetworkConnectionStatus::ins) {
+    nf::SceneObject* o = nf::SceneObject::Create("NetworkConnectionStatus");
+    nf::Object::DontDestroyOnLoad(o);
+    o->AddComponent<nf::NetworkConnectionStatus>()->checkNetworkURL = nf::GameConst::StorePageUrl;
+  }
 }
 
 // The saved-state hub of the menus, over the level control's catalogue; it
@@ -89,6 +100,9 @@ void StartSavedState() {
 }
 
 constexpr double kMaxAutoplayOffsetMs = 60000;
+// The latest moment a script step may have without --frames: far past any
+// song and its menus, and a run that lasts no longer than this ends.
+constexpr double kLongestScriptSeconds = 3600;
 
 // A picture is written into a folder that must already exist: a mistyped path
 // must not leave new folders behind.
@@ -130,6 +144,7 @@ int main(int argc, char** argv) {
   std::string startScene;
   std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
+  std::optional<unsigned long long> seed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -163,6 +178,10 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--scene") {
       startScene = next("a scene name");
+      if (startScene.empty()) {
+        std::cerr << "notefall: --scene needs a scene name, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--script") {
       scriptFile = next("a script file");
     } else if (a == "--screenshot") {
@@ -182,6 +201,16 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--dev") {
       config.dev = true;
+    } else if (a == "--seed") {
+      std::string v = next("a number");
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || !end || *end || errno == ERANGE) {
+        std::cerr << "notefall: --seed needs a whole number of 0 or more, not '" << v << "'\n";
+        return 2;
+      }
+      seed = n;
     } else if (a == "--song") {
       match.song = next("a song id");
       if (match.song.empty()) {
@@ -190,6 +219,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--import") {
       importPath = next("an audio file");
+      if (importPath.empty()) {
+        std::cerr << "notefall: --import needs an audio file, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {
@@ -240,7 +273,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string error;
-    script = nf::ScriptRunner::Parse(*text, error);
+    // With a frame count the run ends there: a later step would never come.
+    double longest = config.maxFrames >= 0 ? static_cast<double>(config.maxFrames) / config.targetFrameRate
+                                           : kLongestScriptSeconds;
+    script = nf::ScriptRunner::Parse(*text, longest, error);
     if (!script) {
       std::cerr << "notefall: script " << scriptFile << ": " << error << "\n";
       return 2;
@@ -257,6 +293,17 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
+  if (seed) nf::Random::Seed(*seed);
+  // Two copies on one data folder would each overwrite the other's saves
+  // with what they loaded at their start: the second one is turned away.
+  if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);
+  long holder = 0;
+  if (nf::Paths::ClaimDataDir(&holder) == nf::Paths::Claim::InUse) {
+    std::cerr << "notefall: the data folder " << nf::Paths::dataDir() << " is in use by another copy of Notefall"
+              << (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string())
+              << "; close that one first, or give this one its own folder with --data-dir\n";
+    return 1;
+  }
   nf::SceneManager::Register("Empty", [] {});
   nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);
@@ -283,6 +330,8 @@ int main(int argc, char** argv) {
     return failures ? 1 : 0;
   }
   nf::DebugConsole::Install(*engine, config.dev);
+  // A first start's defaults (volumes, song statuses) reach the file together.
+  auto defaults = std::make_unique<nf::Prefs::Batch>();
   StartPersistentManagers();
   nf::ConnectSceneRoad();
   nf::ConnectOnlineServices();
@@ -356,6 +405,7 @@ int main(int argc, char** argv) {
   } else {
     nf::SceneManager::LoadScene("Demo");
   }
+  defaults.reset();
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
   if (importJob) job = importJob->match;

@@ -13,10 +13,11 @@
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
-#include "engine/store/Prefs.h"
+#include "foundation/PlayCounter.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
+#include "foundation/IBeatListener.h"
 #include "foundation/GameStatic.h"
 #include "foundation/Song.h"
 #include "gameplay/BoxBase.h"
@@ -247,6 +248,19 @@ void GameController::AddTick(MapData* stage) {
   for (size_t i = 1; i < stage->opPlayers.size(); ++i) subscribe(stage->opPlayers[i]);
   musicController->listTick.emplace_back(&stage->gameObject());
   for (SceneObject* o : stage->listTick) musicController->listTick.emplace_back(o);
+  // The clock read its tick list when it started, before any stage was
+  // loaded: the stage's own beat listeners are subscribed here instead.
+  for (SceneObject* o : stage->listTick) {
+    if (!o) continue;
+    for (const auto& c : o->components())
+      if (auto* listener = dynamic_cast<IBeatListener*>(c.get())) {
+        Handle<Component> alive(c.get());
+        tickIds_.push_back(musicController->onBPMTick.Add([alive, listener](int bpm) {
+          if (alive) listener->Tick(bpm);
+        }));
+        break;
+      }
+  }
   if (stage->partnerPlayer && stage->partnerPlayer != stage->opPlayer) subscribe(stage->partnerPlayer);
 }
 
@@ -276,8 +290,7 @@ void GameController::_Replay() {
   resetSpeed();
   ResetBoxes();
   tally.ResetMatch();
-  Prefs::SetInt("number_time_play_song", Prefs::GetInt("number_time_play_song", 0) + 1);
-  Prefs::Save();
+  PlayCounter::AddSongPlay();
   if (GameStatic::ins) GameStatic::ins->numberRevival = 0;
   isRevival = false;
   focus.isFocusLocked = false;

@@ -1,6 +1,7 @@
 #include "menus/CharacterSelect.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/render/SpriteRenderer.h"
@@ -123,7 +124,10 @@ std::string CharacterSelect::InUseModel() const {
 
 void CharacterSelect::Initialize() {
   isInited = true;
-  for (const auto& model : listSpriteDefault) Prefs::SetInt(UnlockKey(model), 1);
+  {
+    Prefs::Batch defaults;
+    for (const auto& model : listSpriteDefault) Prefs::SetInt(UnlockKey(model), 1);
+  }
   UpdateState();
   if (CharacterSelectCell* cell = currentCell.get()) {
     OnCellClick(cell);
@@ -191,6 +195,8 @@ Task CharacterSelect::OnCellClickCor(Handle<CharacterSelectCell> cell) {
   currentCell = cell.get();
   UpdateState();
   RefreshControls(*cell);
+  // The previews shown before are gone: what only they used goes too.
+  Resources::UnloadUnusedAssets();
 }
 
 void CharacterSelect::RefreshControls(const CharacterSelectCell& cell) {
@@ -256,8 +262,9 @@ void CharacterSelect::OnUnlockAdsSuccess(const std::string& model) {
 
 void CharacterSelect::OnCharacterUnlock(const std::string& model) {
   if (model.empty()) return;
+  // The unlock and the choice of what it unlocked are one save.
+  Prefs::Batch unlock;
   Prefs::SetInt(UnlockKey(model), 1);
-  Prefs::Save();
   if (CharacterSelectCell* cell = FindCell(model)) {
     currentCell = cell;
     OnCharacterUse(cell);

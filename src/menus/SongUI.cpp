@@ -4,8 +4,10 @@
 
 #include "audio/AudioManager2.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
@@ -23,6 +25,7 @@
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/SceneLoading.h"
+#include "ui/SongDiscAvatar.h"
 
 namespace nf {
 
@@ -64,6 +67,8 @@ void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> s, int star
   totalNumAdsToUnlock = adsNeeded;
   if (highScore) highScore->RefreshInfo(songID);
   if (swapCharacterSelect) swapCharacterSelect->Init(song);
+  // The list's rows show the song's record too, as the unlock card does.
+  ShowDisc();
   // A row handed another song starts from the difficulty the level control
   // holds, not from the one chosen for the row's previous song.
   if (otherSong && selectMode && LevelController::ins) selectMode->SetMode(LevelController::ins->gameDifficultMode);
@@ -74,6 +79,15 @@ void SongUI::updateInfo(std::shared_ptr<Song> s) {
   songID = song ? song->id : "";
   SetText(songNameTxt, song ? song->songName : "");
   SetText(singerTxt, song ? song->singer : "");
+  ShowDisc();
+}
+
+void SongUI::ShowDisc() {
+  Image* image = avatar.get();
+  if (!image) return;
+  SongDiscAvatar* discs = SongDiscAvatar::ins();
+  image->sprite = discs ? discs->getAvatar(songID) : nullptr;
+  image->SetEnabled(image->sprite != nullptr);
 }
 
 void SongUI::UpdateLockState(bool unlocked, int remaining) {
@@ -172,17 +186,22 @@ void SongUI::viewAdsToUnlock() {
   if (GameConst::DebugMode) {
     GameStatic* gs = GameStatic::ins;
     if (!gs) return;
-    int count = gs->getNumberAdsOfSong(songID) + 1;
-    gs->setNumberAdsOfSong(songID, count);
+    int count = SaturatedAdd(gs->getNumberAdsOfSong(songID), 1);
     int remaining = totalNumAdsToUnlock - count;
+    {
+      Prefs::Batch unlock;
+      gs->setNumberAdsOfSong(songID, count);
+      if (remaining <= 0) {
+        gs->setSongStatus(songID, 1);
+        gs->setLastSongsUnlock(songID);
+        gs->countTotalNumberSongUnlock();
+      }
+    }
     if (remaining > 0) {
       UpdateLockState(false, remaining);
       Play();
       return;
     }
-    gs->setSongStatus(songID, 1);
-    gs->setLastSongsUnlock(songID);
-    gs->countTotalNumberSongUnlock();
     UpdateLockState(true, remaining);
     if (auto* list = dynamic_cast<ListSongController*>(gs->listSongController.get()))
       list->loadListSong(list->currentTab, true);
@@ -213,16 +232,21 @@ void SongUI::viewAdsToUnlock() {
 void SongUI::OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int needed) {
   GameStatic* gs = GameStatic::ins;
   if (!gs) return;
-  int count = gs->getNumberAdsOfSong(s->id) + 1;
-  gs->setNumberAdsOfSong(s->id, count);
+  int count = SaturatedAdd(gs->getNumberAdsOfSong(s->id), 1);
   int remaining = needed - count;
   bool unlocked = remaining <= 0;
-  if (unlocked) {
-    gs->setSongStatus(s->id, 1);
-    gs->setLastSongsUnlock(s->id);
-    gs->countTotalNumberSongUnlock();
-    MenuToast::Show("Unlock song success!");
+  {
+    // The advert's count, the unlock and the unlock count are one change: a
+    // kill between them would price the next unlock as the first.
+    Prefs::Batch unlock;
+    gs->setNumberAdsOfSong(s->id, count);
+    if (unlocked) {
+      gs->setSongStatus(s->id, 1);
+      gs->setLastSongsUnlock(s->id);
+      gs->countTotalNumberSongUnlock();
+    }
   }
+  if (unlocked) MenuToast::Show("Unlock song success!");
   if (row) {
     row->UpdateLockState(unlocked, remaining);
     row->Play();

@@ -187,6 +187,61 @@ TEST_F(AssetDeliveryDownloadTest, FailuresEndWithNoPackAndNoWeek) {
   }
 }
 
+// A pack address that redirects is followed only while each hop meets the
+// address rule (https, or plain http to this machine; never https to http).
+// The other host (127.0.0.2) serves a perfectly good pack: a download that
+// ends there fails all the same, and the other host is never asked.
+TEST_F(AssetDeliveryDownloadTest, ARedirectIsFollowedOnlyWithinTheAddressRule) {
+  LoopbackServer local, other;
+  auto serve = [this](httplib::Server& s) {
+    s.Get("/packs/manifest.json", [this](const httplib::Request&, httplib::Response& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      r.set_content(manifest.dump(), "application/json");
+    });
+    s.Get(R"(/packs/(week\d\.tar\.gz))", [this](const httplib::Request& q, httplib::Response& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      const auto& bytes = archives[std::string(q.matches[1]).substr(0, 5)];
+      r.set_content(std::string(bytes.begin(), bytes.end()), "application/gzip");
+    });
+  };
+  serve(other.server);
+  ASSERT_TRUE(other.Start("127.0.0.2"));
+  auto hop = [](std::function<std::string(const std::string&)> target, int status) {
+    return [target, status](const httplib::Request& q, httplib::Response& r) {
+      r.set_redirect(target(q.matches[1]), status);
+    };
+  };
+  auto elsewhere = [&](const std::string& name) { return other.Url("/packs/" + name); };
+  local.server.Get("/away/(.*)", hop(elsewhere, 302));
+  local.server.Get("/away307/(.*)", hop(elsewhere, 307));
+  local.server.Get("/to-file/(.*)", hop([](const std::string& n) { return "file:///tmp/" + n; }, 302));
+  ASSERT_TRUE(local.Start());
+  tls.server->Get("/down/(.*)", hop(elsewhere, 302));
+  tls.server->Get("/moved/(.*)", hop([this](const std::string& n) { return tls.Url("/packs/" + n); }, 301));
+
+  struct Case {
+    const char* name;
+    std::string address;
+    bool loads;
+  } cases[] = {
+      {"302 to another plain host", local.Url("/away"), false},
+      {"307 to another plain host", local.Url("/away307"), false},
+      {"https down to plain http", tls.Url("/down"), false},
+      {"to a file", local.Url("/to-file"), false},
+      {"https to https", tls.Url("/moved"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::SetString("pack_address", c.address);
+    Outcome o = Load("week6");
+    EXPECT_EQ(o.ok, c.loads ? 1 : 0);
+    EXPECT_EQ(Downloader().weekId, c.loads ? "week6" : "");
+    EXPECT_EQ(fs::exists(Paths::dataDir() + "/packs/week6"), c.loads);
+    fs::remove_all(Paths::dataDir() + "/packs");
+  }
+  EXPECT_EQ(other.requests.load(), 0) << "the other host was asked";
+}
+
 TEST_F(AssetDeliveryDownloadTest, AnInterruptedDownloadStartsOverCleanly) {
   cutNext = true;
   Outcome first = Load("week6");
