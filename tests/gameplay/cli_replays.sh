@@ -2,15 +2,16 @@
 # Replays one song many times in one process, as a player tapping Replay on
 # the result screen does: every match prints its own result line, and the
 # memory of a run of twenty matches stays near that of a run of three.
-# cli_replays.sh <notefall>
+# cli_replays.sh <notefall> [memory|lines-only]
 set -uo pipefail
 exe=$1
+measure=${2:-memory}
 [ -e "${NOTEFALL_ASSETS:-}/Level/tutorial.json" ] || { echo "no packaged chart for tutorial; skipping"; exit 77; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-python3 - "$exe" "$dir" <<'PY'
+python3 - "$exe" "$dir" "$measure" <<'PY'
 import json, os, subprocess, sys
-exe, folder = sys.argv[1], sys.argv[2]
+exe, folder, measure = sys.argv[1:4]
 
 def run(matches):
     steps, t = [], 1
@@ -40,6 +41,6 @@ def run(matches):
 
 few, many = run(3), run(20)
 print(f"peak memory: 3 matches {few // 1024} MB, 20 matches {many // 1024} MB")
-if many - few > 25 * 1024:
+if measure == "memory" and many - few > 25 * 1024:
     sys.exit("memory grows from match to match")
 PY
