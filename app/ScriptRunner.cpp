@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -63,6 +64,13 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
     }
     s.kind = ScriptStep::Kind::WaitFor;
     s.name = until->get<std::string>();
+    if (const Json* within = JsonFind(j, "within")) {
+      if (!within->is_number() || within->get<double>() <= 0 || within->get<double>() > kLongestWait) {
+        error = "\"within\" takes seconds above 0, at most " + std::to_string(static_cast<int>(kLongestWait)) + ": " + j.dump();
+        return std::nullopt;
+      }
+      s.within = within->get<double>();
+    }
   } else if (const Json* shot = JsonFind(j, "shot")) {
     if (!shot->is_string() || shot->get<std::string>().empty()) {
       error = "\"shot\" takes a file name: " + j.dump();
@@ -178,7 +186,11 @@ void ScriptRunner::Update() {
     if (s.kind == ScriptStep::Kind::WaitFor) {
       SceneObject* o = SceneObject::Find(s.name);
       if (!o || !o->activeInHierarchy()) {
-        if (now - s.at > kLongestWait) Fail("'" + s.name + "' did not show within " + std::to_string(kLongestWait) + " s");
+        if (now - s.at > s.within) {
+          char seconds[32];
+          std::snprintf(seconds, sizeof seconds, "%g", s.within);
+          Fail("'" + s.name + "' did not show within " + seconds + " s");
+        }
         return;
       }
       Log::Info("script: " + s.name + " showed");

@@ -3,13 +3,14 @@
 // presses, typed text (for the focused field), and screenshots, each at a
 // moment in seconds of the run's clock (the fixed clock when headless). A
 // "waitFor" step holds the script until the named object is visible (at most
-// 600 s) and the later steps' times count on from the moment it showed. The
+// 600 s, or its "within" seconds) and the later steps' times count on from
+// the moment it showed. The
 // run quits once the last step is done; a tap on a missing or hidden object,
 // a wait that never ends, or a picture that cannot be written, fails it.
 //
 //   [{"at": 1.5, "tap": "PlayButton"}, {"at": 2, "key": "Escape"},
 //    {"at": 2.5, "tap": [540, 960]}, {"at": 3, "shot": "out.png"}, {"at": 4, "wait": true},
-//    {"at": 5, "type": "mua"}, {"at": 6, "waitFor": "btnHome"}]
+//    {"at": 5, "type": "mua"}, {"at": 6, "waitFor": "btnHome", "within": 90}]
 //
 // Points are pixels from the top-left corner, as in a screenshot.
 #pragma once
@@ -29,6 +30,7 @@ struct ScriptStep {
   double at = 0;
   Kind kind = Kind::Wait;
   std::string name;  // object name, picture file, or typed text
+  double within = 600;  // the longest a waitFor may hold, in seconds
   Vec2 point;
   KeyCode key = KeyCode::None;
 };

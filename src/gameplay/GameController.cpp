@@ -79,6 +79,7 @@ void GameController::initGame(Song* song) {
 
 void GameController::OnDestroy() {
   Tweens::Kill(this);
+  end.DropHeldLoad();
   // The clock may have gone first when the whole scene is torn down.
   if (MusicController* m = musicHandle_.get()) m->Dispose();
   if (THIS == this) THIS = nullptr;
