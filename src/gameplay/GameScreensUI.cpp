@@ -116,6 +116,7 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   GameScreensUI::MakeButton(pauseCard, "btnExit", "Home", kGrey, {0.5f, 0.5f}, {0, -130}, {360, 96},
                             [h] { if (h) h->OnPauseScreenExitButtonClick(); });
   pausePanel->SetActive(false);
+  ui.gPausePanel = pausePanel;
   Button* pause = GameScreensUI::MakeButton(canvas, "btnPause", "II", {0.2f, 0.2f, 0.3f, 0.85f}, {1, 1}, {-58, -48},
                                             {84, 84}, [h, pausePanel] { if (h) h->OnPauseButtonClick(pausePanel); });
   ui.listStartGame.push_back(&pause->gameObject());

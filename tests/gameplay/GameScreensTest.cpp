@@ -155,6 +155,72 @@ TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
   }
 }
 
+// Two revivals are allowed: the screen offered the second time answers like
+// the first (its buttons once stayed dead after the first choice).
+TEST_F(GameScreensTest, SecondRevivalOfferAnswersItsButtons) {
+  chart = EndChart(60, 1.0f, 0.25f);
+  songSeconds = 20;
+  struct Case {
+    const char* second;  // the button pressed at the second offer
+    int revivals;
+    bool gameOver;
+  } cases[] = {{"card/inner/btnRevive", 2, false}, {"card/inner/btnNoThanks", 1, true}};
+  for (const Case& c : cases) {
+    outcome = AdOutcome::Earn;
+    GameController& gc = Load();
+    SceneObject* screen = gc.gameUI->gReplayScreen;
+    ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << c.second;
+    Step(5);
+    Click(Centre(*Child(screen, "card/inner/btnRevive")));
+    ASSERT_EQ(gc.revivalsUsed, 1) << c.second;
+    ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << "no second offer";
+    Step(5);
+    Click(Centre(*Child(screen, c.second)));
+    EXPECT_EQ(gc.revivalsUsed, c.revivals) << c.second;
+    EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), c.gameOver) << c.second;
+    EXPECT_FALSE(screen->activeSelf()) << c.second;
+    Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+// The back key answers what the match shows: the pause panel resumes, the
+// dialogue goes on (it finishes the typing, then the next line, then closes).
+TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
+  auto back = [this] {
+    ScriptedInput s(ScriptedInput::Timing::Frame);
+    s.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
+    ScriptedInput::Play(std::move(s));
+    Step(3);
+  };
+  GameController& gc = Load(true);
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
+  SceneObject* pause = Child(&gc.gameUI->gameObject(), "GameCanvas/btnPause");
+  ASSERT_NE(pause, nullptr);
+  Click(Centre(*pause));
+  ASSERT_EQ(gc.gameState, GameState::PAUSE);
+  ASSERT_TRUE(gc.gameUI->gPausePanel->activeSelf());
+  back();
+  EXPECT_FALSE(gc.gameUI->gPausePanel->activeSelf());
+  EXPECT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 60 * 5)) << "play did not resume";
+  Object::Destroy(&gc.gameObject());
+  Step();
+
+  GameScreensUI::RegisterTemplates();
+  SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
+  Dialog* d = box->GetComponent<Dialog>();
+  d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
+  bool closed = false;
+  d->Load("", [&] { closed = true; });
+  Step(120);
+  ASSERT_EQ(d->speakerTag, "pl");
+  back();
+  EXPECT_EQ(d->speakerTag, "op");
+  back();  // finishes the typing of the last line
+  back();  // and closes
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(GameScreensTest, DialogueBoxTypesAndAdvancesOnAClick) {
   GameScreensUI::RegisterTemplates();
   SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
