@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/harness/Autoplay.h"
 
 namespace nf {
 
@@ -78,10 +79,17 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
     }
     s.kind = ScriptStep::Kind::Shot;
     s.name = shot->get<std::string>();
+  } else if (const Json* autoplay = JsonFind(j, "autoplay")) {
+    if (!autoplay->is_boolean()) {
+      error = "\"autoplay\" takes true or false: " + j.dump();
+      return std::nullopt;
+    }
+    s.kind = ScriptStep::Kind::Autoplay;
+    s.on = autoplay->get<bool>();
   } else if (JsonFind(j, "wait")) {
     s.kind = ScriptStep::Kind::Wait;
   } else {
-    error = "a step is a tap, key, type, waitFor, shot or wait: " + j.dump();
+    error = "a step is a tap, key, type, waitFor, autoplay, shot or wait: " + j.dump();
     return std::nullopt;
   }
   return s;
@@ -170,6 +178,16 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       TextInput::Internal::Typed(step.name);
       Log::Info("script: type " + step.name);
       return true;
+    case ScriptStep::Kind::Autoplay: {
+      Autoplay* autoplay = FindObjectOfType<Autoplay>();
+      if (!autoplay) {
+        Fail("the run has no autoplay to switch (it needs --autoplay)");
+        return false;
+      }
+      autoplay->playing = step.on;
+      Log::Info(std::string("script: autoplay ") + (step.on ? "on" : "off"));
+      return true;
+    }
     case ScriptStep::Kind::Wait:
     case ScriptStep::Kind::WaitFor:
       return true;

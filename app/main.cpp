@@ -106,6 +106,13 @@ bool WritableTarget(const char* option, const std::string& file) {
   return true;
 }
 
+// Nobody is at the controls of a headless or autoplayed run, so its match
+// answers for itself (revival offers, the watchdog). A script is the
+// player: only it presses.
+bool Unattended(const nf::EngineConfig& config, const nf::MatchOptions& match, const nf::ScriptRunner* runner) {
+  return (config.headless || match.autoplay) && !runner;
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -295,11 +302,11 @@ int main(int argc, char** argv) {
   nf::EndScreenShot* endShot = nullptr;
   if (!importPath.empty()) {
     nf::GameController::debugKeys = config.dev;
-    match.unattended = config.headless || match.autoplay;
+    match.unattended = Unattended(config, match, runner);
     match.quitWhenDone = match.unattended;
     std::string error;
     // A script stands in for the player at the character selection.
-    importJob = nf::ImportJob::Begin(importPath, match, !match.unattended || runner, error);
+    importJob = nf::ImportJob::Begin(importPath, match, !match.unattended, error);
     if (!importJob) {
       std::cerr << "notefall: " << error << "\n";
       nf::DebugConsole::Shutdown();
@@ -310,8 +317,8 @@ int main(int argc, char** argv) {
     nf::GameController::debugKeys = config.dev;
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
-    match.unattended = config.headless || match.autoplay;
-    match.quitWhenDone = match.unattended && shotAtEnd.empty() && !runner;
+    match.unattended = Unattended(config, match, runner);
+    match.quitWhenDone = match.unattended && shotAtEnd.empty();
     std::string error;
     nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
@@ -328,7 +335,7 @@ int main(int argc, char** argv) {
     }
   } else if (!demo) {
     // The menus: their matches report like a command-line one.
-    match.unattended = config.headless || match.autoplay;
+    match.unattended = Unattended(config, match, runner);
     std::string error;
     nf::ConnectMatchAds();
     watcher = nf::MatchJob::Watch(match, error);
