@@ -24,6 +24,7 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
@@ -213,6 +214,7 @@ void GameController::ResumeGame() {
   } else {
     startGame(1);
   }
+  MatchAds::hideBannerView(false);
 }
 
 void GameController::PauseTutorial() {
@@ -228,6 +230,8 @@ void GameController::ResumeTutorial() {
 }
 
 void GameController::OnApplicationPause(bool paused) {
+  // Only the game screen's own play is paused and resumed with the app.
+  if (!GameStatic::ins || GameStatic::ins->currentScreen != GameStatic::ScreenKind::GAME_SCREEN) return;
   if (paused) {
     if (gameState == GameState::PLAYING) PauseGame();
   } else if (gameState == GameState::PAUSE) {

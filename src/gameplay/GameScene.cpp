@@ -5,6 +5,7 @@
 #include "audio/MusicPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "foundation/GameStatic.h"
 #include "foundation/PlayerSettings.h"
 #include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
@@ -22,6 +23,7 @@ void GameScene::Register() {
     // Each match plays with the player's settings as they stand when it opens.
     GameController::isDisplayOpNote = PlayerSettings::displayOpNote();
     GameController::timeNoteDelay = static_cast<int>(std::lround(PlayerSettings::noteDelayMs()));
+    if (GameStatic::ins) GameStatic::ins->currentScreen = GameStatic::ScreenKind::GAME_SCREEN;
     SceneObject* camObj = SceneObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     Camera* cam = camObj->AddComponent<Camera>();

@@ -263,7 +263,9 @@ void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
   Text* count = GameScreensUI::Label(autoCard, "txtCountDown", "3", 180, TextAnchor::MiddleCenter, kGold);
   count->rectTransform().anchoredPosition = {0, 10};
   count->rectTransform().sizeDelta = {300, 220};
-  replay->txtCountDown = count;
+  TimeCountDown* seconds = count->gameObject().AddComponent<TimeCountDown>();
+  seconds->text = count;
+  replay->txtCountDown = seconds;
   Handle<ReplayGame> r(replay);
   GameScreensUI::MakeButton(autoCard, "btnSkip", "Skip", kGrey, {0.5f, 0}, {0, 80}, {260, 84},
                             [r] { if (r) r->Skip(); });

@@ -6,12 +6,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/GameStatic.h"
 #include "gameplay/GameScreensUI.h"
 #include "menus/SelectMode.h"
 
 namespace nf {
 
 void MenuWidgets::SceneBase() {
+  if (GameStatic::ins) GameStatic::ins->currentScreen = GameStatic::ScreenKind::MAIN_MENU_SCREEN;
   SceneObject* camObj = SceneObject::Create("Main Camera");
   camObj->tag = "MainCamera";
   camObj->AddComponent<Camera>()->backgroundColor = kBackground;

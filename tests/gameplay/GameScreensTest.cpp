@@ -12,6 +12,8 @@
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/ZELGameResult.h"
 #include "engine/ui/Canvas.h"
+#include "engine/core/World.h"
+#include "foundation/GameStatic.h"
 
 namespace nf::test {
 namespace {
@@ -66,6 +68,8 @@ TEST_F(GameScreensTest, EachEndScreenDrawsItsCardAndButtons) {
                {"gameover", "card/inner/btnReplay", {0.18f, 0.70f, 0.36f, 1}},
                {"revival", "card/inner/btnRevive", {0.18f, 0.70f, 0.36f, 1}},
                {"revival-auto", "card/inner/btnSkip", {0.36f, 0.34f, 0.44f, 1}}};
+  // The automatic screen stays up only while its advert is ready.
+  MatchAds::hooks.isRewardedInterstitialAdReady = [] { return true; };
   for (const Case& c : cases) {
     GameController& gc = Load();
     GameUI& ui = *gc.gameUI;
@@ -151,6 +155,75 @@ TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
     EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), !c.revived) << c.button;
     EXPECT_FALSE(gc.gameUI->gReplayScreen->activeSelf()) << c.button;
     Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+// With a rewarded interstitial ready the match offers the automatic screen:
+// after its count-down the advert plays by itself and a completed one
+// revives; a skipped or failed one, or the skip button, ends the match.
+TEST_F(GameScreensTest, AutomaticRevivalScreenRevivesOnlyOnACompletedAdvert) {
+  chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;
+  GameConst::ReplayDialogType = 0;
+  MatchAds::hooks.isRewardedInterstitialAdReady = [] { return true; };
+  int asked = 0;
+  MatchAds::hooks.showRewardedInterstitialAd = [&](MatchAds::Callback s, MatchAds::Callback f, MatchAds::Callback k) {
+    ++asked;
+    (outcome == AdOutcome::Earn ? s : outcome == AdOutcome::Skip ? k : f)();
+  };
+  struct Case {
+    AdOutcome outcome;
+    bool pressSkip;
+    bool revived;
+  } cases[] = {{AdOutcome::Earn, false, true}, {AdOutcome::Skip, false, false}, {AdOutcome::Fail, false, false},
+               {AdOutcome::Earn, true, false}};
+  for (const Case& c : cases) {
+    outcome = c.outcome;
+    asked = 0;
+    GameController& gc = Load();
+    SceneObject* screen = gc.gameUI->gReplayAutoScreen;
+    ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << static_cast<int>(c.outcome);
+    EXPECT_FALSE(gc.gameUI->gReplayScreen->activeSelf());
+    if (c.pressSkip) Click(Centre(*Child(screen, "card/inner/btnSkip")));
+    Step(60 * 5);  // the count-down has run out
+    EXPECT_EQ(asked, c.pressSkip ? 0 : 1);
+    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0) << static_cast<int>(c.outcome) << c.pressSkip;
+    EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), !c.revived) << static_cast<int>(c.outcome) << c.pressSkip;
+    EXPECT_FALSE(screen->activeSelf());
+    Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+// The app going to the background pauses play only on the game screen, and
+// coming back resumes it with the banner hidden again.
+TEST_F(GameScreensTest, AppPauseActsOnTheGameScreenAndResumingHidesTheBanner) {
+  int hides = 0;
+  MatchAds::hooks.hideBannerView = [&](bool force) { hides += force ? 0 : 1; };
+  struct Case {
+    bool savedState;  // a saved-state hub that tells the screen
+    bool gameScreen;  // it says the game screen
+    bool pauses;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    SceneObject* hub = nullptr;
+    if (c.savedState) {
+      hub = SceneObject::Create("GameStatic");
+      Object::DontDestroyOnLoad(hub);
+      hub->AddComponent<GameStatic>();
+    }
+    GameController& gc = Load(true);
+    ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
+    if (GameStatic::ins && !c.gameScreen) GameStatic::ins->currentScreen = GameStatic::ScreenKind::MAIN_MENU_SCREEN;
+    hides = 0;
+    World::Get().NotifyPause(true);
+    EXPECT_EQ(gc.gameState == GameState::PAUSE, c.pauses) << c.savedState << c.gameScreen;
+    World::Get().NotifyPause(false);
+    EXPECT_EQ(hides, c.pauses ? 1 : 0) << "the banner is hidden when play resumes";
+    EXPECT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 60 * 5));
+    Object::Destroy(&gc.gameObject());
+    if (hub) Object::Destroy(hub);
     Step();
   }
 }
