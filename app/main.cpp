@@ -48,6 +48,7 @@ void PrintUsage() {
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
+               "  --window WxH      the window's size in pixels, also the headless screen's (default 450x800)\n"
                "  --song ID         play that song's match directly\n"
                "  --import FILE     analyse an audio file and play it as a generated match\n"
                "  --difficulty D    easy, normal (default) or hard\n"
@@ -187,6 +188,16 @@ int main(int argc, char** argv) {
         std::cerr << "notefall: --notch needs TOP,BOTTOM pixels (e.g. 88,34), not '" << v << "'\n";
         return 2;
       }
+    } else if (a == "--window") {
+      std::string v = next("WxH pixels");
+      auto size = nf::ParseWindowSize(v);
+      if (!size) {
+        std::cerr << "notefall: --window needs WxH pixels (e.g. 450x975), each from " << nf::kMinWindowSide << " to "
+                  << nf::kMaxWindowSide << ", not '" << v << "'\n";
+        return 2;
+      }
+      config.windowWidth = size->width;
+      config.windowHeight = size->height;
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--song") {
