@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/GameStatic.h"
 #include "foundation/PlayerSettings.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
@@ -29,6 +30,7 @@ void GameScene::Register() {
     Camera* cam = camObj->AddComponent<Camera>();
     cam->orthographicSize = 5;
     cam->backgroundColor = {0.08f, 0.06f, 0.14f, 1};
+    camObj->AddComponent<FieldAboveBanner>();
 
     SceneObject* background = SceneObject::Create("background");
     SceneObject* ui = SceneObject::Create("GameUI");

@@ -23,6 +23,8 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/ReplayGame.h"
 #include "gameplay/ZELGameResult.h"
+#include "services/ScreenFrame.h"
+#include "ui/CanvasScaleMatchModifier.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 
@@ -40,15 +42,14 @@ constexpr Color kGold{0.98f, 0.84f, 0.30f, 1};
 
 GameController* Match() { return GameController::THIS; }
 
-SceneObject* Canvased(SceneObject* parent, const std::string& name, int order) {
-  SceneObject* o = CreateUiObject(name, parent);
-  Canvas* canvas = o->AddComponent<Canvas>();
-  canvas->sortingOrder = order;
-  CanvasScaler* scaler = o->AddComponent<CanvasScaler>();
+// A canvas of the match at `order`, framed for the screen's shape and the
+// banner; returns where its controls go.
+SceneObject* Canvased(SceneObject& o, int order) {
+  RectOf(o).Stretch();
+  o.AddComponent<Canvas>()->sortingOrder = order;
+  CanvasScaler* scaler = o.AddComponent<CanvasScaler>();
   scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
-  RectOf(*o).Stretch();
-  return o;
+  return ScreenFrame::Make(o).content;
 }
 
 // A full-screen layer that dims the match and takes every touch, so a screen
@@ -309,7 +310,7 @@ Button* GameScreensUI::MakeButton(SceneObject* parent, const std::string& name, 
 }
 
 SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
-  SceneObject* canvas = Canvased(&gameUI.gameObject(), "GameCanvas", kHudOrder);
+  SceneObject* canvas = Canvased(*CreateUiObject("GameCanvas", &gameUI.gameObject()), kHudOrder);
   BuildHud(gameUI, canvas, healthBar);
   // Later siblings lie on top: revival under game over, so the game over that
   // follows a refused revival covers it.
@@ -321,21 +322,10 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   return canvas;
 }
 
-namespace {
-// A screen of the match over everything else, on its own canvas drawn at `order`.
-void OwnCanvas(SceneObject& root, int order) {
-  RectOf(root).Stretch();
-  root.AddComponent<Canvas>()->sortingOrder = order;
-  CanvasScaler* scaler = root.AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
-}
-}  // namespace
-
 void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
-  OwnCanvas(root, kDialogOrder);
+  SceneObject* content = Canvased(root, kDialogOrder);
 
-  SceneObject* edge = Panel(&root, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
+  SceneObject* edge = Panel(content, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
   SceneObject* box = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.95f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
   Button* tap = edge->AddComponent<Button>();
 
@@ -373,7 +363,11 @@ void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogT
 
 void GameScreensUI::BuildTextGame(SceneObject& root) {
   constexpr int kSlots = 6;
-  OwnCanvas(root, kTextGameOrder);
+  // Centred, clear of the banner: the shape of the screen is all it needs.
+  RectOf(root).Stretch();
+  root.AddComponent<Canvas>()->sortingOrder = kTextGameOrder;
+  root.AddComponent<CanvasScaler>()->referenceResolution = {kRefWidth, kRefHeight};
+  root.AddComponent<CanvasScaleMatchModifier>();
   auto* game = root.AddComponent<TextGameController>();
 
   // The panel is the first child: hidden until a word is played.

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
@@ -99,7 +100,8 @@ void HealthBar::Draw(RenderContext& c) {
   if (!gameObject().activeInHierarchy()) return;
   float unit = static_cast<float>(c.height()) / 1080.0f;
   float w = c.width() * widthFraction, h = 22 * unit;
-  float x = c.width() * anchor.x - w / 2, y = c.height() * anchor.y - h / 2;
+  // The bar moves up with the field while the banner shows.
+  float x = c.width() * anchor.x - w / 2, y = c.height() * anchor.y - h / 2 + FieldAboveBanner::bottomInset();
   c.FillRect({x - 4 * unit, y - 4 * unit, w + 8 * unit, h + 8 * unit}, {0.05f, 0.04f, 0.08f, 1});
   c.FillRect({x, y, w, h}, playerColor);
   // The opponent's share fills from the left.

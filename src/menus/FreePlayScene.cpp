@@ -156,9 +156,7 @@ FreePlayController* FreePlayScene::Build() {
   list->buttonOrderSong2 = &hint->gameObject();
 
   // The unlock-song card, over everything and hidden until a song is queued.
-  SceneObject* unlock = CreateUiObject("unlockSongScreen", screen);
-  RectOf(*unlock).Stretch();
-  unlock->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.8f};
+  SceneObject* unlock = W::Cover(screen, "unlockSongScreen", {0.02f, 0.01f, 0.06f, 0.8f});
   W::Label(unlock, "title", "NEW SONG UNLOCKED", 64, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 330}, {1000, 90},
            W::kAccent);
   SceneObject* cardRoot = CreateUiObject("card", unlock);

@@ -9,6 +9,7 @@
 #include "foundation/GameStatic.h"
 #include "gameplay/GameScreensUI.h"
 #include "menus/SelectMode.h"
+#include "services/ScreenFrame.h"
 
 namespace nf {
 
@@ -26,19 +27,27 @@ SceneObject* MenuWidgets::Screen(const std::string& name, int order, bool backdr
   canvas->sortingOrder = order;
   CanvasScaler* scaler = o->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {kRefWidth, kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
   RectOf(*o).Stretch();
   if (backdrop) {
     SceneObject* bg = CreateUiObject("backdrop", o);
     RectOf(*bg).Stretch();
     bg->AddComponent<Image>()->color = kBackground;
   }
-  return o;
+  return ScreenFrame::Make(*o, kRefWidth).content;
 }
 
 SceneObject* MenuWidgets::Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchor, Vec2 position,
                                 Vec2 size) {
   return GameScreensUI::Panel(parent, name, color, anchor, anchor, {0.5f, 0.5f}, position, size);
+}
+
+SceneObject* MenuWidgets::Cover(SceneObject* parent, const std::string& name, Color color) {
+  SceneObject* o = CreateUiObject(name, parent);
+  RectTransform& r = RectOf(*o);
+  r.Stretch();
+  r.sizeDelta = {kRefWidth, 0};
+  o->AddComponent<Image>()->color = color;
+  return o;
 }
 
 Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,

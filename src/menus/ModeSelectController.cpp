@@ -141,10 +141,8 @@ void ModeSelectController::BuildScene() {
   // The week chooser of the story mode: one week a page, start it, or try a
   // locked one for an advert. Built inactive: the panel shows its week each
   // time it opens.
-  SceneObject* week = CreateUiObject("weekSelect", screen);
+  SceneObject* week = W::Cover(screen, "weekSelect", {0.02f, 0.01f, 0.06f, 0.92f});
   week->SetActive(false);
-  RectOf(*week).Stretch();
-  week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.92f};
   SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {980, 1400});
   WeekSelect::RegisterTemplates();
   Text* title = W::Label(card, "weekTitle", "", 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -100}, {900, 100}, W::kAccent);

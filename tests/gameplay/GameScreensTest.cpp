@@ -268,7 +268,7 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
   };
   GameController& gc = Load(true);
   ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
-  SceneObject* pause = Child(&gc.gameUI->gameObject(), "GameCanvas/btnPause");
+  SceneObject* pause = Child(&gc.gameUI->gameObject(), "GameCanvas/SafeArea/btnPause");
   ASSERT_NE(pause, nullptr);
   Click(Centre(*pause));
   ASSERT_EQ(gc.gameState, GameState::PAUSE);
@@ -307,7 +307,7 @@ TEST_F(GameScreensTest, DialogueBoxTypesAndAdvancesOnAClick) {
   EXPECT_TRUE(d->myPlayer->activeSelf());
   EXPECT_FALSE(d->opPlayer->activeSelf());
   Shot("dialogue");
-  Vec2 at = Centre(*Child(box, "box"));
+  Vec2 at = Centre(*Child(box, "SafeArea/box"));
   Click(at);
   EXPECT_EQ(d->speakerTag, "op");
   EXPECT_TRUE(d->opPlayer->activeSelf());

@@ -13,6 +13,7 @@
 #include "foundation/GameConst.h"
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
@@ -385,6 +386,7 @@ void StageLoader::FitPlayField() {
   float s1 = 3.2f / std::min(aspect, GameConst::MaxCameraAspect);
   float k = s0 > 0 ? s1 / s0 : 1.f;
   if (cam) cam->orthographicSize = s1;
+  if (FieldAboveBanner* field = cam ? cam->GetComponent<FieldAboveBanner>() : nullptr) field->Fitted(*cam);
   if (gc.bottom1Transform) gc.bottom1Transform->localPosition = gc.bottom1Transform->localPosition * k;
   if (gc.topTransform) gc.topTransform->localPosition = gc.topTransform->localPosition * k;
   gc.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
