@@ -118,6 +118,15 @@ void HealthBar::Draw(RenderContext& c) {
   TextSettings s;
   s.size = std::max(10, static_cast<int>(30 * unit));
   Font::Default()->Draw(c, txtHealth, s, {x + w + 16 * unit, y + h / 2}, {0, 0.5f});
+  // The same singer on both sides: the player's face says which one is theirs.
+  MapData* map = map_.get();
+  if (map && Character::SameLook(map->myPlayer.get(), map->opPlayer.get()) && myIcon.sprite) {
+    TextSettings tag;
+    tag.size = std::max(10, static_cast<int>(24 * unit));
+    tag.color = playerColor;
+    float right = split + 55 * unit + myIcon.size.x * unit * 0.4f;
+    Font::Default()->Draw(c, "YOU", tag, {right + 6 * unit, y + h / 2 - myIcon.size.y * unit * 0.15f}, {0, 0.5f});
+  }
 }
 
 }  // namespace nf

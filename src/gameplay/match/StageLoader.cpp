@@ -147,6 +147,7 @@ Task StageLoader::Load(Song* song) {
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   PlaceSingers(placed, chosen);
   ApplySwap(*song, *md);
+  MarkPlayerSide(*md);
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   BuildTapArea(*md, chosen);
   FitHealthBar(*md);
@@ -290,6 +291,12 @@ void StageLoader::PlaceSingers(Placed& placed, const Choices& chosen) {
   if (placed.donorObject) Object::Destroy(placed.donorObject);
   placed.donorObject = nullptr;
   placed.donor = nullptr;
+}
+
+void StageLoader::MarkPlayerSide(MapData& md) {
+  // The song's own singer picked as the player would stand twice in the same
+  // look; the player's copy takes a cooler tint (the health bar marks it too).
+  if (Character::SameLook(md.myPlayer.get(), md.opPlayer.get())) md.myPlayer->SetNormalColor(kPlayerCopyTint);
 }
 
 void StageLoader::ApplySwap(const Song& song, MapData& md) {
