@@ -96,12 +96,31 @@ void HealthBar::UpdateBar() {
   txtHealth = std::to_string(currentHealth);
 }
 
+namespace {
+// The bar's own rectangle and the size unit of a screen of that height.
+struct BarFrame {
+  float unit, x, y, w, h;
+};
+BarFrame FrameOf(const HealthBar& bar, float width, float height) {
+  float unit = height / 1080.0f;
+  float w = width * bar.widthFraction, h = 22 * unit;
+  // The bar moves up with the field while the banner shows.
+  return {unit, width * bar.anchor.x - w / 2, height * bar.anchor.y - h / 2 + FieldAboveBanner::bottomInset(), w, h};
+}
+}  // namespace
+
+Rect HealthBar::DrawnRect(float screenWidth, float screenHeight) const {
+  BarFrame f = FrameOf(*this, screenWidth, screenHeight);
+  float face = std::max(myIcon.size.y, opIcon.size.y) * f.unit * 0.8f;
+  float pad = 4 * f.unit;
+  float top = std::max(f.y + f.h + pad, f.y + f.h / 2 + face / 2), bottom = std::min(f.y - pad, f.y + f.h / 2 - face / 2);
+  return {f.x - pad, bottom, f.w + 2 * pad, top - bottom};
+}
+
 void HealthBar::Draw(RenderContext& c) {
   if (!gameObject().activeInHierarchy()) return;
-  float unit = static_cast<float>(c.height()) / 1080.0f;
-  float w = c.width() * widthFraction, h = 22 * unit;
-  // The bar moves up with the field while the banner shows.
-  float x = c.width() * anchor.x - w / 2, y = c.height() * anchor.y - h / 2 + FieldAboveBanner::bottomInset();
+  BarFrame f = FrameOf(*this, static_cast<float>(c.width()), static_cast<float>(c.height()));
+  float unit = f.unit, w = f.w, h = f.h, x = f.x, y = f.y;
   c.FillRect({x - 4 * unit, y - 4 * unit, w + 8 * unit, h + 8 * unit}, {0.05f, 0.04f, 0.08f, 1});
   c.FillRect({x, y, w, h}, playerColor);
   // The opponent's share fills from the left.
