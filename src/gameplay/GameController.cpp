@@ -372,6 +372,9 @@ void GameController::ChangeSpeed(float speed) {
     if (SongPtr song = lc->GetCurrentSong()) multiple = song->GetSpeedMultiple(static_cast<int>(lc->gameDifficultMode));
   Log::Info("speed change :: " + std::to_string(boxSpeed) + " - timeMoving :: " + std::to_string(timeMoving) +
             " - distanceMoving :: " + std::to_string(distanceMoving) + "--- speed multiple : " + std::to_string(multiple));
+  // The score line shows the speed factor: until the first hit it would show
+  // the speed from before the stage had loaded.
+  if (gameUI) gameUI->UpdateScoreInfo();
 }
 
 float GameController::GetTrueSpeed() const {

@@ -1,5 +1,7 @@
 #include "menus/MenuWidgets.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -62,7 +64,15 @@ Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std
 
 Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
                                 Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick) {
-  return GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+  Button* b = GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+  // A long word ("CHARACTERS") shrinks to stay inside its button.
+  if (Text* t = b->gameObject().GetComponentInChildren<Text>()) {
+    t->rectTransform().sizeDelta = {-16, 0};
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = std::max(10, t->fontSize / 2);
+    t->resizeTextMaxSize = t->fontSize;
+  }
+  return b;
 }
 
 void MenuWidgets::DifficultyMarks(SelectMode& mode, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,

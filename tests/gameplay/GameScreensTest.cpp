@@ -228,6 +228,20 @@ TEST_F(GameScreensTest, AppPauseActsOnTheGameScreenAndResumingHidesTheBanner) {
   }
 }
 
+// The score line shows the notes' speed as soon as it is set, not the speed
+// from before the stage's load (a slow load set it after the line was first
+// written) until the first hit.
+TEST_F(GameScreensTest, TheScoreLineShowsEverySpeedChangeAtOnce) {
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return gc.distanceMoving > 0; }));
+  for (float rate : {2.0f, 0.5f}) {
+    gc.ChangeSpeed(GameConst::DefaultBoxSpeed * rate);
+    EXPECT_NE(gc.gameUI->lastScoreLine.find("Speed:x" + GameUI::OneDecimal(rate) + "\n"), std::string::npos)
+        << gc.gameUI->lastScoreLine;
+  }
+  EXPECT_EQ(gc.judgedPlayerNotes(), 0);
+}
+
 // Two revivals are allowed: the screen offered the second time answers like
 // the first (its buttons once stayed dead after the first choice).
 TEST_F(GameScreensTest, SecondRevivalOfferAnswersItsButtons) {
