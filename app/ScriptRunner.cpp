@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/harness/Autoplay.h"
+#include "songs/ChartText.h"
+#include "songs/LevelData.h"
 
 namespace nf {
 
@@ -22,7 +25,7 @@ namespace {
 constexpr int kSettleFrames = 3;
 constexpr double kLongestWait = 600;
 
-std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
+std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& error) {
   if (!j.is_object() || !JsonFind(j, "at") || !JsonFind(j, "at")->is_number()) {
     error = "every step needs \"at\" (seconds): " + j.dump();
     return std::nullopt;
@@ -31,6 +34,11 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
   s.at = JsonNumber(j, "at");
   if (s.at < 0) {
     error = "\"at\" must not be negative: " + j.dump();
+    return std::nullopt;
+  }
+  // A step the run can never reach would hold it for ever.
+  if (!(s.at <= longest)) {
+    error = "\"at\" is past the run's limit of " + std::to_string(static_cast<long long>(longest)) + " s: " + j.dump();
     return std::nullopt;
   }
   if (const Json* tap = JsonFind(j, "tap")) {
@@ -79,6 +87,12 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
     }
     s.kind = ScriptStep::Kind::Shot;
     s.name = shot->get<std::string>();
+    std::filesystem::path folder = std::filesystem::path(s.name).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      error = "the folder " + folder.string() + " of \"shot\" does not exist: " + j.dump();
+      return std::nullopt;
+    }
   } else if (const Json* autoplay = JsonFind(j, "autoplay")) {
     if (!autoplay->is_boolean()) {
       error = "\"autoplay\" takes true or false: " + j.dump();
@@ -96,7 +110,13 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
 }
 }  // namespace
 
-std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text, std::string& error) {
+std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text, double longest, std::string& error) {
+  // Checked before parsing, as a chart is: a deep tree costs the stack of
+  // everything that walks it, the error message included.
+  if (JsonDepth(text, kMaxChartDepth) > kMaxChartDepth) {
+    error = "nested deeper than " + std::to_string(kMaxChartDepth) + " levels";
+    return std::nullopt;
+  }
   JsonResult parsed = ParseJson(text);
   if (!parsed) {
     error = parsed.error;
@@ -110,7 +130,7 @@ std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text
   }
   std::vector<ScriptStep> steps;
   for (const Json& j : *list) {
-    auto s = ParseStep(j, error);
+    auto s = ParseStep(j, longest, error);
     if (!s) return std::nullopt;
     steps.push_back(*s);
   }

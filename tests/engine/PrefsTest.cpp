@@ -127,6 +127,68 @@ TEST_F(PrefsTest, AValueAlreadyStoredIsNotWrittenAgain) {
   EXPECT_TRUE(Prefs::HasKey("blank"));
 }
 
+// A batch's changes are seen by the game at once and by the file only when
+// the outermost batch ends, all together; one that cannot be written is
+// caught up like a single failed write.
+TEST_F(PrefsTest, ABatchReachesTheFileWholeWhenItEnds) {
+  Prefs::SetInt("gone", 1);
+  Prefs::SetInt("kept", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  auto onDisk = [&](const char* key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(other, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return v;
+  };
+  {
+    Prefs::Batch outer;
+    Prefs::SetInt("a", 1);
+    {
+      Prefs::Batch inner;
+      Prefs::SetInt("b", 2);
+      Prefs::DeleteKey("gone");
+    }
+    Prefs::SetInt("a", 3);
+    EXPECT_EQ(Prefs::GetInt("a"), 3);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_EQ(onDisk("a"), -1);
+    EXPECT_EQ(onDisk("b"), -1) << "an inner batch joins the outer one";
+    EXPECT_EQ(onDisk("gone"), 1);
+  }
+  EXPECT_EQ(onDisk("a"), 3);
+  EXPECT_EQ(onDisk("b"), 2);
+  EXPECT_EQ(onDisk("gone"), -1);
+  EXPECT_EQ(onDisk("kept"), 1);
+
+  {
+    Prefs::Batch clear;
+    Prefs::DeleteAll();
+    Prefs::SetInt("fresh", 5);
+  }
+  EXPECT_EQ(onDisk("a"), -1);
+  EXPECT_EQ(onDisk("fresh"), 5);
+
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::ClearCaptured();
+  {
+    Prefs::Batch locked;
+    Prefs::SetInt("x", 1);
+    Prefs::SetInt("y", 2);
+  }
+  EXPECT_TRUE(Log::Contains("Cannot save preferences (2 changes): database is locked", LogLevel::Error));
+  EXPECT_EQ(Prefs::GetInt("y"), 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Prefs::Save();
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("x"), 1);
+  EXPECT_EQ(Prefs::GetInt("y"), 2);
+  EXPECT_EQ(Prefs::GetInt("fresh"), 5);
+}
+
 TEST_F(PrefsTest, MemoryOnlyStoreWritesNoFile) {
   Prefs::Close();
   fs::remove(file);

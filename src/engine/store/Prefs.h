@@ -3,10 +3,14 @@
 //
 // Every Set/Delete is its own synchronous transaction: once the call
 // returns, the value survives the process being killed or the power
-// going. Reads come from an in-memory copy. A corrupt file is moved aside
-// (prefs.sqlite3.corrupt-<time>) and a fresh store starts; a write that
-// fails is logged, the in-memory view keeps the new value, and the next
-// write, Save or Close writes the whole store again.
+// going. A change of several keys that belong together (an unlock and its
+// count, a reward and its "received" mark) is made under one Batch, so a
+// kill leaves all of them or none. Reads come from an in-memory copy. A
+// corrupt file is moved aside (prefs.sqlite3.corrupt-<time>) and a fresh
+// store starts; a write that fails is logged, the in-memory view keeps the
+// new value, and the next write, Save or Close writes the whole store again.
+// An integer stored out of the int range (a hand edit) reads as the nearest
+// int, and a number stored as text reads as that number.
 #pragma once
 #include <string>
 
@@ -24,6 +28,17 @@ class Prefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
+
+  /// While one lives, Set and Delete change the in-memory view at once and
+  /// reach the file together, in one transaction, when the outermost Batch
+  /// ends (nested ones join it).
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
   /// Writes are already durable; this only retries writes that failed.
   static void Save();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
+#include "engine/store/Prefs.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
@@ -158,11 +159,16 @@ void MatchEnd::ReloadOrGoHome(bool haveSong) {
 void MatchEnd::NextLevel() {
   if (!BeginLevelChange()) return;
   Analytics::ProgressionEvent("Complete", SongIndexName(), match_.score);
-  SubmitScore();
   LevelController* lc = LevelController::ins;
-  SongPtr song = lc ? lc->NextSong() : nullptr;
+  SongPtr song;
+  {
+    // The score, the week it opens and the song it unlocks are one save.
+    Prefs::Batch save;
+    SubmitScore();
+    song = lc ? lc->NextSong() : nullptr;
+    if (song && lc->CanUnlockSong() && GameStatic::ins) GameStatic::ins->setSongStatus(song->id, 1);
+  }
   if (AudioManager2* a = Audio()) a->PlaySFX("confirmMenu", AudioKeys::SfxFolder, 0);
-  if (song && lc->CanUnlockSong() && GameStatic::ins) GameStatic::ins->setSongStatus(song->id, 1);
   ReloadOrGoHome(song != nullptr);
   // A fresh update check asks the backend for its advert settings again; the
   // services layer registers the template (absent in bare test matches).
