@@ -49,6 +49,16 @@ class GameScreensTest : public MatchEndTest {
     if (const char* dir = std::getenv("NOTEFALL_SHOTS")) Renderer::Screenshot(std::string(dir) + "/" + name + ".png");
     return p;
   }
+  // The stage's dialogue box with two lines, the first typed out.
+  Dialog* TwoLineDialogue(bool& closed) {
+    GameScreensUI::RegisterTemplates();
+    SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
+    Dialog* d = box->GetComponent<Dialog>();
+    d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
+    d->Load("", [&closed] { closed = true; });
+    Step(120);
+    return d;
+  }
   // Finger 0 (the mouse in a window) presses and lifts at `at`.
   void Click(Vec2 at) {
     ScriptedInput s(ScriptedInput::Timing::Frame);
@@ -293,13 +303,8 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
   Object::Destroy(&gc.gameObject());
   Step();
 
-  GameScreensUI::RegisterTemplates();
-  SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
-  Dialog* d = box->GetComponent<Dialog>();
-  d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
   bool closed = false;
-  d->Load("", [&] { closed = true; });
-  Step(120);
+  Dialog* d = TwoLineDialogue(closed);
   ASSERT_EQ(d->speakerTag, "pl");
   back();
   EXPECT_EQ(d->speakerTag, "op");
@@ -309,14 +314,10 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
 }
 
 TEST_F(GameScreensTest, DialogueBoxTypesAndAdvancesOnAClick) {
-  GameScreensUI::RegisterTemplates();
-  SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
-  Dialog* d = box->GetComponent<Dialog>();
-  d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
   bool closed = false;
-  d->Load("", [&] { closed = true; });
+  Dialog* d = TwoLineDialogue(closed);
+  SceneObject* box = &d->gameObject();
   ASSERT_TRUE(box->activeSelf());
-  Step(120);
   EXPECT_EQ(d->dialogText->text, "Hello there");
   EXPECT_TRUE(d->myPlayer->activeSelf());
   EXPECT_FALSE(d->opPlayer->activeSelf());
