@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,7 @@ struct Shape {
   int width, height;
   const char* name;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 // A song whose stage opens with a dialogue (and its skip button).
 constexpr const char* kSong = "linh_mua-dem-ha-noi";
