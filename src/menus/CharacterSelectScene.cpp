@@ -287,11 +287,10 @@ void CharacterSelectScene::BuildScene() {
     });
   SceneObject* screen = W::Screen("CharacterSelectCanvas", 0, false);
   // The preview stands in the world behind the screen's open upper part; the
-  // lower part hides it behind the controls.
-  SceneObject* lower = W::Panel(screen, "lowerBackdrop", W::kBackground, {0.5f, 0}, {0, kPreviewBottom / 2},
+  // lower part, from the preview's foot down past every edge, hides it.
+  SceneObject* lower = W::Panel(screen, "lowerBackdrop", W::kBackground, {0.5f, 0}, {0, kPreviewBottom},
                                 {2 * W::kRefWidth, kPreviewBottom + 2 * W::kRefHeight});
-  RectOf(*lower).pivot = {0.5f, 1};
-  RectOf(*lower).anchoredPosition = {0, kPreviewBottom};
+  RectOf(*lower).pivot = {0.5f, 1};  // its top edge at the preview's foot
   lower->GetComponent<Image>()->raycastTarget = false;
   SceneObject* area = CreateUiObject("previewArea", screen);
   RectTransform& ar = RectOf(*area);
