@@ -18,9 +18,12 @@
 #include "songs/LevelController.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
+#include "services/NetworkConnectionStatus.h"
+#include "foundation/GameConst.h"
 #include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
@@ -48,6 +51,7 @@ void PrintUsage() {
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
+               "  --seed N          start the shared random numbers from N, for a repeatable run\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --window WxH      the window's size in pixels, also the headless screen's (default 450x800)\n"
                "  --song ID         play that song's match directly\n"
@@ -77,6 +81,12 @@ void StartPersistentManagers() {
   nf::AudioManager2::Instance();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
+  // The connection monitor waits, switched off, for a feature that asks it.
+  if (!nf::NetworkConnectionStatus::ins) {
+    nf::SceneObject* o = nf::SceneObject::Create("NetworkConnectionStatus");
+    nf::Object::DontDestroyOnLoad(o);
+    o->AddComponent<nf::NetworkConnectionStatus>()->checkNetworkURL = nf::GameConst::StorePageUrl;
+  }
 }
 
 // The saved-state hub of the menus, over the level control's catalogue; it
@@ -142,6 +152,7 @@ int main(int argc, char** argv) {
   std::string startScene;
   std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
+  std::optional<unsigned long long> seed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -208,6 +219,16 @@ int main(int argc, char** argv) {
       config.windowHeight = size->height;
     } else if (a == "--dev") {
       config.dev = true;
+    } else if (a == "--seed") {
+      std::string v = next("a number");
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || !end || *end || errno == ERANGE) {
+        std::cerr << "notefall: --seed needs a whole number of 0 or more, not '" << v << "'\n";
+        return 2;
+      }
+      seed = n;
     } else if (a == "--song") {
       match.song = next("a song id");
       if (match.song.empty()) {
@@ -290,6 +311,7 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
+  if (seed) nf::Random::Seed(*seed);
   // Two copies on one data folder would each overwrite the other's saves
   // with what they loaded at their start: the second one is turned away.
   if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);

@@ -12,6 +12,7 @@
 #include "gameplay/GameScreensUI.h"
 #include "menus/SelectMode.h"
 #include "services/ScreenFrame.h"
+#include "ui/ButtonController.h"
 
 namespace nf {
 
@@ -72,6 +73,8 @@ Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, co
     t->resizeTextMinSize = std::max(10, t->fontSize / 2);
     t->resizeTextMaxSize = t->fontSize;
   }
+  // The menus' press feedback: the click and, when allowed, a haptic pulse.
+  b->gameObject().AddComponent<ButtonController>();
   return b;
 }
 

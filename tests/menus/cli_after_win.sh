@@ -20,20 +20,23 @@ road() {  # road <name> <data folder> <steps>
 # A step that waits for a control of the next screen: a screen change gets
 # 8 seconds of game time, a match (autoplay) 150.
 wait_for() { echo "{\"at\": $1, \"waitFor\": \"$2\", \"within\": ${3:-8}}"; }
+# A win may bring the rate prompt (by chance) over the result: the back key a
+# little after the result closes it, and does nothing on the result alone.
+no_prompt() { echo "{\"at\": $1, \"key\": \"Escape\"}"; }
 
 mkdir -p "$data/a"
-road a "$data/a" "$(wait_for 0.5 btnStart), {\"at\": 1, \"tap\": \"btnStart\"}, $(wait_for 2 btnHome 150),
-  {\"at\": 3, \"tap\": \"btnHome\"}, $(wait_for 4 btnStart), {\"at\": 5, \"tap\": \"btnStart\"},
+road a "$data/a" "$(wait_for 0.5 btnStart), {\"at\": 1, \"tap\": \"btnStart\"}, $(wait_for 2 btnHome 150), $(no_prompt 3.5),
+  {\"at\": 4, \"tap\": \"btnHome\"}, $(wait_for 4 btnStart), {\"at\": 5, \"tap\": \"btnStart\"},
   $(wait_for 6 btnFreePlay), {\"at\": 6.5, \"shot\": \"$shots/after-win-a.png\"}"
 
 "$exe" --headless --autoplay --song tutorial --data-dir "$data/b" >"$data/out" 2>"$data/err" || fail "the tutorial did not run"
 cp -r "$data/b" "$data/c"
 road b "$data/b" "{\"at\": 1, \"tap\": \"btnStart\"}, $(wait_for 2 btnFreePlay), {\"at\": 2.5, \"tap\": \"btnFreePlay\"},
-  $(wait_for 3 play), {\"at\": 3.5, \"tap\": \"play\"}, $(wait_for 4 btnHome 150), {\"at\": 5, \"tap\": \"btnHome\"},
+  $(wait_for 3 play), {\"at\": 3.5, \"tap\": \"play\"}, $(wait_for 4 btnHome 150), $(no_prompt 5.5), {\"at\": 6, \"tap\": \"btnHome\"},
   $(wait_for 6 btnBack), {\"at\": 7, \"tap\": \"btnBack\"}, $(wait_for 8 btnFreePlay),
   {\"at\": 8.5, \"shot\": \"$shots/after-win-b.png\"}"
 road c "$data/c" "{\"at\": 1, \"tap\": \"btnStart\"}, $(wait_for 2 btnEvent), {\"at\": 2.5, \"tap\": \"btnEvent\"},
-  $(wait_for 3 btnEventNext), {\"at\": 3.5, \"tap\": \"btnEventNext\"}, $(wait_for 4 btnNext 150), {\"at\": 5, \"tap\": \"btnNext\"},
-  $(wait_for 6 btnPause 20), $(wait_for 7 btnNext 150), {\"at\": 8, \"tap\": \"btnNext\"}, $(wait_for 9 btnEventQuit),
+  $(wait_for 3 btnEventNext), {\"at\": 3.5, \"tap\": \"btnEventNext\"}, $(wait_for 4 btnNext 150), $(no_prompt 5.5), {\"at\": 6, \"tap\": \"btnNext\"},
+  $(wait_for 6.5 btnPause 20), $(wait_for 7 btnNext 150), $(no_prompt 8.5), {\"at\": 9, \"tap\": \"btnNext\"}, $(wait_for 9 btnEventQuit),
   {\"at\": 10, \"tap\": \"btnEventQuit\"}, $(wait_for 11 btnFreePlay), {\"at\": 11.5, \"shot\": \"$shots/after-win-c.png\"}"
 exit 0

@@ -25,19 +25,22 @@ wait_for() { step "\"waitFor\": \"$1\", \"within\": ${2:-8}" 0.3; }
 match_then() { wait_for "$1" 180; }
 shot() { step "\"shot\": \"$shots/$1.png\"" 0.2; pictures+=("$1"); }
 autoplay() { step "\"autoplay\": $1" 0.1; }
+# A win may bring the rate prompt (by chance) over the result: the back key
+# closes it like a player would, and does nothing on the result alone.
+result() { match_then "$1"; step '"wait": true' 2; step '"key": "Escape"' 1; shot "$2"; }
 
 # A first launch: START plays the tutorial.
 wait_for btnStart; shot 01-home-first
 tap btnStart; wait_for btnPause 20; shot 02-tutorial
-match_then btnHome; step '"wait": true' 3; shot 03-tutorial-result
+result btnHome 03-tutorial-result
 tap btnHome; wait_for btnStart; shot 04-home
 tap btnStart; wait_for btnStoryMode; shot 05-mode-select
 # Story week 0, its songs one after the other with Next.
 tap btnStoryMode; wait_for btnStartWeek; shot 06-week-select
 tap btnStartWeek; wait_for btnPause 20; shot 07-week-song-1
-match_then btnNext; step '"wait": true' 3; shot 08-week-song-1-result
+result btnNext 08-week-song-1-result
 tap btnNext; wait_for btnPause 20; shot 09-week-song-2
-match_then btnHome; step '"wait": true' 3; shot 10-week-song-2-result
+result btnHome 10-week-song-2-result
 tap btnHome; wait_for btnStart; shot 11-home-after-week
 tap btnStart; wait_for btnFreePlay
 # Free play: the first song lost twice, no presses.
@@ -50,15 +53,15 @@ tap btnNoThanks; wait_for btnReplay; shot 16-game-over
 autoplay true
 tap btnReplay; wait_for btnBoost 20; shot 17-boost-offer
 tap btnNoThanks; wait_for btnPause 20; shot 18-replay
-match_then btnHome; step '"wait": true' 3; shot 19-replay-won
+result btnHome 19-replay-won
 tap btnHome; wait_for searchInputField; shot 20-free-play-again
 tap btnBack; wait_for btnEvent; shot 21-mode-select-again
 # The event: its week's two songs, then the reward.
 tap btnEvent; wait_for btnEventNext; shot 22-event
 tap btnEventNext; wait_for btnPause 20; shot 23-event-song-1
-match_then btnNext; step '"wait": true' 3; shot 24-event-song-1-result
+result btnNext 24-event-song-1-result
 tap btnNext; wait_for btnPause 20
-match_then btnNext; step '"wait": true' 3; shot 25-event-song-2-result
+result btnNext 25-event-song-2-result
 tap btnNext; wait_for btnEventNext; shot 26-event-week-done
 tap btnEventNext; wait_for popupTitle; shot 27-event-reward
 step '"wait": true' 4; tap btnEventQuit; wait_for btnCharacters; shot 28-mode-select-after-event
