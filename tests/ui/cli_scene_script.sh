@@ -46,10 +46,10 @@ for bad in '[{"at": "soon", "tap": "x"}]' '[{"at": 1, "waitFor": "x", "within": 
 done
 
 # Home from the result screen of the tutorial: the home screen opens and the
-# loading screen is gone.
+# loading screen is gone (the back key first closes the rate prompt a win may bring).
 if [ -e "${NOTEFALL_ASSETS:-}/Level/tutorial.json" ]; then
   cat >"$data/home.json" <<JSON
-[{"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}, {"at": 86.5, "tap": "btnStart"}]
+[{"at": 76.3, "key": "Escape"}, {"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}, {"at": 86.5, "tap": "btnStart"}]
 JSON
   "$exe" --headless --autoplay --song tutorial --data-dir "$data" --script "$data/home.json" >"$data/out" 2>"$data/err" \
     || fail "the Home journey failed"
