@@ -311,7 +311,8 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
-  if (seed) nf::Random::Seed(*seed);
+  // A headless run repeats itself: its chance starts from one seed unless asked otherwise.
+  if (seed || config.headless) nf::Random::Seed(seed.value_or(0));
   // Two copies on one data folder would each overwrite the other's saves
   // with what they loaded at their start: the second one is turned away.
   if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);
