@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
@@ -183,6 +184,10 @@ Task Dialog::AutoAdvance() {
   co_await WaitForSeconds(1);
   autoAdvance_.reset();
   Skip();
+}
+
+void Dialog::Update() {
+  if (Input::backPressed()) OnTap();
 }
 
 void Dialog::OnTap() {

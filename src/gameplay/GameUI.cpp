@@ -5,6 +5,8 @@
 
 #include "audio/AudioManager2.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/tween/Tween.h"
@@ -60,6 +62,10 @@ std::string GameUI::ScoreLine(const std::string& singer, const std::string& song
 void GameUI::Start() {
   LevelController* lc = LevelController::ins;
   Show(gButtonSkipTutorial, lc && lc->currentSongId == 0 && lc->gameMode == LevelController::GameMode::StoryMode);
+}
+
+void GameUI::Update() {
+  if (gPausePanel && gPausePanel->activeInHierarchy() && Input::backPressed()) OnPauseScreenPlayButtonClick(gPausePanel);
 }
 
 void GameUI::UpdateScoreInfo() {
@@ -159,10 +165,13 @@ void GameUI::ShowGameOverScreen(SceneObject* customGameOver) {
 void GameUI::ShowReplayScreen() {
   // The skip button of the lose sequence must not run the decision again.
   Show(gButtonSkip, false);
-  if (MatchAds::IsRewardedInterstitialAdReady() && GameConst::ReplayDialogType == 0)
+  if (MatchAds::IsRewardedInterstitialAdReady() && GameConst::ReplayDialogType == 0) {
     Show(gReplayAutoScreen, true);
-  else
+  } else {
+    // Its buttons went dead with the last choice; each offer is a new choice.
+    if (CanvasGroup* g = gReplayScreen ? gReplayScreen->GetComponent<CanvasGroup>() : nullptr) g->interactable = true;
     Show(gReplayScreen, true);
+  }
   onReplayOffer.Invoke();
 }
 

@@ -56,6 +56,39 @@ TEST_F(MatchEndTest, HomeGoesToTheSceneOfTheMode) {
   }
 }
 
+// A won song loads the next match ahead and holds it. Leaving for the menus
+// instead must not leave that load in the queue: the menus' own scene
+// changes (START on Home, BACK on the list, QUIT on the event) wait behind
+// it, and the loading screen stays at 99% for good.
+TEST_F(MatchEndTest, AWonMatchLeftForTheMenusHoldsUpNoLaterSceneChange) {
+  struct Case {
+    Mode mode;
+    std::string eventId;
+    std::string menu;  // the scene the match returns to
+  } cases[] = {{Mode::StoryMode, "", "Home"}, {Mode::FreePlay, "", "LevelSelect"}, {Mode::EventMode, "fest", "fest"}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    for (const char* s : {"Home", "LevelSelect", "fest", "ModeSelect2"}) SceneManager::Register(s, [] {});
+    GameController& gc = Load(true);
+    ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); })) << c.menu;
+    lc->gameMode = c.mode;  // decides where Home leads
+    lc->eventId = c.eventId;
+    ASSERT_TRUE(gc.isWon());
+    ASSERT_NE(gc.nextSceneLoad, nullptr) << "the next match is loaded ahead";
+    gc.GoToHome();
+    ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveSceneName() == c.menu; }, 600)) << c.menu;
+    // The menu's next change, as a scene controller makes it.
+    auto op = SceneManager::LoadSceneAsync("ModeSelect2");
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    Step(10);
+    op->allowSceneActivation = true;
+    EXPECT_TRUE(StepUntil([&] { return op->isDone(); }, 60)) << "the change from " << c.menu << " never ended";
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "ModeSelect2") << c.menu;
+  }
+}
+
 // The harness starts the story's first song on that song's stage; the song
 // after it ("Skip tutorial", or the next of the week) brings its own stage,
 // singers and count-down.

@@ -71,8 +71,12 @@ void Autoplay::Update() {
   double pos = gc->musicController->GetCurrentTimePlay();
   // Press in the frame whose music position is nearest the note's time.
   double half = Time::deltaTime() * 0.5;
+  if (!playing) {
+    // The notes that pass meanwhile are the player's to miss.
+    while (next_ < plan_.size() && pos + half >= plan_[next_].at) ++next_;
+  }
   for (int lane = 0; lane < 4; ++lane) {
-    if (down_[static_cast<size_t>(lane)] && pos + half >= downUntil_[static_cast<size_t>(lane)]) {
+    if (down_[static_cast<size_t>(lane)] && (!playing || pos + half >= downUntil_[static_cast<size_t>(lane)])) {
       Input::SimulateTouch(FingerOf(lane), LaneScreenPoint(*gc, lane), TouchPhase::Ended);
       down_[static_cast<size_t>(lane)] = false;
     }

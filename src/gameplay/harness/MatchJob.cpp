@@ -67,6 +67,10 @@ std::string WaitingFor(const GameController& gc, const MatchOptions& options) {
   return gc.isGameStarted ? "the match to begin" : "the music of '" + song + "' to load and the match to start";
 }
 
+// Nobody taps the dialogue boxes of a match that plays itself, also when a
+// script makes the menu choices.
+bool DialogueRunsOn(const MatchOptions& options) { return options.unattended || options.autoplay; }
+
 }  // namespace
 
 LevelController* MatchJob::EnsureLevelController(std::string& error) {
@@ -112,7 +116,7 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   Object::DontDestroyOnLoad(holder);
   MatchJob* job = holder->AddComponent<MatchJob>();
   job->options = options;
-  Dialog::autoAdvanceAll = options.unattended;  // no one taps the dialogue boxes
+  Dialog::autoAdvanceAll = DialogueRunsOn(options);
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   TestMap* test = holder->AddComponent<TestMap>();
@@ -129,7 +133,7 @@ MatchJob* MatchJob::Watch(const MatchOptions& options, std::string& error) {
   job->options = options;
   job->options.quitWhenDone = false;
   job->menus_ = true;
-  Dialog::autoAdvanceAll = options.unattended;
+  Dialog::autoAdvanceAll = DialogueRunsOn(options);
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   return job;

@@ -13,6 +13,7 @@
 #include "foundation/GameConst.h"
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
@@ -146,6 +147,7 @@ Task StageLoader::Load(Song* song) {
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   PlaceSingers(placed, chosen);
   ApplySwap(*song, *md);
+  MarkPlayerSide(*md);
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   BuildTapArea(*md, chosen);
   FitHealthBar(*md);
@@ -291,6 +293,12 @@ void StageLoader::PlaceSingers(Placed& placed, const Choices& chosen) {
   placed.donor = nullptr;
 }
 
+void StageLoader::MarkPlayerSide(MapData& md) {
+  // The song's own singer picked as the player would stand twice in the same
+  // look; the player's copy takes a cooler tint (the health bar marks it too).
+  if (Character::SameLook(md.myPlayer.get(), md.opPlayer.get())) md.myPlayer->SetNormalColor(kPlayerCopyTint);
+}
+
 void StageLoader::ApplySwap(const Song& song, MapData& md) {
   LevelController* lc = LevelController::ins;
   if (!lc || !lc->isSwapCharacter) return;
@@ -387,6 +395,7 @@ void StageLoader::FitPlayField() {
   float s1 = 3.2f / std::min(aspect, GameConst::MaxCameraAspect);
   float k = s0 > 0 ? s1 / s0 : 1.f;
   if (cam) cam->orthographicSize = s1;
+  if (FieldAboveBanner* field = cam ? cam->GetComponent<FieldAboveBanner>() : nullptr) field->Fitted(*cam);
   if (gc.bottom1Transform) gc.bottom1Transform->localPosition = gc.bottom1Transform->localPosition * k;
   if (gc.topTransform) gc.topTransform->localPosition = gc.topTransform->localPosition * k;
   gc.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
