@@ -69,7 +69,7 @@ Task ZELGameResult::ShowResultTextTask() {
   int s = gc ? gc->score : 0;
   // The best is kept under the event's prefix in event mode.
   std::string key = (lc ? lc->eventId : "") + (song ? song->id : "");
-  int best = std::max(GameStatic::getHighScore(key), s);
+  int best = lc && lc->IsCustomSong() ? s : std::max(GameStatic::getHighScore(key), s);
   float a = gc ? gc->GetAccuracy() : 100;
   int topPercent = TopPercent(a, gc ? gc->GetPerfectPercent() : 0);
   LevelController::ShownSong shown = lc ? lc->CurrentSongShown() : LevelController::ShownSong{};

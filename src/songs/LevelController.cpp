@@ -273,6 +273,7 @@ void LevelController::AddScore(int score) {
     Log::Error("LevelController: score without a current song");
     return;
   }
+  if (IsCustomSong()) return;
   currentScore += score;
   if (song->week == weekScoreWeek) {
     weekScore += score;
@@ -332,7 +333,7 @@ std::string OneLine(const std::string& tag) {
 }  // namespace
 
 LevelController::ShownSong LevelController::CurrentSongShown() const {
-  if (customSongData && customAudioClip) {
+  if (IsCustomSong()) {
     std::string title = OneLine(customAudioClip->title);
     return {OneLine(customAudioClip->artist), title.empty() ? OneLine(customAudioClip->name) : title};
   }

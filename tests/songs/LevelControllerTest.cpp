@@ -138,6 +138,21 @@ TEST_F(LevelControllerTest, AddScoreKeepsWeekAndSeriesBests) {
   EXPECT_EQ(GameStatic::getHighScore("mode-story"), 180);
 }
 
+TEST_F(LevelControllerTest, ACustomSongSavesNoBestOfTheStagesSong) {
+  auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 0}}));
+  lc->StartGame(Mode::FreePlay, "a", false);
+  lc->AddScore(40);
+  lc->customAudioClip = AudioClip::Create("my-song", PcmData(96, 0.f));
+  lc->customSongData = std::make_shared<BeatSift::RhythmData>();
+  lc->AddScore(900);
+  EXPECT_EQ(GameStatic::getHighScore("a"), 40) << "the stage's song keeps its own best";
+  EXPECT_EQ(GameStatic::getHighScore("week-0"), 40);
+  EXPECT_EQ(GameStatic::getHighScore("mode-story"), 40);
+  lc->ResetCustomSong();
+  lc->AddScore(50);
+  EXPECT_EQ(GameStatic::getHighScore("a"), 50) << "the song's own match saves again";
+}
+
 TEST_F(LevelControllerTest, StartGameFallsBackToFirstSong) {
   auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 1}}));
   lc->StartGame(Mode::FreePlay, "nope", false);
