@@ -9,7 +9,7 @@
 #include "gameplay/harness/TestMap.h"
 #include "menus/RhythmDataConverter.h"
 #include "MatchAdsBridge.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 namespace {

@@ -10,7 +10,7 @@
 #include "services/DialogLayout.h"
 #include "services/FrcUpdt.h"
 #include "services/RatePopup.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

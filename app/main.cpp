@@ -15,7 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
 #include "services/NetworkConnectionStatus.h"

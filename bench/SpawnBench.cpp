@@ -22,7 +22,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 namespace {

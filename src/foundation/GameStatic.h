@@ -23,8 +23,6 @@
 
 namespace nf {
 
-class GameController;
-
 class GameStatic : public Component {
  public:
   enum class ScreenKind { MAIN_MENU_SCREEN = 0, GAME_SCREEN = 1 };
@@ -45,7 +43,9 @@ class GameStatic : public Component {
   ScreenKind currentScreen = ScreenKind::MAIN_MENU_SCREEN;
   Handle<SongListView> listSongController;
   Handle<SceneObject> boxScoreArea;
-  Handle<GameController> gameController;
+  /// The running match's controller (set and cleared by it); held here as a
+  /// component, since the match sits above the saved state.
+  Handle<Component> gameController;
   bool isFirstTime = false;
   bool isShowCustomAds = false;
   int numberRevival = 0;

@@ -5,7 +5,7 @@
 #include "foundation/GameConst.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/MatchAds.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 
 namespace nf {

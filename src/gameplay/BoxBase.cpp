@@ -12,7 +12,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "songs/EventHandler.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

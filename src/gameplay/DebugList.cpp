@@ -3,7 +3,7 @@
 #include "engine/debug/DebugConsole.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

@@ -28,7 +28,7 @@
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/OnTapSprite.h"
 
 namespace nf {

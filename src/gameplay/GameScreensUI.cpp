@@ -31,7 +31,7 @@
 #include "services/RatePopup.h"
 #include "services/ScreenFrame.h"
 #include "ui/CanvasScaleMatchModifier.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 
 namespace nf {

@@ -17,7 +17,7 @@
 #include "gameplay/GameOverController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 namespace {

@@ -1,7 +1,7 @@
 #include "gameplay/MapData.h"
 
 #include "gameplay/Character.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 namespace {

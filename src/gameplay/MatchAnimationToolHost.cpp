@@ -12,7 +12,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/PlayerHealth2.h"
 #include "gameplay/TextGameController.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 namespace {
@@ -41,7 +41,8 @@ void MatchAnimationToolHost::Install() {
 GameController* MatchAnimationToolHost::Match() {
   // The saved state's link to the match wins when it is set; the match
   // controller's own pointer covers runs where nobody set that link.
-  if (GameStatic::ins && GameStatic::ins->gameController) return GameStatic::ins->gameController.get();
+  if (GameStatic::ins)
+    if (auto* match = dynamic_cast<GameController*>(GameStatic::ins->gameController.get())) return match;
   return GameController::THIS;
 }
 

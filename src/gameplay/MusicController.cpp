@@ -12,7 +12,7 @@
 #include "foundation/GameConst.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 
 namespace nf {

@@ -10,7 +10,7 @@
 #include "foundation/StringUtils.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"

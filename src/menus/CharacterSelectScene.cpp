@@ -27,7 +27,7 @@
 #include "menus/WeaponSelectCell.h"
 #include "ui/PlayerProperty.h"
 #include "ui/WeaponProperty.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastHolder.h"
 

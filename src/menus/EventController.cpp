@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/StringUtils.h"
 #include "menus/WeekEventItem.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

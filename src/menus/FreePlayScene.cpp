@@ -18,7 +18,7 @@
 #include "menus/TabHeader.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/Song.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/PlaySoundOnEnable.h"
 #include "ui/ShowAnimation.h"
 #include "ui/SongDiscAvatar.h"

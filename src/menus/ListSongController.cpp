@@ -11,7 +11,7 @@
 #include "foundation/StringUtils.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "songs/LevelData.h"
 #include "foundation/Song.h"
 

@@ -8,7 +8,7 @@
 #include "gameplay/templates/StageTemplates.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectCell.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

@@ -10,7 +10,7 @@
 #include "menus/HomeController.h"
 #include "menus/ModeSelectController.h"
 #include "menus/SceneController.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

@@ -17,7 +17,7 @@
 #include "services/AdsManager.h"
 #include "services/BannerAds.h"
 #include "services/FrcUpdt.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "gameplay/GameScreensUI.h"
 #include "ui/ButtonController.h"
 #include "ui/HideOnDisable.h"

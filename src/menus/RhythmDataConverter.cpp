@@ -19,7 +19,7 @@
 #include "menus/SceneController.h"
 #include "services/AdsManager.h"
 #include "foundation/PlayCounter.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 

@@ -18,7 +18,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

@@ -8,7 +8,7 @@
 #include "services/AdsManager.h"
 #include "services/AssetDeliveryDownload.h"
 #include "foundation/PlayCounter.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/DoTrigger.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastManager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

@@ -22,7 +22,7 @@
 #include "services/AdsManager.h"
 #include "foundation/PlayCounter.h"
 #include "services/TaskRunner.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 #include "ui/SongDiscAvatar.h"

@@ -15,7 +15,7 @@
 #include "menus/MenuScenes.h"
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/ShakeRandom.h"
 #include "ui/ShowAnimationTranform.h"
 

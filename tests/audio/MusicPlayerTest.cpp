@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "audio/MusicPlayer.h"
+#include "audio/StageClips.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Files.h"
-#include "gameplay/MapData.h"
 #include "foundation/Song.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEngine.h"
@@ -95,9 +95,9 @@ TEST_F(MusicPlayerTest, DisposeDuringALoadDropsTheLoad) {
   EXPECT_FALSE(player->audioSourceInst->clip);
   EXPECT_FALSE(player->audioSourceVoice->clip);
 
-  MapData* stage = SceneObject::Create("stage")->AddComponent<MapData>();
+  auto stage = std::make_shared<StageClips>();
   stage->musicInst = Tone(1);
-  player->LoadSongAudio(&song, stage);
+  player->LoadSongAudio(&song, stage.get());
   player->Dispose();
   Step(5);
   EXPECT_EQ(completed, 0);
@@ -126,10 +126,10 @@ TEST_F(MusicPlayerTest, MissingFilesRaiseTheErrorOnce) {
 }
 
 TEST_F(MusicPlayerTest, StageClipsCompleteAfterAFixedStepEvenWithoutTheVocal) {
-  MapData* stage = SceneObject::Create("stage")->AddComponent<MapData>();
+  auto stage = std::make_shared<StageClips>();
   stage->musicInst = Tone(2);
   Song song("v", "", "V", "x", true, false, true, true);
-  player->LoadSongAudio(&song, stage);
+  player->LoadSongAudio(&song, stage.get());
   EXPECT_EQ(completed, 0);
   Step(2);
   EXPECT_EQ(completed, 1);
@@ -153,12 +153,12 @@ TEST_F(MusicPlayerTest, StageClipsStillDecodingCompleteWhenInOrFail) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.voice);
     completed = errors = 0;
-    MapData* stage = SceneObject::Create("stage")->AddComponent<MapData>();
+    auto stage = std::make_shared<StageClips>();
     stage->musicInst = AudioClip::LoadResourceAsync("MusicData/s_Inst");
     stage->musicVoice = AudioClip::LoadResourceAsync(c.voice);
     ASSERT_TRUE(stage->musicInst && stage->musicVoice);
     Song song("s", "", "S", "x", true, false, true, true);
-    player->LoadSongAudio(&song, stage);
+    player->LoadSongAudio(&song, stage.get());
     Step(3);
     EXPECT_EQ(completed, c.completed);
     EXPECT_EQ(errors, c.errors);
@@ -187,11 +187,11 @@ TEST_F(MusicPlayerTest, HandedInClipCompletesAtOnceAndLeavesTheSongAlone) {
 }
 
 TEST_F(MusicPlayerTest, PositionAdvancesOnlyWhilePlayingAndFollowsThePitch) {
-  MapData* stage = SceneObject::Create("stage")->AddComponent<MapData>();
+  auto stage = std::make_shared<StageClips>();
   stage->musicInst = Tone(10);
   stage->musicVoice = Tone(10);
   Song song("p", "", "P", "x", true, false, true, true);
-  player->LoadSongAudio(&song, stage);
+  player->LoadSongAudio(&song, stage.get());
   Step(2);
   ASSERT_EQ(completed, 1);
   EXPECT_FLOAT_EQ(player->GetTime(), 0);

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "audio/MusicVideoPlayer.h"
+#include "audio/StageClips.h"
 #include "audio/VideoPlayerListener.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
-#include "gameplay/MapData.h"
 #include "foundation/Song.h"
 #include "support/TestEngine.h"
 #include "support/VideoFixtures.h"
@@ -27,23 +27,22 @@ class MusicVideoPlayerTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    stage = SceneObject::Create("stage")->AddComponent<MapData>();
-    stage->musicInst = Tone(11);
+    stage.musicInst = Tone(11);
     video = SceneObject::Create("video")->AddComponent<VideoPlayer>();
     video->url = TenSecondVideo();
-    stage->videoPlayer = video;
+    stage.videoPlayer = video;
     player = SceneObject::Create("music")->AddComponent<MusicVideoPlayer>();
   }
   // Headless frames wait for the decoder: no real time need pass between them.
   void StepDecoded(int frames = 1) { Step(frames); }
-  MapData* stage = nullptr;
+  StageClips stage;
   VideoPlayer* video = nullptr;
   MusicVideoPlayer* player = nullptr;
   Song song{"v", "", "V", "x", true, false, true, false};
 };
 
 TEST_F(MusicVideoPlayerTest, TheVideoWaitsForPlayThenPlaysAndPausesWithTheMusic) {
-  player->LoadSongAudio(&song, stage);
+  player->LoadSongAudio(&song, &stage);
   EXPECT_EQ(player->videoPlayer.get(), video);
   StepDecoded(20);
   EXPECT_FALSE(video->isPlaying()) << "no start by itself";
@@ -67,7 +66,7 @@ TEST_F(MusicVideoPlayerTest, TheVideoWaitsForPlayThenPlaysAndPausesWithTheMusic)
 }
 
 TEST_F(MusicVideoPlayerTest, FramesStayWithinOneFrameOfTheMusicForTenSeconds) {
-  player->LoadSongAudio(&song, stage);
+  player->LoadSongAudio(&song, &stage);
   player->Play();
   const double frame = 1.0 / 60;
   double worst = 0;
@@ -86,7 +85,7 @@ TEST_F(MusicVideoPlayerTest, FramesStayWithinOneFrameOfTheMusicForTenSeconds) {
 }
 
 TEST_F(MusicVideoPlayerTest, ASeekMovesTheMusicButNotTheVideo) {
-  player->LoadSongAudio(&song, stage);
+  player->LoadSongAudio(&song, &stage);
   player->Play();
   StepDecoded(60);
   double at = video->time();
@@ -97,8 +96,8 @@ TEST_F(MusicVideoPlayerTest, ASeekMovesTheMusicButNotTheVideo) {
 }
 
 TEST_F(MusicVideoPlayerTest, AStageWithoutVideoLeavesThePlayerAPlainMusicPlayer) {
-  stage->videoPlayer = nullptr;
-  player->LoadSongAudio(&song, stage);
+  stage.videoPlayer = nullptr;
+  player->LoadSongAudio(&song, &stage);
   player->Play();
   StepDecoded(5);
   EXPECT_FALSE(player->videoPlayer);

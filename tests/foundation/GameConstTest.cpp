@@ -3,14 +3,14 @@
 #include <set>
 
 #include "foundation/AudioKeys.h"
+#include "foundation/BuiltInSongIds.h"
 #include "foundation/GameConst.h"
-#include "menus/ListSongController.h"
 
 namespace nf {
 namespace {
 
 TEST(GameConst, DefaultLastSongIsFirstBuiltInSong) {
-  EXPECT_EQ(GameConst::DefaultLastSongId, std::string(ListSongController::listSongIds[0]));
+  EXPECT_EQ(GameConst::DefaultLastSongId, std::string(BuiltInSongIds::listSongIds[0]));
   EXPECT_FALSE(GameConst::DefaultLastSongId.empty());
 }
 

@@ -14,14 +14,12 @@
 #include "foundation/SongListView.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
-#include "ui/SceneLoading.h"
 
 namespace nf {
 namespace {
 
 using test::Ids;
 using test::MakeCatalogue;
-using test::MakeLevelController;
 
 struct CountingList : SongListView {
   int reloads = 0;
@@ -32,12 +30,23 @@ class GameStaticTest : public test::SavedStateTest {
  protected:
   void SetUp() override {
     test::SavedStateTest::SetUp();
-    AlphaLoading::ConnectSavedState();
+    GameStatic::loading.show = [this](float) { ++fades.shown; };
+    GameStatic::loading.hide = [this](float) { ++fades.hidden; };
   }
   void TearDown() override {
     GameStatic::loading = {};
+    GameStatic::playingOrder = nullptr;
     test::SavedStateTest::TearDown();
   }
+  /// Lends the catalogue's songs as the playing order, as the level control does.
+  void LendPlayingOrder(const SongDataPtr& catalogue) {
+    order = catalogue->listSong;
+    GameStatic::playingOrder = &order;
+  }
+  std::vector<SongPtr> order;
+  struct {
+    int shown = 0, hidden = 0;
+  } fades;
   /// A saved-state component over the catalogue (the start-up pass runs).
   GameStatic* MakeGameStatic(SongDataPtr data) {
     SceneObject* o = SceneObject::Create("GameStatic");
@@ -186,7 +195,7 @@ TEST_F(GameStaticTest, UnlockTablesAndFirstLock) {
   GameConst::AdsToUnlockSong = 7;
   EXPECT_EQ(gs->getNumberAdsNeedToUnLock(100000), 7);
 
-  MakeLevelController(MakeCatalogue({{"s0"}, {"s1"}, {"s2"}, {"s3"}, {"s4"}, {"s5"}, {"s6"}}));
+  LendPlayingOrder(MakeCatalogue({{"s0"}, {"s1"}, {"s2"}, {"s3"}, {"s4"}, {"s5"}, {"s6"}}));
   EXPECT_EQ(gs->getFirstSongLock(), 0);  // first song locked
   Unlock({"s0", "s1", "s2", "s3", "s4"});
   EXPECT_EQ(gs->getFirstSongLock(), 4);
@@ -196,7 +205,7 @@ TEST_F(GameStaticTest, UnlockTablesAndFirstLock) {
 
 TEST_F(GameStaticTest, SongIdsToUnlock) {
   auto* gs = MakeGameStatic(nullptr);
-  MakeLevelController(MakeCatalogue({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}));
+  LendPlayingOrder(MakeCatalogue({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}));
   Unlock({"b"});
   struct Case {
     const char* excluded;
@@ -225,7 +234,7 @@ TEST_F(GameStaticTest, UnlockCountsOnlyRealChanges) {
 
 TEST_F(GameStaticTest, RandomUnlockCanPickEveryLockedSong) {
   auto* gs = MakeGameStatic(nullptr);
-  MakeLevelController(MakeCatalogue({{"a"}, {"b"}}));
+  LendPlayingOrder(MakeCatalogue({{"a"}, {"b"}}));
   bool picked[2] = {};
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     Prefs::DeleteAll();
@@ -267,7 +276,7 @@ TEST_F(GameStaticTest, PurchaseLogRecordsInOrderAndKeepsCorruptTextAside) {
 
 TEST_F(GameStaticTest, StartUpPassUnlocksFromOlderProgress) {
   auto catalogue = MakeCatalogue({{"TUTORIAL"}, {"s1"}, {"s2"}, {"s3"}, {"s4"}, {"s5"}});
-  MakeLevelController(catalogue);
+  LendPlayingOrder(catalogue);
   Prefs::SetInt("high_score_star_s1", 3);  // cleared: s1 opens, and so does s2 after it
   Prefs::SetInt("ads_song_s4", 3);         // enough adverts for the count reached by then
   auto* gs = MakeGameStatic(catalogue);
@@ -282,25 +291,25 @@ TEST_F(GameStaticTest, StartUpPassUnlocksFromOlderProgress) {
 
 TEST_F(GameStaticTest, StartUpPassRunsOncePerVersion) {
   auto catalogue = MakeCatalogue({{"tutorial"}, {"s1"}});
-  MakeLevelController(catalogue);
+  LendPlayingOrder(catalogue);
   Prefs::SetInt("setup_song_data_version", 16);
   auto* gs = MakeGameStatic(catalogue);
   EXPECT_FALSE(gs->isSongUnlock("tutorial"));
 }
 
 TEST_F(GameStaticTest, StartUpPassWithoutCatalogueLogsAndMarksDone) {
-  MakeLevelController(MakeCatalogue({{"tutorial"}}));
+  LendPlayingOrder(MakeCatalogue({{"tutorial"}}));
   auto* gs = MakeGameStatic(nullptr);
   EXPECT_TRUE(Log::Contains("Song Data is null", LogLevel::Error));
   EXPECT_EQ(Prefs::GetInt("setup_song_data_version"), 16);
   EXPECT_FALSE(gs->isSongUnlock("tutorial"));
 }
 
-TEST_F(GameStaticTest, StartUpPassWaitsForTheLevelController) {
+TEST_F(GameStaticTest, StartUpPassWaitsForThePlayingOrder) {
   auto catalogue = MakeCatalogue({{"tutorial"}});
   MakeGameStatic(catalogue);
   EXPECT_FALSE(Prefs::HasKey("setup_song_data_version")) << "a pass with no list must not count as done";
-  MakeLevelController(catalogue);
+  LendPlayingOrder(catalogue);
   auto* gs = MakeGameStatic(catalogue);
   EXPECT_EQ(GameStatic::ins, gs);
   EXPECT_TRUE(gs->isSongUnlock("tutorial"));
@@ -358,7 +367,8 @@ TEST_F(GameStaticTest, ReadySongCallsBackInTheFirstStep) {
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(Log::Contains("isSongDataReady :: True -- isSongAudioReady :: True"));
   Step(60);
-  EXPECT_EQ(AlphaLoading::Current(), nullptr) << "the overlay fades out and goes";
+  EXPECT_EQ(fades.shown, 1);
+  EXPECT_EQ(fades.hidden, 1) << "the fade goes once the files are ready";
 }
 
 TEST_F(GameStaticTest, MissingSongFilesGiveUpWithoutCallback) {
@@ -368,7 +378,8 @@ TEST_F(GameStaticTest, MissingSongFilesGiveUpWithoutCallback) {
   gs->PlaySong(song, [&] { ++calls; });
   Step(static_cast<int>(GameStatic::songFilesTimeout * 60) + 120);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(AlphaLoading::Current(), nullptr) << "no overlay left on screen";
+  EXPECT_EQ(fades.hidden, fades.shown) << "no fade left on screen";
+  EXPECT_GE(fades.shown, 1);
   EXPECT_TRUE(Log::Contains("www :: error :: ", LogLevel::Error));
   EXPECT_TRUE(Log::Contains("giving up", LogLevel::Error));
 }

@@ -16,6 +16,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/PlayerHealth2.h"
 #include "gameplay/TextGameController.h"
+#include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 #include "ui/AnimationTool.h"

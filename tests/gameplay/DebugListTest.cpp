@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "support/TestEngine.h"
 #include "ui/InGameDebugAddToScreen.h"
 #include "ui/PlayerProperty.h"

@@ -14,7 +14,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/match/FocusFrame.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/SongData.h"
 #include "support/TestEngine.h"
 #include "gameplay/ShippedCatalogueFixture.h"

@@ -5,6 +5,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "StageFixtures.h"
+#include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 

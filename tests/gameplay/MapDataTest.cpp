@@ -2,6 +2,7 @@
 
 #include "gameplay/MapData.h"
 #include "StageFixtures.h"
+#include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 

@@ -21,7 +21,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "support/TestEngine.h"
 
 namespace nf::test {

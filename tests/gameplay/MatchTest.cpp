@@ -26,7 +26,7 @@
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
 #include "gameplay/match/GeneratedChart.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "songs/NoteMappingData.h"
 #include "support/TestEngine.h"
 #include "ui/TimeCountDown.h"

@@ -16,7 +16,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "support/TestEngine.h"
 
 namespace nf::test {

@@ -18,6 +18,7 @@
 #include "ui/ToastManager.h"
 #include "StageFixtures.h"
 #include "engine/render/Sprite.h"
+#include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 

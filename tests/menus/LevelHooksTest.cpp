@@ -4,7 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "menus/MenuScenes.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -14,6 +14,7 @@
 #include "foundation/GameStatic.h"
 #include "menus/MenuToast.h"
 #include "services/AdsTestSupport.h"
+#include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 
 namespace nf::test {

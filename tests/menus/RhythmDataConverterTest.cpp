@@ -15,7 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/store/Prefs.h"
 #include "menus/RhythmDataConverter.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "support/TestEngine.h"
 
 namespace nf {

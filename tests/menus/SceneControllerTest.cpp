@@ -9,7 +9,7 @@
 #include "services/AdsTestSupport.h"
 #include "services/AssetDeliveryDownload.h"
 #include "foundation/PlayCounter.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/SongData.h"
 #include "ui/LogicTrigger.h"
 #include "ui/SceneLoading.h"

@@ -38,7 +38,7 @@
 #include "menus/PreviewArea.h"
 #include "menus/TabHeader.h"
 #include "services/AdsTestSupport.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf::test {
 namespace {

@@ -1,5 +1,5 @@
-// Small catalogues and a level controller for tests of the saved state and
-// the level control.
+// Small catalogues for tests of the saved state and of what stands on it
+// (the level control's fixture is in LevelFixtures.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -7,7 +7,6 @@
 #include "engine/core/Object.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
-#include "songs/LevelController.h"
 #include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
@@ -44,17 +43,6 @@ inline SongDataPtr MakeCatalogue(const std::vector<SongSpec>& specs) {
     data->listSong.push_back(song);
   }
   return data;
-}
-
-/// A level controller over the catalogue, woken after its fields are set.
-inline LevelController* MakeLevelController(SongDataPtr catalogue, SongDataPtr events = nullptr) {
-  SceneObject* o = SceneObject::Create("LevelController");
-  o->SetActive(false);
-  auto* lc = o->AddComponent<LevelController>();
-  lc->songData = std::move(catalogue);
-  lc->eventSongData = std::move(events);
-  o->SetActive(true);
-  return lc;
 }
 
 inline std::vector<std::string> Ids(const std::vector<SongPtr>& songs) {

@@ -8,7 +8,7 @@
 #include "foundation/GameConst.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 namespace nf {
 

@@ -22,7 +22,7 @@
 #include "gameplay/harness/TestMap.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "services/PackArchive.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 
 namespace nf {

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "gameplay/GameScene.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "services/AssetDeliveryDownload.h"
 

@@ -22,7 +22,7 @@
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/PlayerHealth2.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {

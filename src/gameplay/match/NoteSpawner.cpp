@@ -14,7 +14,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "songs/EventHandler.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "songs/NoteMappingData.h"
 
 namespace nf {

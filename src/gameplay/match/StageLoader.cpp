@@ -25,7 +25,7 @@
 #include "services/AssetPack.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 #include "songs/NoteThemeData.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastManager.h"

@@ -10,6 +10,7 @@
 #include "foundation/GameStatic.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/RemoteConfig.h"
+#include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 
@@ -258,11 +259,15 @@ TEST_F(LevelControllerTest, SecondControllerHandsOverEventsAndLeaves) {
   EXPECT_EQ(LevelController::ins, lc);
   EXPECT_EQ(lc->eventSongData, events);
   Step();
+  EXPECT_EQ(GameStatic::playingOrder, &lc->listSong) << "the saved state walks the one instance's list";
   lc->EnterEventMode();
   EXPECT_EQ(lc->eventId, "halloween");
   EXPECT_EQ(Ids(lc->listSong), (std::vector<std::string>{"e1"}));
   lc->QuitEventMode();
   EXPECT_EQ(Ids(lc->listSong), (std::vector<std::string>{"a"}));
+  Object::Destroy(&lc->gameObject());
+  Step();
+  EXPECT_EQ(GameStatic::playingOrder, nullptr) << "no list is lent once the controller is gone";
 }
 
 TEST_F(LevelControllerTest, WeekQueries) {

@@ -1,4 +1,4 @@
-#include "songs/LevelController.h"
+#include "level/LevelController.h"
 
 #include <algorithm>
 
