@@ -8,7 +8,6 @@ namespace nf {
 
 void ConnectSceneRoad() {
   MenuScenes::Register();
-  MenuScenes::ConnectLevelHooks();
   BackKey::Create();
   ToastManager::Instance();
 }

@@ -1,6 +1,5 @@
-// Joins the scene road to the layers below it: the menu scenes, the match's
-// reload and the preloaded stage's music hooks of level control, the back
-// key and the toasts that outlive scenes.
+// Sets up the scene road: the menu scenes, the back key and the toasts that
+// outlive scenes.
 #pragma once
 
 namespace nf {

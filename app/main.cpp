@@ -32,10 +32,10 @@
 #include "gameplay/harness/MatchJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "ui/SceneLoading.h"
 
 #include "DemoScene.h"
 #include "ImportJob.h"
+#include "LayerHooks.h"
 #include "OnlineServices.h"
 #include "SceneRoad.h"
 #include "ScriptRunner.h"
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   nf::SceneManager::Register("Empty", [] {});
-  nf::AlphaLoading::ConnectSavedState();
+  nf::ConnectLayerHooks();
   auto engine = std::make_unique<nf::Engine>(config);
   if (!engine->Init()) {
     if (config.headless) return 1;

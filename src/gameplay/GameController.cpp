@@ -48,11 +48,6 @@ void GameController::Awake() {
   THIS = this;
   // The HUD and the level control reach the running match through the saved state.
   if (GameStatic::ins) GameStatic::ins->gameController = this;
-  // Tappable sprites low on the field shut the note lanes while held.
-  OnTapSprite::matchNoteTouches = [] { return THIS ? &THIS->canTouchedNote : nullptr; };
-  // A generated song beats at its analysed tempo.
-  if (!MusicController::customTempo)
-    MusicController::customTempo = [](const BeatSift::RhythmData& d) { return d.FirstBeatTempo(); };
   Time::SetTargetFrameRate(60);
 }
 

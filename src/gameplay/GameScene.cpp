@@ -21,6 +21,10 @@
 
 namespace nf {
 
+void GameScene::ReloadRunningMatch() {
+  if (GameController::THIS) GameController::THIS->ReloadScene();
+}
+
 void GameScene::Register() {
   MatchAnimationToolHost::Install();  // stage animations reach the match through it
   SceneManager::Register(SCENE_GAME, [] {

@@ -14,6 +14,9 @@ struct GameScene {
   static constexpr float kMissY = -4.1f;
   /// Registers the scene under SCENE_GAME.
   static void Register();
+  /// Reloads the running match's scene (the level control's jumps, through
+  /// app/); nothing without a match.
+  static void ReloadRunningMatch();
 };
 
 }  // namespace nf

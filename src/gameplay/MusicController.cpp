@@ -6,6 +6,7 @@
 
 #include "audio/MusicPlayer.h"
 #include "audio/MusicVideoPlayer.h"
+#include "audio/RhythmData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -48,8 +49,8 @@ void MusicController::Init(Song* song, GameController* match) {
   resetData();
   bpm = levelData.bpm;
   // A generated song beats at its analysed tempo; without beats it keeps the chart's.
-  if (LevelController* lc = LevelController::ins; lc && lc->customSongData && customTempo) {
-    if (auto tempo = customTempo(*lc->customSongData)) bpm = *tempo;
+  if (LevelController* lc = LevelController::ins; lc && lc->customSongData) {
+    if (auto tempo = lc->customSongData->FirstBeatTempo()) bpm = *tempo;
   }
   // A stage with a video plays it with the music through a video-capable player.
   if (gameController && gameController->mapData && gameController->mapData->videoPlayer &&
@@ -58,8 +59,6 @@ void MusicController::Init(Song* song, GameController* match) {
     musicPlayer = player ? player : AddComponent<MusicVideoPlayer>();
   }
 }
-
-std::function<std::optional<int>(const BeatSift::RhythmData&)> MusicController::customTempo;
 
 void MusicController::LoadLevelData(Song* song) {
   if (!song) {

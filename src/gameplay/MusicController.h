@@ -6,9 +6,7 @@
 // Sections: set-up and loading · beats · chart cursor and bonus groups ·
 // rewinds · end of song.
 #pragma once
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -17,9 +15,6 @@
 
 namespace nf {
 
-namespace BeatSift {
-class RhythmData;
-}
 class GameController;
 class MusicPlayer;
 class Song;
@@ -75,10 +70,6 @@ class MusicController : public BPMTick {
   virtual int GetGameStarByNotePass(int passedNotes) const;
   virtual bool IsOnlineSong() const { return false; }
   virtual void Dispose();
-
-  /// Whole part of the tempo of the first beat of a generated song's
-  /// analysis; none when it has no beats. Set by the rhythm analysis.
-  static std::function<std::optional<int>(const BeatSift::RhythmData&)> customTempo;
 
   /// Chart name of a song at a difficulty: "abc-easy", "abc", "abc-hard".
   static std::string ChartName(const std::string& fileId, int difficulty);

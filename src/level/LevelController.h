@@ -56,11 +56,11 @@ class LevelController : public Component {
   bool needUpdateListSong = false;
   TaskHandle mapPreloadTask;
 
-  // --- Hooks filled by the subsystems that own these steps.
-  /// Reloads the running match's scene (the match controller sets it).
+  // --- Steps of the layers above, filled in by app/ (unset: nothing happens).
+  /// Reloads the running match's scene (the game scene's).
   static inline std::function<void()> reloadMatchScene;
-  /// Plays a preloaded stage's instrumental as menu music when the week
-  /// screen shows (the audio side sets it); gets the stage template path.
+  /// Plays a preloaded stage's instrumental as menu music while the week
+  /// panel shows (the panel's); gets the stage template path.
   static inline std::function<void(const std::string& stagePath)> playPreloadedStageMusic;
 
   void UpdateListSong();

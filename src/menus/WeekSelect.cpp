@@ -1,6 +1,7 @@
 #include "menus/WeekSelect.h"
 
 #include "audio/AudioManager2.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
@@ -11,8 +12,8 @@
 #include "foundation/StringUtils.h"
 #include "gameplay/BPMTick.h"
 #include "gameplay/Character.h"
+#include "gameplay/MapData.h"
 #include "menus/HighScore.h"
-#include "menus/MenuScenes.h"
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
 #include "level/LevelController.h"
@@ -69,9 +70,23 @@ void WeekSelect::RegisterTemplates() {
   }
 }
 
-void WeekSelect::Awake() {
-  ins = this;
-  MenuScenes::weekSelectShown = [] { return ins && ins->isActiveAndEnabled(); };
+void WeekSelect::Awake() { ins = this; }
+
+std::shared_ptr<AudioClip> WeekSelect::StageInstrumental(const std::string& stagePath) {
+  // Built inactive just to read the clip: nothing of it wakes, and it is gone at once.
+  SceneObject* stage = Templates::Instantiate(stagePath, nullptr, false);
+  if (!stage) return nullptr;
+  std::shared_ptr<AudioClip> clip;
+  if (MapData* map = stage->GetComponentInChildren<MapData>(true)) clip = map->musicInst;
+  Object::DestroyImmediate(stage);
+  return clip;
+}
+
+void WeekSelect::PlayPreloadedStageMusic(const std::string& stagePath) {
+  if (!ins || !ins->isActiveAndEnabled()) return;
+  std::shared_ptr<AudioClip> clip = StageInstrumental(stagePath);
+  if (!clip) return;
+  if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic(clip, true);
 }
 
 void WeekSelect::OnDestroy() {

@@ -3,6 +3,7 @@
 // promotion page per week banner past the last local week. The week itself
 // lives in LevelController::currentWeek.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace nf {
 
+class AudioClip;
 class BannerAds;
 class Text;
 class HighScore;
@@ -47,6 +49,11 @@ class WeekSelect : public Component {
   /// The week items of the packaged weeks (art, track labels and the week's
   /// singer), one per week id of the catalogue, and the default one.
   static void RegisterTemplates();
+  /// Plays a preloaded stage's instrumental as menu music while the panel
+  /// shows (the level control's preload calls it, through app/).
+  static void PlayPreloadedStageMusic(const std::string& stagePath);
+  /// The instrumental clip of a stage template; null when it has none.
+  static std::shared_ptr<AudioClip> StageInstrumental(const std::string& stagePath);
 
  protected:
   void Awake() override;

@@ -36,8 +36,8 @@ class OnTapSprite : public Component {
   /// Box in local units centred on the object; zero uses the sprite's own.
   Vec2 size{0, 0};
 
-  /// The running match's note-touch switch (null when no match runs). Set
-  /// by the match; kept as a hook so this stays below the gameplay code.
+  /// The running match's note-touch switch (null when no match runs). A hook
+  /// filled in by app/, so this stays below the gameplay code.
   static inline std::function<bool*()> matchNoteTouches;
 
   /// Handles this frame's presses and releases of every tappable sprite, once

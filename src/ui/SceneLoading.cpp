@@ -7,7 +7,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/GameStatic.h"
 
 namespace nf {
 namespace {
@@ -177,15 +176,6 @@ AlphaLoading* AlphaLoading::Instance() {
 }
 
 AlphaLoading* AlphaLoading::Current() { return gAlphaLoading.get(); }
-
-void AlphaLoading::ConnectSavedState() {
-  GameStatic::loading.show = [](float duration) {
-    if (AlphaLoading* overlay = Instance()) overlay->StartLoading(duration);
-  };
-  GameStatic::loading.hide = [](float duration) {
-    if (AlphaLoading* overlay = Current()) overlay->EndLoading(duration);
-  };
-}
 
 void AlphaLoading::Awake() {
   if (gAlphaLoading && gAlphaLoading != this) {

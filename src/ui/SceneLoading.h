@@ -72,8 +72,6 @@ class AlphaLoading : public Component {
   static AlphaLoading* Instance();
   /// The overlay in use without creating one; null when none.
   static AlphaLoading* Current();
-  /// Lends this overlay to the saved state's song-file check (GameStatic::loading).
-  static void ConnectSavedState();
 
   int maxTimeDestroy = 999999;
   Handle<LoadingLabel> loadingText;

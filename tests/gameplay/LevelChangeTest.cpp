@@ -112,6 +112,23 @@ TEST_F(MatchEndTest, TheSongAfterADirectStartPlaysOnItsOwnStage) {
   EXPECT_TRUE(StepUntil([&] { return next.isPlaying(); })) << "its count-down runs and the song starts";
 }
 
+// A level jump of the level control reloads the running match on the song it
+// jumped to (app/ hands the reload over); with no match it reloads nothing.
+TEST_F(MatchEndTest, ALevelJumpReloadsTheRunningMatchOnItsSong) {
+  LevelController::reloadMatchScene = &GameScene::ReloadRunningMatch;
+  GameScene::ReloadRunningMatch();
+  Step();
+  EXPECT_EQ(GameController::THIS, nullptr) << "no match, no reload";
+  SceneObject* s = SceneObject::Create("GameStatic");
+  Object::DontDestroyOnLoad(s);
+  s->AddComponent<GameStatic>();
+  RegisterWarmupStage();
+  Load(false, "testsong");
+  LevelController::ChangeLevelId("warmup");
+  EXPECT_TRUE(StepUntil([] { return GameController::THIS && GameController::THIS->songID == "warmup"; }, 120));
+  LevelController::reloadMatchScene = nullptr;
+}
+
 TEST_F(MatchEndTest, NextSongIsUnlockedOnlyInStoryModeOutsideATrial) {
   struct Case {
     Mode mode;

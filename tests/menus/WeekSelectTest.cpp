@@ -1,9 +1,13 @@
 // The week panel: paging over local weeks and promotion pages, the lock and
-// start controls, template fallback and the singer's beat subscription.
+// start controls, template fallback, the singer's beat subscription and the
+// preloaded stage's music.
+#include "audio/AudioManager2.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "gameplay/BPMTick.h"
 #include "gameplay/Character.h"
+#include "gameplay/MapData.h"
 #include "menus/HighScore.h"
 #include "menus/MenusFixture.h"
 #include "menus/WeekSelect.h"
@@ -191,6 +195,33 @@ TEST_F(WeekSelectTest, PagingAwayDropsTheSingerFromTheTickerBeforeItGoes) {
   EXPECT_FALSE(singer);
   EXPECT_EQ(ws->bPMTick->onTick.Count(), 0u);
   ws->bPMTick->RaiseTick(100);  // would reach a destroyed singer
+}
+
+// The week's stage, preloaded by the level control, plays its instrumental
+// as menu music while the panel shows; hidden, or with no such stage, the
+// music stays as it was.
+TEST_F(WeekSelectTest, APreloadedStagesMusicPlaysOnlyWhileThePanelShows) {
+  Templates::Register("maps/s0", [](SceneObject& root) {
+    root.AddComponent<MapData>()->musicInst = AudioClip::Create("s0_Inst", PcmData(48000 * 2, 0.1f));
+  });
+  AudioManager2* audio = AudioManager2::Instance();
+  WeekSelect::PlayPreloadedStageMusic("maps/s0");  // no panel at all
+  Step(30);
+  EXPECT_EQ(audio->GetBgmClip(), nullptr);
+  Build({0}, 0);
+  ws->gameObject().SetActive(false);
+  WeekSelect::PlayPreloadedStageMusic("maps/s0");
+  Step(30);
+  EXPECT_EQ(audio->GetBgmClip(), nullptr) << "a hidden panel plays nothing";
+  ws->gameObject().SetActive(true);
+  WeekSelect::PlayPreloadedStageMusic("maps/s0");
+  Step(60);  // through the fade
+  ASSERT_TRUE(audio->GetBgmClip());
+  EXPECT_EQ(audio->GetBgmClip()->name, "s0_Inst");
+  EXPECT_EQ(WeekSelect::StageInstrumental("maps/no-such-stage"), nullptr);
+  WeekSelect::PlayPreloadedStageMusic("maps/no-such-stage");
+  Step(30);
+  EXPECT_EQ(audio->GetBgmClip()->name, "s0_Inst");
 }
 
 }  // namespace
