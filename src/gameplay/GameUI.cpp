@@ -19,14 +19,12 @@
 #include "gameplay/MatchAds.h"
 #include "level/LevelController.h"
 #include "foundation/Song.h"
+#include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
 
 namespace {
-void Show(SceneObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 void PlaySfx(const std::string& name) {
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX(name, AudioKeys::SfxFolder, 0);
 }

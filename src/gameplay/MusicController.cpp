@@ -19,9 +19,6 @@
 namespace nf {
 namespace {
 
-// Share of a song's notes that may come as bonus groups.
-constexpr std::int64_t kNumberNoteBonus = 150;
-constexpr std::int64_t kTotalNoteAbsPerSong = 400;
 // The music counts as not running before this position.
 constexpr double kMusicStartPosition = 0.1;
 // Sections in a bonus group, inclusive.
@@ -38,7 +35,9 @@ std::string MusicController::ChartName(const std::string& fileId, int difficulty
 }
 
 int MusicController::MaxNoteBonus(int numNote) {
-  return static_cast<int>(static_cast<std::int64_t>(numNote) * kNumberNoteBonus / kTotalNoteAbsPerSong);
+  // A share of the song's notes may come as bonus groups.
+  return static_cast<int>(static_cast<std::int64_t>(numNote) * GameController::NUMBER_NOTE_BONUS /
+                          GameController::TOTAL_NOTE_ABS_PER_SONG);
 }
 
 void MusicController::Init(Song* song, GameController* match) {

@@ -18,12 +18,12 @@
 #include "menus/SelectorRow.h"
 #include "menus/TabHeader.h"
 #include "services/AdsManager.h"
+#include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
 
 namespace {
-void Show(const Handle<SceneObject>& o, bool on) { SelectorRow::Show(o, on); }
 void DestroyChildren(SceneObject* parent) {
   if (!parent) return;
   for (int i = parent->transform().childCount() - 1; i >= 0; --i)

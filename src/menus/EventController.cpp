@@ -15,14 +15,12 @@
 #include "foundation/StringUtils.h"
 #include "menus/WeekEventItem.h"
 #include "level/LevelController.h"
+#include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
 
 namespace {
-void Show(const Handle<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 int CurrentWeek() { return LevelController::ins ? LevelController::ins->currentWeek : 0; }
 int LastWeek() { return LevelController::ins ? LevelController::ins->GetMaxWeekLocal() : 0; }
 const EventData* Data() {

@@ -1,5 +1,5 @@
 // What the character and weapon selectors share: their row's active cells in
-// order, showing a control, and easing the row back to its start.
+// order, and easing the row back to its start.
 #pragma once
 #include <vector>
 
@@ -23,9 +23,6 @@ struct SelectorRow {
       if (auto* cell = child.GetComponent<T>()) cells.push_back(cell);
     }
     return cells;
-  }
-  static void Show(const Handle<SceneObject>& o, bool on) {
-    if (o) o->SetActive(on);
   }
   /// Tweens the horizontal position to the start over a second.
   static void ScrollToStart(const Handle<ScrollRect>& scroll);

@@ -24,6 +24,7 @@
 #include "services/TaskRunner.h"
 #include "level/LevelController.h"
 #include "foundation/Song.h"
+#include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 #include "ui/SongDiscAvatar.h"
 
@@ -32,9 +33,6 @@ namespace nf {
 namespace {
 void SetText(const Handle<Text>& t, const std::string& value) {
   if (Text* text = t.get()) text->text = value;
-}
-void Show(const Handle<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
 }
 void EndLoading() {
   if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();

@@ -8,6 +8,7 @@
 #include "menus/MenuToast.h"
 #include "services/AdsManager.h"
 #include "foundation/Song.h"
+#include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
@@ -22,9 +23,6 @@ void ShowIcon(Image* image, const std::shared_ptr<Sprite>& icon) {
   if (!icon) return;
   RectTransform& rt = image->rectTransform();
   rt.sizeDelta = RectUtils::FitHeightToSprite(rt.sizeDelta, {icon->rect.width, icon->rect.height});
-}
-void Show(const Handle<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
 }
 }  // namespace
 

@@ -7,13 +7,10 @@
 #include "menus/SelectorRow.h"
 #include "menus/WeaponSelectCell.h"
 #include "services/AdsManager.h"
+#include "ui/CommonUtils.h"
 #include "ui/PlayerProperty.h"
 
 namespace nf {
-
-namespace {
-void Show(const Handle<SceneObject>& o, bool on) { SelectorRow::Show(o, on); }
-}  // namespace
 
 void WeaponSelectCell::OnClick() {
   if (BGSelect) BGSelect->OnCellClick(this);

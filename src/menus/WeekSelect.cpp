@@ -17,15 +17,13 @@
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
 #include "level/LevelController.h"
+#include "ui/CommonUtils.h"
 #include "ui/ShakeRandom.h"
 #include "ui/ShowAnimationTranform.h"
 
 namespace nf {
 
 namespace {
-void Show(const Handle<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 int BannerCount() { return static_cast<int>(BannerAds::listWeekBanner.size()); }
 }  // namespace
 

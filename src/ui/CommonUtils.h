@@ -1,13 +1,21 @@
 // Small shared helpers of the screens: time and number texts, a
-// case-insensitive list lookup, and the animator parameter check.
+// case-insensitive list lookup, the animator parameter check, and showing
+// an object a screen may lack.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace nf {
 
 class Animator;
+
+/// Shows or hides `o`; nothing when the screen has no such object.
+inline void Show(SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
 
 class CommonUtils {
  public:

@@ -14,11 +14,6 @@ namespace {
 Handle<SceneLoading> gSceneLoading;
 Handle<AlphaLoading> gAlphaLoading;
 
-int NextPercent(int percent, const std::array<int, 18>& steps) {
-  if (percent > 98) return percent;
-  return std::min(99, percent + steps[static_cast<size_t>(Random::Range(0, static_cast<int>(steps.size())))]);
-}
-
 // Above every screen's own canvases; the overlay above the scene cover.
 constexpr int kSceneLoadingOrder = 900;
 constexpr int kAlphaLoadingOrder = 950;
@@ -100,6 +95,31 @@ T* CreateFromTemplate(const char* path, void (*builtIn)(SceneObject&)) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// LoadingCount
+
+void LoadingCount::ShowCustomLoadingText(const std::string& text) {
+  isCustomText = true;
+  if (loadingText) loadingText->text = text;
+}
+
+void LoadingCount::RestartCount() {
+  percent = 0;
+  isCustomText = false;
+  WritePercent();
+}
+
+void LoadingCount::WritePercent() {
+  if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+}
+
+void LoadingCount::StepPercent() {
+  if (percent <= 98)
+    percent = std::min(
+        99, percent + percentSteps[static_cast<size_t>(Random::Range(0, static_cast<int>(percentSteps.size())))]);
+  WritePercent();
+}
+
+// ---------------------------------------------------------------------------
 // SceneLoading
 
 SceneLoading* SceneLoading::Instance() {
@@ -112,15 +132,11 @@ void SceneLoading::Awake() {
 }
 
 void SceneLoading::Start() {
-  if (!isCustomText) WritePercent();  // a custom text shown before the first frame stays
+  WritePercent();  // a custom text shown before the first frame stays
 }
 
 void SceneLoading::OnDestroy() {
   if (gSceneLoading == this) gSceneLoading = nullptr;
-}
-
-void SceneLoading::WritePercent() {
-  if (loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
 }
 
 void SceneLoading::StartLoading() {
@@ -128,9 +144,7 @@ void SceneLoading::StartLoading() {
     StopCoroutine(hiding_);  // a hide from an earlier EndLoading must not hide this showing
     hiding_ = nullptr;
   }
-  percent = 0;
-  isCustomText = false;
-  WritePercent();
+  RestartCount();
   if (bg) bg->SetActive(true);
   if (content) content->SetActive(true);
   if (loadingImage && !loadingSprites.empty())
@@ -157,15 +171,7 @@ Task SceneLoading::Hide() {
   Log::Info("Scene loading hidden");
 }
 
-void SceneLoading::ShowCustomLoadingText(const std::string& text) {
-  isCustomText = true;
-  if (loadingText) loadingText->text = text;
-}
-
-void SceneLoading::Update() {
-  percent = NextPercent(percent, percentSteps);
-  if (!isCustomText) WritePercent();
-}
+void SceneLoading::Update() { StepPercent(); }
 
 // ---------------------------------------------------------------------------
 // AlphaLoading
@@ -195,7 +201,7 @@ void AlphaLoading::Start() {
 }
 
 void AlphaLoading::Reset() {
-  if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+  WritePercent();
   elapsed = 0;
   fading_ = false;
   if (bg) bg->alpha = 0;
@@ -207,8 +213,7 @@ void AlphaLoading::StartLoading(float duration) {
     StopCoroutine(ending_);  // the overlay shown again stays
     ending_ = nullptr;
   }
-  percent = 0;
-  isCustomText = false;
+  RestartCount();
   Reset();
   // Each showing takes the touches again, also after one that let them through.
   if (bg) bg->blocksRaycasts = true;
@@ -227,11 +232,6 @@ Task AlphaLoading::DestroyAfter(float seconds) {
   Object::Destroy(&gameObject());
 }
 
-void AlphaLoading::ShowCustomLoadingText(const std::string& text) {
-  isCustomText = true;
-  if (loadingText) loadingText->text = text;
-}
-
 void AlphaLoading::FadeTo(float alpha, float duration) {
   if (!bg) return;
   if (duration <= 0) {
@@ -247,8 +247,7 @@ void AlphaLoading::FadeTo(float alpha, float duration) {
 }
 
 void AlphaLoading::Update() {
-  percent = NextPercent(percent, percentSteps);
-  if (!isCustomText && loadingText) loadingText->text = std::to_string(percent) + percentSuffix;
+  StepPercent();
   ShowOneCount();
   if (fading_ && bg) {
     fadeElapsed_ += Time::deltaTime();

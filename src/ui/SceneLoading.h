@@ -2,7 +2,8 @@
 // the template "SceneLoadingCanvas", kept across scenes, shown and hidden
 // again and again. AlphaLoading is an overlay that fades in over the current
 // screen (adverts, downloads, map loads) and destroys itself after fading out.
-// Both show a percentage that climbs by itself and stops at 99 until the end.
+// Both show a percentage that climbs by itself and stops at 99 until the end
+// (LoadingCount, which both are built on).
 //
 // Both are canvases drawn above the game's interface; their full-screen
 // backgrounds take the touches meant for what lies under them.
@@ -34,25 +35,40 @@ using LoadingPicture = Image;
 /// Thirteen zeros, then 1 to 5: about 0.83 percent a frame on average.
 inline constexpr std::array<int, 18> kLoadingPercentSteps{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
 
-class SceneLoading : public Component {
+/// The count both screens show: a percentage that climbs by itself at random
+/// and stops at 99, or a caller's own text in its place.
+class LoadingCount {
+ public:
+  Handle<LoadingLabel> loadingText;
+  int percent = 0;
+  std::string percentSuffix = "%";
+  std::array<int, 18> percentSteps = kLoadingPercentSteps;
+  bool isCustomText = false;
+
+  void ShowCustomLoadingText(const std::string& text);
+
+ protected:
+  /// From 0% again, the percentage shown in place of any custom text.
+  void RestartCount();
+  /// Writes the percentage, unless a custom text stands.
+  void WritePercent();
+  /// A frame's climb: one entry of the step table at random, never past 99.
+  void StepPercent();
+};
+
+class SceneLoading : public Component, public LoadingCount {
  public:
   static SceneLoading* Instance();
 
-  Handle<LoadingLabel> loadingText;
   Handle<SceneObject> bg;
   Handle<SceneObject> content;
   Event<> onHide;
   float animTime = 0.2f;
   Handle<LoadingPicture> loadingImage;
   std::vector<std::shared_ptr<Sprite>> loadingSprites;
-  int percent = 0;
-  std::string percentSuffix = "%";
-  std::array<int, 18> percentSteps = kLoadingPercentSteps;
-  bool isCustomText = false;
 
   void StartLoading();
   void EndLoading();
-  void ShowCustomLoadingText(const std::string& text);
   bool shown() const { return bg && bg->activeSelf(); }
 
  protected:
@@ -62,29 +78,22 @@ class SceneLoading : public Component {
   void OnDestroy() override;
 
  private:
-  void WritePercent();
   Task Hide();
   TaskHandle hiding_;
 };
 
-class AlphaLoading : public Component {
+class AlphaLoading : public Component, public LoadingCount {
  public:
   static AlphaLoading* Instance();
   /// The overlay in use without creating one; null when none.
   static AlphaLoading* Current();
 
   int maxTimeDestroy = 999999;
-  Handle<LoadingLabel> loadingText;
   Handle<LoadingBackdrop> bg;
-  int percent = 0;
-  std::string percentSuffix = "%";
-  std::array<int, 18> percentSteps = kLoadingPercentSteps;
   float elapsed = 0;
-  bool isCustomText = false;
 
   void StartLoading(float duration);
   void EndLoading(float duration);
-  void ShowCustomLoadingText(const std::string& text);
 
  protected:
   void Awake() override;
