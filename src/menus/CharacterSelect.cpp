@@ -15,7 +15,6 @@
 #include "gameplay/MapData.h"
 #include "menus/CharacterSelectCell.h"
 #include "menus/MenuToast.h"
-#include "menus/SelectorRow.h"
 #include "menus/TabHeader.h"
 #include "services/AdsManager.h"
 #include "ui/CommonUtils.h"
@@ -44,15 +43,6 @@ void CharacterSelectCell::ShowSprite() {
 
 void CharacterSelectCell::OnClick() {
   if (BGSelect) BGSelect->OnCellClick(this);
-}
-
-void CharacterSelectCell::UpdateStatus(bool lock, bool select, bool inUse) {
-  Show(gLock, lock);
-  Show(gSelect, select);
-  Show(gInUse, inUse);
-  isLock = lock;
-  isSelect = select;
-  isInUse = inUse;
 }
 
 void CharacterSelectCell::Init(CharacterSelect* owner, std::shared_ptr<Sprite> icon, const std::string& model) {
@@ -91,63 +81,14 @@ void CharacterSelect::Open(std::function<void()> next) {
 }
 
 void CharacterSelect::Close() {
-  gameObject().SetActive(false);
-  if (AdsManager* ads = AdsManager::ins) ads->ShowAdsAndLoading(false, nullptr, nullptr);
+  LeaveSelector(gameObject());
   for (auto& o : listDisable) Show(o, true);
-}
-
-bool CharacterSelect::IsUnlocked(const std::string& model) const {
-  return Prefs::GetInt(UnlockKey(model), 0) != 0;
-}
-
-std::vector<CharacterSelectCell*> CharacterSelect::Cells() const {
-  return SelectorRow::Cells<CharacterSelectCell>(tParentIcon);
 }
 
 CharacterSelectCell* CharacterSelect::FindCell(const std::string& model) const {
   for (CharacterSelectCell* c : Cells())
     if (c->characterModel == model) return c;
   return nullptr;
-}
-
-std::string CharacterSelect::InUseModel() const {
-  // A saved model still unlocked wins; otherwise the first unlocked cell, so a
-  // locked item never counts as in use just for standing first.
-  std::string saved = Prefs::GetString(InUseKey(), "");
-  if (!saved.empty() && IsUnlocked(saved)) return saved;
-  auto cells = Cells();
-  for (CharacterSelectCell* c : cells)
-    if (IsUnlocked(c->characterModel)) return c->characterModel;
-  if (!saved.empty()) return saved;
-  return cells.empty() ? std::string() : cells.front()->characterModel;
-}
-
-void CharacterSelect::Initialize() {
-  isInited = true;
-  {
-    Prefs::Batch defaults;
-    for (const auto& model : listSpriteDefault) Prefs::SetInt(UnlockKey(model), 1);
-  }
-  UpdateState();
-  if (CharacterSelectCell* cell = currentCell.get()) {
-    OnCellClick(cell);
-    OnCharacterUse(cell);
-  }
-  SelectorRow::ScrollToStart(scrollRect);
-}
-
-void CharacterSelect::UpdateState() {
-  for (CharacterSelectCell* c : Cells()) UpdateStateCell(c);
-}
-
-void CharacterSelect::UpdateStateCell(CharacterSelectCell* cell) {
-  if (!cell) return;
-  bool unlocked = IsUnlocked(cell->characterModel);
-  std::string inUse = InUseModel();
-  bool selected = currentCell && currentCell->characterModel == cell->characterModel;
-  bool isInUse = inUse == cell->characterModel;
-  cell->UpdateStatus(!unlocked, selected, isInUse);
-  if (isInUse && !currentCell) currentCell = cell;
 }
 
 void CharacterSelect::OnCellClick(CharacterSelectCell* cell) {
@@ -220,9 +161,7 @@ void CharacterSelect::OnCharacterUse(CharacterSelectCell* cell) {
   if (Prefs::GetString(InUseKey(), reference) != cell->characterModel) onCharacterChange.Invoke();
   Prefs::SetString(InUseKey(), cell->characterModel);
   UpdateState();
-  Show(gButtonUnlockAds, cell->isLock && cell->coin <= 0);
-  Show(gButtonUnlockCoin, cell->isLock && cell->coin > 0);
-  Show(gButtonUse, !cell->isLock && !cell->isInUse);
+  ShowControls(*cell);
 }
 
 void CharacterSelect::OnPreviewUse() {

@@ -1,8 +1,9 @@
-// A selector panel: a row of cells, a preview of the selected one and the
-// use / unlock controls. One component serves the player's singer (""),
-// the partner ("PT-"), the opponent ("OP-"), the note theme ("NOTE-") and
-// the stage ("MAP-"); the prefix keys its saved unlocks and its in-use
-// item, which the next match reads.
+// A selector panel (SelectorPanel): a row of cells, a preview of the
+// selected one and the use / unlock controls. One component serves the
+// player's singer (""), the partner ("PT-"), the opponent ("OP-"), the note
+// theme ("NOTE-") and the stage ("MAP-"); the prefix keys its saved unlocks
+// and its in-use item, which the next match reads. An item an event gives
+// is unlocked by playing that event.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,17 +12,17 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
+#include "menus/CharacterSelectCell.h"
 #include "menus/SceneController.h"
+#include "menus/SelectorPanel.h"
 
 namespace nf {
 
 class Text;
 class Button;
-class ScrollRect;
 class TabHeader;
-class CharacterSelectCell;
 
-class CharacterSelect : public SceneController {
+class CharacterSelect : public SceneController, public SelectorPanel<CharacterSelectCell> {
  public:
   std::string selectId;
   std::string prefabFolder = "chars";
@@ -29,18 +30,11 @@ class CharacterSelect : public SceneController {
   bool isLoadAsync = true;
   float customScale = 1;
   std::vector<std::string> listSpriteDefault;
-  Handle<SceneObject> tParentIcon;
   Handle<SceneObject> tCharacterShow;
-  Handle<SceneObject> gButtonUse;
-  Handle<SceneObject> gButtonUnlockAds;
-  Handle<SceneObject> gButtonUnlockCoin;
-  Handle<Text> tCoinNumber, tName, tDescription;
-  Handle<ScrollRect> scrollRect;
+  Handle<Text> tDescription;
   Handle<TabHeader> tabCharacter;
   std::vector<Handle<SceneObject>> listDisable;
   Handle<Button> nextButton;
-  Handle<CharacterSelectCell> currentCell;
-  bool isInited = false;
   std::function<void()> onNext;
   Event<> onCharacterChange;
   TaskHandle loadRoutine;
@@ -48,28 +42,22 @@ class CharacterSelect : public SceneController {
   void Open();
   void Open(std::function<void()> next);
   void Close();
-  void OnCellClick(CharacterSelectCell* cell);
+  void OnCellClick(CharacterSelectCell* cell) override;
   void OnPreviewUse();
   void OnPreviewUnlockWithAds();
   void OnUnlockWithCoin() {}
-  void UpdateState();
-  void UpdateStateCell(CharacterSelectCell* cell);
   void Reset();
 
-  std::string UnlockKey(const std::string& model) const { return selectId + "UnlockCharacter" + model; }
-  std::string InUseKey() const { return selectId + "InUseCharacter"; }
-  bool IsUnlocked(const std::string& model) const;
-  /// The model in use: the saved one, else the first unlocked cell.
-  std::string InUseModel() const;
-  /// The cells under tParentIcon that take part (active), in order.
-  std::vector<CharacterSelectCell*> Cells() const;
+  std::string UnlockKey(const std::string& model) const override { return selectId + "UnlockCharacter" + model; }
+  std::string InUseKey() const override { return selectId + "InUseCharacter"; }
 
  protected:
   void Start() override;
   void OnEnable() override;
+  void UseCell(CharacterSelectCell* cell) override { OnCharacterUse(cell); }
 
  private:
-  void Initialize();
+  void Initialize() { SelectorPanel::Initialize(listSpriteDefault); }
   Task OnCellClickCor(Handle<CharacterSelectCell> cell);
   void OnCharacterUse(CharacterSelectCell* cell);
   void OnUnlockAdsSuccess(const std::string& model);

@@ -4,10 +4,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
 #include "menus/MenuToast.h"
-#include "menus/SelectorRow.h"
 #include "menus/WeaponSelectCell.h"
 #include "services/AdsManager.h"
-#include "ui/CommonUtils.h"
 #include "ui/PlayerProperty.h"
 
 namespace nf {
@@ -28,69 +26,12 @@ void WeaponSelectCell::Init(WeaponSelect* owner, SceneObject* weapon) {
   weaponModel = weapon;
 }
 
-void WeaponSelectCell::UpdateStatus(bool lock, bool select, bool inUse) {
-  Show(gLock, lock);
-  Show(gSelect, select);
-  Show(gInUse, inUse);
-  isLock = lock;
-  isSelect = select;
-  isInUse = inUse;
-}
-
-bool WeaponSelect::IsUnlocked(const std::string& name) { return Prefs::GetInt(UnlockKey(name), 0) != 0; }
-
-std::vector<WeaponSelectCell*> WeaponSelect::Cells() const { return SelectorRow::Cells<WeaponSelectCell>(tParentIcon); }
-
-std::string WeaponSelect::InUseName() const {
-  std::string saved = Prefs::GetString(kInUseKey, "");
-  if (!saved.empty() && IsUnlocked(saved)) return saved;
-  auto cells = Cells();
-  for (WeaponSelectCell* c : cells)
-    if (IsUnlocked(c->GetId())) return c->GetId();
-  if (!saved.empty()) return saved;
-  return cells.empty() ? std::string() : cells.front()->GetId();
-}
-
 void WeaponSelect::Open() {
   gameObject().SetActive(true);
-  if (!isInited) Initialize();
+  if (!isInited) Initialize(listDefault);
 }
 
-void WeaponSelect::Close() {
-  gameObject().SetActive(false);
-  if (AdsManager* ads = AdsManager::ins) ads->ShowAdsAndLoading(false, nullptr, nullptr);
-}
-
-void WeaponSelect::Initialize() {
-  isInited = true;
-  {
-    Prefs::Batch defaults;
-    for (const auto& name : listDefault) Prefs::SetInt(UnlockKey(name), 1);
-  }
-  UpdateState();
-  if (WeaponSelectCell* cell = currentCell.get()) {
-    OnCellClick(cell);
-    OnWeaponUse(cell);
-  }
-  SelectorRow::ScrollToStart(scrollRect);
-}
-
-void WeaponSelect::UpdateState() {
-  std::string inUse = InUseName();
-  for (WeaponSelectCell* c : Cells()) {
-    std::string name = c->GetId();
-    bool isInUse = inUse == name;
-    bool select = currentCell && currentCell->GetId() == name;
-    c->UpdateStatus(!IsUnlocked(name), select, isInUse);
-    if (isInUse && !currentCell) currentCell = c;
-  }
-}
-
-void WeaponSelect::RefreshControls(const WeaponSelectCell& cell) {
-  Show(gButtonUnlockAds, cell.isLock && cell.coin <= 0);
-  Show(gButtonUnlockCoin, cell.isLock && cell.coin > 0);
-  Show(gButtonUse, !cell.isLock && !cell.isInUse);
-}
+void WeaponSelect::Close() { LeaveSelector(gameObject()); }
 
 void WeaponSelect::OnCellClick(WeaponSelectCell* cell) {
   if (!cell) return;
@@ -98,7 +39,7 @@ void WeaponSelect::OnCellClick(WeaponSelectCell* cell) {
   // for the weapon the player pointed at, not the one already in use.
   currentCell = cell;
   UpdateState();
-  RefreshControls(*cell);
+  ShowControls(*cell);
   PlayerProperty* property = tWeaponShow ? tWeaponShow->GetComponentInChildren<PlayerProperty>(true) : nullptr;
   if (!property) Log::Error("Khong tim thay PlayerProperty cho nhan vat " + cell->GetId());
   Log::Error("Load weapon fail. Please check LightSaber holder name : ");
@@ -108,9 +49,9 @@ void WeaponSelect::OnWeaponUse(WeaponSelectCell* cell) {
   if (cell) currentCell = cell;
   WeaponSelectCell* c = currentCell.get();
   if (!c || !IsUnlocked(c->GetId())) return;
-  Prefs::SetString(kInUseKey, c->GetId());
+  Prefs::SetString(InUseKey(), c->GetId());
   UpdateState();
-  RefreshControls(*c);
+  ShowControls(*c);
 }
 
 void WeaponSelect::OnCellUnlock(WeaponSelectCell* cell, bool use) {
@@ -149,7 +90,7 @@ void WeaponSelect::OnPreviewUnlockWithAds() {
 
 SceneObject* WeaponSelect::GetWeapon() const {
   if (currentCell) return currentCell->weaponModel.get();
-  std::string inUse = InUseName();
+  std::string inUse = InUseItem();
   for (WeaponSelectCell* c : Cells())
     if (c->GetId() == inUse) return c->weaponModel.get();
   return nullptr;

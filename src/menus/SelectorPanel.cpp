@@ -1,11 +1,17 @@
-#include "menus/SelectorRow.h"
+#include "menus/SelectorPanel.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
+#include "services/AdsManager.h"
 
 namespace nf {
 
-void SelectorRow::ScrollToStart(const Handle<ScrollRect>& scroll) {
+void LeaveSelector(SceneObject& panel) {
+  panel.SetActive(false);
+  if (AdsManager* ads = AdsManager::ins) ads->ShowAdsAndLoading(false, nullptr, nullptr);
+}
+
+void ScrollSelectorToStart(const Handle<ScrollRect>& scroll) {
   if (!scroll) return;
   Handle<ScrollRect> s = scroll;
   Tweens::To([s] { return s ? s->horizontalNormalizedPosition() : 0.f; },
