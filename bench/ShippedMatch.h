@@ -1,8 +1,10 @@
-// A shipped song's match, headless, as the command line starts it: the real
-// catalogue, stage, singers, HUD and MP3s, with autoplay. A dense chart can
-// stand in for the stage's own (to fill the screen with notes); everything
-// else stays the song's.
+// A shipped song's match as the command line starts it: the real catalogue,
+// stage, singers, HUD and MP3s, with autoplay; headless on the fixed clock, or
+// in a real window on the wall clock, paced as the game paces its frames. A
+// dense chart can stand in for the stage's own (to fill the screen with
+// notes); everything else stays the song's.
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -73,15 +75,15 @@ inline int NotesInUse() {
   return static_cast<int>(n);
 }
 
-/// A headless engine on the fixed clock with its own data folder and
-/// preferences in memory; torn down with everything it made.
+/// An engine with its own data folder and preferences in memory (headless on
+/// the fixed clock, or a window); torn down with everything it made.
 class BenchEngine {
  public:
-  explicit BenchEngine(const std::string& name) {
+  explicit BenchEngine(const std::string& name, bool headless = true) {
     Log::SetConsoleLevel(LogLevel::Error);
     dataDir_ = (std::filesystem::temp_directory_path() / ("notefall-bench-" + name)).string();
     EngineConfig config;
-    config.headless = true;
+    config.headless = headless;
     config.dataDir = dataDir_;
     engine_ = std::make_unique<Engine>(config);
     if (!engine_->Init()) {
@@ -104,6 +106,16 @@ class BenchEngine {
   BenchEngine(const BenchEngine&) = delete;
   BenchEngine& operator=(const BenchEngine&) = delete;
   Engine& engine() { return *engine_; }
+  /// One frame as the game's loop runs it: in a window, then the wait for the
+  /// next frame's turn. Returns the frame's wall-clock milliseconds, the wait
+  /// excluded (work, drawing and the present).
+  double Frame() {
+    auto t0 = std::chrono::steady_clock::now();
+    engine_->Step();
+    double ms = SecondsSince(t0) * 1e3;
+    if (!engine_->headless()) engine_->platform().WaitForNextFrame();
+    return ms;
+  }
 
  protected:
   std::string dataDir_;
@@ -113,8 +125,8 @@ class BenchEngine {
 class ShippedMatch : public BenchEngine {
  public:
   explicit ShippedMatch(const std::string& song, const std::string& difficulty = "normal",
-                        const std::string& chart = "")
-      : BenchEngine(song) {
+                        const std::string& chart = "", bool headless = true)
+      : BenchEngine(song, headless) {
     if (!engine_) return;
     StageTemplates::RegisterAll();  // a match before this one cleared them
     if (!chart.empty()) {
@@ -155,12 +167,14 @@ class ShippedMatch : public BenchEngine {
   const std::string& resultLine() const { return job_->resultLine; }
 
   /// Steps until the count-down has begun; wall seconds from the request,
-  /// or a negative figure when it never began within `maxFrames`.
-  double StepToCountDown(int maxFrames = 60 * 60) {
+  /// or a negative figure when it never began within `maxFrames`. The
+  /// slowest frame on the way goes to `worstFrameMs` (see Frame).
+  double StepToCountDown(int maxFrames = 60 * 60, double* worstFrameMs = nullptr) {
     for (int i = 0; i < maxFrames && !finished(); ++i) {
       GameController* g = gc();
       if (g && g->gameUI && g->gameUI->countDowns > 0) return SecondsSince(started_);
-      engine_->Step();
+      double ms = Frame();
+      if (worstFrameMs) *worstFrameMs = std::max(*worstFrameMs, ms);
     }
     return -1;
   }
