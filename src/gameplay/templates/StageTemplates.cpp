@@ -522,6 +522,9 @@ void BuildStage(SceneObject& root, const std::string& id) {
     plan.front().map = &look;
     plan.front().loaded = true;
     loader->listMapId = std::move(plan);
+    // Fewer maps built ahead hold fewer stages' pictures at once; one or
+    // more, as the current map is always one of them.
+    loader->mapPoolSize = std::max(1, JsonInt(d, "mapPoolSize", loader->mapPoolSize));
   }
 }
 
