@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
@@ -214,15 +215,19 @@ void SongUI::OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int
   GameStatic* gs = GameStatic::ins;
   if (!gs) return;
   int count = gs->getNumberAdsOfSong(s->id) + 1;
-  gs->setNumberAdsOfSong(s->id, count);
   int remaining = needed - count;
   bool unlocked = remaining <= 0;
-  if (unlocked) {
-    gs->setSongStatus(s->id, 1);
-    gs->setLastSongsUnlock(s->id);
-    gs->countTotalNumberSongUnlock();
-    MenuToast::Show("Unlock song success!");
+  {
+    // The advert's count and the unlock wait for the disk once together.
+    Prefs::Batch saves;
+    gs->setNumberAdsOfSong(s->id, count);
+    if (unlocked) {
+      gs->setSongStatus(s->id, 1);
+      gs->setLastSongsUnlock(s->id);
+      gs->countTotalNumberSongUnlock();
+    }
   }
+  if (unlocked) MenuToast::Show("Unlock song success!");
   if (row) {
     row->UpdateLockState(unlocked, remaining);
     row->Play();

@@ -127,6 +127,50 @@ TEST_F(PrefsTest, AValueAlreadyStoredIsNotWrittenAgain) {
   EXPECT_TRUE(Prefs::HasKey("blank"));
 }
 
+// A song's result changes several values in one step: inside a batch they
+// commit together (one wait for the disk), reads see them at once, and they
+// are on disk once the outermost batch ends, or when the store closes first.
+TEST_F(PrefsTest, WritesInABatchCommitTogetherWhenItEnds) {
+  // What another reader of the file sees for a key (-1: not there).
+  auto onDisk = [this](const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+  };
+  Prefs::SetInt("score", 1);
+  {
+    Prefs::Batch outer;
+    Prefs::SetInt("score", 2);
+    {
+      Prefs::Batch inner;
+      Prefs::SetInt("stars", 3);
+      Prefs::DeleteKey("nothing");
+    }
+    EXPECT_EQ(Prefs::GetInt("stars"), 3) << "reads see a batch's values at once";
+    EXPECT_EQ(onDisk("stars"), -1) << "an inner batch committed on its own";
+    EXPECT_EQ(onDisk("score"), 1);
+  }
+  EXPECT_EQ(onDisk("score"), 2);
+  EXPECT_EQ(onDisk("stars"), 3);
+  {
+    Prefs::Batch open;
+    Prefs::SetInt("coins", 7);
+    Prefs::Close();  // quitting inside a batch loses nothing
+  }
+  EXPECT_EQ(onDisk("coins"), 7);
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_EQ(Prefs::GetInt("coins"), 7);
+  EXPECT_FALSE(Log::Contains("Cannot save preferences"));
+}
+
 TEST_F(PrefsTest, MemoryOnlyStoreWritesNoFile) {
   Prefs::Close();
   fs::remove(file);

@@ -26,6 +26,8 @@ struct Store {
   std::string path;
   int generation = -1;  // Paths generation of an Auto open
   bool dirty = false;   // a write failed: the file lags behind the cache
+  int batches = 0;      // Batch objects alive
+  bool inBatch = false; // the open transaction of the outermost batch
   std::unordered_map<std::string, Value> cache;
 };
 
@@ -154,8 +156,11 @@ std::string MoveAside(const std::string& path) {
 
 bool Rewrite(std::string* why);
 
+void EndBatch();
+
 void CloseDb() {
   Store& s = S();
+  EndBatch();  // a batch still open commits before its file goes
   // Last chance for writes that failed earlier to reach their own file.
   std::string why;
   if (s.db && s.dirty && !Rewrite(&why)) Log::Error("Preferences " + s.path + " closed with unsaved changes (" + why + ")");
@@ -253,6 +258,8 @@ template <class Bind>
 void Write(const char* sql, const std::string& what, Bind&& bind) {
   Store& s = S();
   if (!Ready()) return;
+  // Behind after a failure inside the batch: its end writes the whole store.
+  if (s.inBatch && s.dirty) return;
   bool ok;
   std::string why;
   if (s.dirty) {
@@ -269,6 +276,30 @@ void Write(const char* sql, const std::string& what, Bind&& bind) {
   }
   s.dirty = true;
   Log::Error("Cannot save preferences (" + what + "): " + why);
+}
+
+void BeginBatch() {
+  Store& s = S();
+  if (s.inBatch || !Ready() || s.dirty) return;  // a store behind catches up write by write
+  s.inBatch = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void EndBatch() {
+  Store& s = S();
+  if (!s.inBatch) return;
+  s.inBatch = false;
+  if (!s.db) return;
+  std::string why;
+  if (!s.dirty && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if (!s.dirty) why = sqlite3_errmsg(s.db);
+  if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The cache holds every value of the batch: written whole, or on the next write.
+  if (Rewrite(&why)) {
+    s.dirty = false;
+    return;
+  }
+  s.dirty = true;
+  Log::Error("Cannot save preferences (a batch of changes): " + why);
 }
 
 void Set(const std::string& key, Value v) {
@@ -338,6 +369,14 @@ void Prefs::Save() {
   } else {
     Log::Error("Cannot save preferences: " + why);
   }
+}
+
+Prefs::Batch::Batch() {
+  if (S().batches++ == 0) BeginBatch();
+}
+
+Prefs::Batch::~Batch() {
+  if (--S().batches == 0) EndBatch();
 }
 
 bool Prefs::Open(const std::string& file) {

@@ -1,9 +1,9 @@
 // The game's key-value preferences: int, float and text values by key,
 // kept in SQLite at <data>/prefs.sqlite3 (opened on first use).
 //
-// Every Set/Delete is its own synchronous transaction: once the call
-// returns, the value survives the process being killed or the power
-// going. Reads come from an in-memory copy. A corrupt file is moved aside
+// Every Set/Delete is its own synchronous transaction (or a Batch's): once
+// the call (or the batch) returns, the value survives the process being
+// killed or the power going. Reads come from an in-memory copy. A corrupt file is moved aside
 // (prefs.sqlite3.corrupt-<time>) and a fresh store starts; a write that
 // fails is logged, the in-memory view keeps the new value, and the next
 // write, Save or Close writes the whole store again.
@@ -26,6 +26,18 @@ class Prefs {
   static void DeleteAll();
   /// Writes are already durable; this only retries writes that failed.
   static void Save();
+
+  /// While one lives, writes go into one transaction that commits when the
+  /// outermost ends: a game step that changes several values (a song's
+  /// result) waits for the disk once, not once a value. Reads see each value
+  /// at once; the values are durable once the batch has ended.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 
   /// Uses this file from now on (recovering it when corrupt). False when it
   /// cannot be used at all; the store then lives in memory.

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
+#include "engine/store/Prefs.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
@@ -134,6 +135,8 @@ void MatchEnd::Finish(bool won) {
 void MatchEnd::SubmitScore() {
   if (scoreSubmitted_) return;
   scoreSubmitted_ = true;
+  // The song's, the mode's and the week's best wait for the disk once together.
+  Prefs::Batch saves;
   if (LevelController::ins) LevelController::ins->AddScore(match_.score);
 }
 
