@@ -1,8 +1,13 @@
-// The match on real shipped content, headless:
-// - one drawn frame (game step plus the whole picture: stage, singers, HUD)
+// The match on real shipped content, headless, inside this one process:
+// - one drawn frame (game step plus the whole picture: stage, singers, HUD,
+//   drawn into memory; a window's present is not in it, see WindowBench)
 //   on a shipped stage with at least 200 notes on screen (goal: under 1 ms);
 // - a whole shipped song from its MP3s through autoplay to the result,
-//   decode and assets included (goal: at least 200x real time);
+//   decode and assets included, timed from the match request to the result
+//   in a warm process with preferences in memory and the log quiet (the
+//   program's start-up, pack download, saves and teardown are not in it:
+//   scripts/bench times those as whole_process_song_times_real_time)
+//   (goal: at least 200x real time);
 // - match load, from the scene request to the count-down (goal: 250 ms).
 #include <benchmark/benchmark.h>
 
@@ -66,7 +71,8 @@ void BM_DrawnMatchFrame(benchmark::State& state) {
 // 20 s of song frames, well inside the chart.
 BENCHMARK(BM_DrawnMatchFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
-// The longest shipped song, start to result, as `notefall --headless --autoplay` plays it.
+// The busiest shipped song (two tracks, the most memory), request to result,
+// as `notefall --headless --autoplay` plays it once started.
 void BM_WholeShippedSong(benchmark::State& state) {
   double songSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {

@@ -169,10 +169,13 @@ class ShippedMatch : public BenchEngine {
   /// Steps until the count-down has begun; wall seconds from the request,
   /// or a negative figure when it never began within `maxFrames`. The
   /// slowest frame on the way goes to `worstFrameMs` (see Frame).
-  double StepToCountDown(int maxFrames = 60 * 60, double* worstFrameMs = nullptr) {
+  /// With `orOpening`, a stage's opening sequence (a dialogue the player
+  /// reads before the count-down) ends the load too.
+  double StepToCountDown(int maxFrames = 60 * 60, double* worstFrameMs = nullptr, bool orOpening = false) {
     for (int i = 0; i < maxFrames && !finished(); ++i) {
       GameController* g = gc();
       if (g && g->gameUI && g->gameUI->countDowns > 0) return SecondsSince(started_);
+      if (g && orOpening && !g->cutScenes.isAnimationDone) return SecondsSince(started_);
       double ms = Frame();
       if (worstFrameMs) *worstFrameMs = std::max(*worstFrameMs, ms);
     }

@@ -4,9 +4,10 @@
 // its present (the wait for the next frame's turn excluded):
 // - the drawn match frame on a shipped stage with at least 200 notes on
 //   screen (goal: median under 1 ms);
-// - match load, from the scene request to the count-down, for every shipped
-//   song (goal: the slowest under 250 ms), with the slowest frame on the way
-//   (goal: under 16.7 ms).
+// - match load, from the scene request to the count-down (or to the opening
+//   dialogue a story song shows first, read at the player's pace), for every
+//   shipped song (goal: the slowest under 250 ms), with the slowest frame on
+//   the way (goal: under 16.7 ms).
 // Left out without a display. SDL_RENDER_DRIVER picks another renderer than
 // the game's own; its figures then print as anchors, not goals.
 #include <benchmark/benchmark.h>
@@ -105,7 +106,7 @@ void BM_WindowMatchLoad(benchmark::State& state) {
       const std::string& id = entry->id;
       bench::ShippedMatch match(id, "normal", "", false);
       double frameMs = 0;
-      double s = match.ok() ? match.StepToCountDown(60 * 60, &frameMs) : -1;
+      double s = match.ok() ? match.StepToCountDown(60 * 60, &frameMs, true) : -1;
       if (s < 0) {
         state.SkipWithError(("no count-down for " + id).c_str());
         return;

@@ -144,8 +144,8 @@ void FeedInput(const SDL_Event& e) {
 }
 
 // A GL driver builds its shaders on the first draw of each kind (tens of
-// milliseconds on a software one): every kind the game draws is drawn once
-// here, before any frame is timed or shown.
+// milliseconds on a software one): every kind the window's renderer draws is
+// drawn once here, before any frame is timed or shown.
 void WarmUp(SDL_Renderer* r) {
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
   if (!t) return;
@@ -179,6 +179,9 @@ void WarmUp(SDL_Renderer* r) {
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   SDL_DestroyTexture(t);
+  // The first present also shows the window (the display server's work, tens
+  // of milliseconds): done here, not in the game's first frame.
+  SDL_RenderPresent(r);
 }
 
 // Whether the renderer's GL driver draws on the CPU (Mesa's llvmpipe and
