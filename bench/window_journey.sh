@@ -3,8 +3,9 @@
 # fresh data folder that has played the tutorial): Home -> mode select ->
 # free play -> search "first" -> unlock and play "First Light" (autoplay) ->
 # result -> Home -> the free-play list again. The game runs in developer mode,
-# which logs its frames' work; the figure is the slowest frame of the whole
-# run after the first Home frame (start-up before it is printed apart).
+# which logs its frames' work (waiting for the next frame's turn excluded,
+# the present included); the figure is the slowest frame of the whole run,
+# the first one included.
 # Usage: bench/window_journey.sh GAME
 set -uo pipefail
 exe=$1
