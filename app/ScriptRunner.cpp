@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "songs/ChartText.h"
+#include "songs/LevelData.h"
 
 namespace nf {
 
@@ -20,7 +23,7 @@ namespace {
 constexpr int kSettleFrames = 3;
 constexpr double kLongestWait = 600;
 
-std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
+std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& error) {
   if (!j.is_object() || !JsonFind(j, "at") || !JsonFind(j, "at")->is_number()) {
     error = "every step needs \"at\" (seconds): " + j.dump();
     return std::nullopt;
@@ -29,6 +32,11 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
   s.at = JsonNumber(j, "at");
   if (s.at < 0) {
     error = "\"at\" must not be negative: " + j.dump();
+    return std::nullopt;
+  }
+  // A step the run can never reach would hold it for ever.
+  if (!(s.at <= longest)) {
+    error = "\"at\" is past the run's limit of " + std::to_string(static_cast<long long>(longest)) + " s: " + j.dump();
     return std::nullopt;
   }
   if (const Json* tap = JsonFind(j, "tap")) {
@@ -70,6 +78,12 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
     }
     s.kind = ScriptStep::Kind::Shot;
     s.name = shot->get<std::string>();
+    std::filesystem::path folder = std::filesystem::path(s.name).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      error = "the folder " + folder.string() + " of \"shot\" does not exist: " + j.dump();
+      return std::nullopt;
+    }
   } else if (JsonFind(j, "wait")) {
     s.kind = ScriptStep::Kind::Wait;
   } else {
@@ -80,7 +94,13 @@ std::optional<ScriptStep> ParseStep(const Json& j, std::string& error) {
 }
 }  // namespace
 
-std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text, std::string& error) {
+std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text, double longest, std::string& error) {
+  // Checked before parsing, as a chart is: a deep tree costs the stack of
+  // everything that walks it, the error message included.
+  if (JsonDepth(text, kMaxChartDepth) > kMaxChartDepth) {
+    error = "nested deeper than " + std::to_string(kMaxChartDepth) + " levels";
+    return std::nullopt;
+  }
   JsonResult parsed = ParseJson(text);
   if (!parsed) {
     error = parsed.error;
@@ -94,7 +114,7 @@ std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(std::string_view text
   }
   std::vector<ScriptStep> steps;
   for (const Json& j : *list) {
-    auto s = ParseStep(j, error);
+    auto s = ParseStep(j, longest, error);
     if (!s) return std::nullopt;
     steps.push_back(*s);
   }

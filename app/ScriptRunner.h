@@ -1,11 +1,14 @@
 // A timed journey for headless checks (`notefall --script FILE`): taps on an
 // interface object found by name (at its centre) or at a screen point, key
 // presses, typed text (for the focused field), and screenshots, each at a
-// moment in seconds of the run's clock (the fixed clock when headless). A
+// moment in seconds of the run's clock (the fixed clock when headless, in
+// step with the wall clock while real work such as a download runs). A
 // "waitFor" step holds the script until the named object is visible (at most
 // 600 s) and the later steps' times count on from the moment it showed. The
 // run quits once the last step is done; a tap on a missing or hidden object,
 // a wait that never ends, or a picture that cannot be written, fails it.
+// A script is refused before the run when it nests deeper than a chart may,
+// puts a step past the run's limit, or a picture in a folder that is missing.
 //
 //   [{"at": 1.5, "tap": "PlayButton"}, {"at": 2, "key": "Escape"},
 //    {"at": 2.5, "tap": [540, 960]}, {"at": 3, "shot": "out.png"}, {"at": 4, "wait": true},
@@ -35,8 +38,9 @@ struct ScriptStep {
 
 class ScriptRunner : public Component {
  public:
-  /// The steps in time order; nothing (with `error`) for a malformed script.
-  static std::optional<std::vector<ScriptStep>> Parse(std::string_view text, std::string& error);
+  /// The steps in time order; nothing (with `error`) for a malformed script
+  /// or one with a step later than `longest` seconds.
+  static std::optional<std::vector<ScriptStep>> Parse(std::string_view text, double longest, std::string& error);
   /// A persistent runner that starts on the next frame.
   static ScriptRunner* Begin(std::vector<ScriptStep> steps);
 

@@ -13,6 +13,7 @@
 #include "audio/AudioManager2.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
+#include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
 #include "songs/LevelController.h"
 #include "services/AdsManager.h"
@@ -89,6 +90,9 @@ void StartSavedState() {
 }
 
 constexpr double kMaxAutoplayOffsetMs = 60000;
+// The latest moment a script step may have without --frames: far past any
+// song and its menus, and a run that lasts no longer than this ends.
+constexpr double kLongestScriptSeconds = 3600;
 
 // A picture is written into a folder that must already exist: a mistyped path
 // must not leave new folders behind.
@@ -163,6 +167,10 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--scene") {
       startScene = next("a scene name");
+      if (startScene.empty()) {
+        std::cerr << "notefall: --scene needs a scene name, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--script") {
       scriptFile = next("a script file");
     } else if (a == "--screenshot") {
@@ -190,6 +198,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--import") {
       importPath = next("an audio file");
+      if (importPath.empty()) {
+        std::cerr << "notefall: --import needs an audio file, not an empty name\n";
+        return 2;
+      }
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {
@@ -240,7 +252,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string error;
-    script = nf::ScriptRunner::Parse(*text, error);
+    // With a frame count the run ends there: a later step would never come.
+    double longest = config.maxFrames >= 0 ? static_cast<double>(config.maxFrames) / config.targetFrameRate
+                                           : kLongestScriptSeconds;
+    script = nf::ScriptRunner::Parse(*text, longest, error);
     if (!script) {
       std::cerr << "notefall: script " << scriptFile << ": " << error << "\n";
       return 2;
@@ -257,6 +272,16 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
+  // Two copies on one data folder would each overwrite the other's saves
+  // with what they loaded at their start: the second one is turned away.
+  if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);
+  long holder = 0;
+  if (nf::Paths::ClaimDataDir(&holder) == nf::Paths::Claim::InUse) {
+    std::cerr << "notefall: the data folder " << nf::Paths::dataDir() << " is in use by another copy of Notefall"
+              << (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string())
+              << "; close that one first, or give this one its own folder with --data-dir\n";
+    return 1;
+  }
   nf::SceneManager::Register("Empty", [] {});
   nf::AlphaLoading::ConnectSavedState();
   auto engine = std::make_unique<nf::Engine>(config);
@@ -283,6 +308,8 @@ int main(int argc, char** argv) {
     return failures ? 1 : 0;
   }
   nf::DebugConsole::Install(*engine, config.dev);
+  // A first start's defaults (volumes, song statuses) reach the file together.
+  auto defaults = std::make_unique<nf::Prefs::Batch>();
   StartPersistentManagers();
   nf::ConnectSceneRoad();
   nf::ConnectOnlineServices();
@@ -356,6 +383,7 @@ int main(int argc, char** argv) {
   } else {
     nf::SceneManager::LoadScene("Demo");
   }
+  defaults.reset();
   long long frames = engine->Run();
   // Headless, a match that never ended is a failure; a player closing the window is not.
   if (importJob) job = importJob->match;

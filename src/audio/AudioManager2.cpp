@@ -232,6 +232,7 @@ void AudioManager2::SetAudioSourceSFXMax(int max) { maxSFXSources = std::max(max
 void AudioManager2::SetAudioSourceVoiceMax(int max) { maxVoiceSources = std::max(max, 1); }
 
 void AudioManager2::ChangeMasterVolume(float v) {
+  Prefs::Batch all;
   ChangeBGMusicVolume(v);
   ChangeSFXVolume(v);
   ChangeVoiceVolume(v);

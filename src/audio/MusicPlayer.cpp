@@ -214,6 +214,11 @@ float MusicPlayer::GetLength() const {
   return audioSourceInst && audioSourceInst->clip ? audioSourceInst->clip->length() : 0.f;
 }
 
+float MusicPlayer::GetVoiceLength() const {
+  if (!vocal_) return -1;
+  return audioSourceVoice && audioSourceVoice->clip ? audioSourceVoice->clip->length() : 0.f;
+}
+
 void MusicPlayer::Dispose() {
   // A load still on its way would attach its clip after this and keep it.
   ++generation_;

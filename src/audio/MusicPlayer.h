@@ -51,6 +51,8 @@ class MusicPlayer : public Component {
   virtual float GetTime() const;
   /// Length of the instrumental clip in seconds; 0 without one.
   virtual float GetLength() const;
+  /// Length of the vocal clip in seconds; -1 when the load plays no vocal track.
+  virtual float GetVoiceLength() const;
   /// Frees the clips this player decoded from files.
   void Dispose();
   /// Starts decoding the song's music files now, so the decode runs while the

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/PendingWork.h"
 
 namespace nf::BeatSift {
 namespace {
@@ -88,7 +89,8 @@ void RhythmAnalyzer::Analyze(const std::shared_ptr<AudioClip>& clip, float chunk
   }
   (void)chunkSeconds;  // progress is reported per hop; the chunk size only matters to callers
   const int channels = clip->channels(), rate = clip->frequency();
-  worker_ = std::thread([this, pcm, channels, rate] {
+  // The analysis takes wall-clock time, which the headless frames keep pace with.
+  worker_ = std::thread([this, pcm, channels, rate, pending = PendingWork()]() mutable {
     std::vector<float> mono(pcm->size() / static_cast<size_t>(channels));
     for (size_t i = 0; i < mono.size(); ++i) {
       float sum = 0;
@@ -105,6 +107,7 @@ void RhythmAnalyzer::Analyze(const std::shared_ptr<AudioClip>& clip, float chunk
       error_ = why;
     }
     done_.store(true, std::memory_order_release);
+    pending.End();
   });
 }
 

@@ -22,6 +22,9 @@ const EventWeekSetting* EventData::GetWeekSetting(int week) const {
 }
 
 void EventData::ClaimReward(int week) const {
+  // Every reward of a week shares one "received" mark: the items and the
+  // mark reach the file together, or a kill leaves the week to claim again.
+  Prefs::Batch claim;
   for (const auto& r : GetWeekReward(week)) ClaimReward(r);
 }
 
@@ -35,12 +38,9 @@ std::string EventData::RewardPrefix(RewardType type) {
 }
 
 void EventData::ClaimReward(const EventReward& reward) const {
-  // The item first and the "received" mark after it, each written through:
-  // an app that dies in between has to offer the reward again, never lose it.
+  Prefs::Batch claim;
   Prefs::SetInt(RewardPrefix(reward.rewardType) + "UnlockCharacter" + reward.rewardId, 1);
-  Prefs::Save();
   Prefs::SetInt(ReceivedKey(eventId, reward.weekIndex), 1);
-  Prefs::Save();
 }
 
 }  // namespace nf

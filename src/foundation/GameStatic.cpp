@@ -1,10 +1,10 @@
 #include "foundation/GameStatic.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/services/Application.h"
 #include "engine/io/Files.h"
@@ -54,11 +54,6 @@ int Lookup(const auto& table, int n, int fallback) {
   return fallback;
 }
 
-int SaturatedAdd(int a, int b) {
-  long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
 bool SaveBest(const std::string& key, int value) {
   if (Prefs::GetInt(key, 0) >= value) return false;
   Prefs::SetInt(key, value);
@@ -102,6 +97,8 @@ void GameStatic::ReloadList() {
 
 void GameStatic::SetUpSongStatuses() {
   if (isSetupStatusListSong(GameConst::SongStatusSetupVersion)) return;
+  // The version mark and every status it sets reach the file together.
+  Prefs::Batch pass;
   // Without the level controller there is no list to walk; keep the pass for
   // a later start instead of marking it done.
   if (!playingOrder) {
@@ -149,10 +146,13 @@ void GameStatic::UnlockSong(const std::string& songId, int) {
   // Only a real lock -> unlock change counts; unlocking twice must not
   // inflate the total or push the id into the recent list again.
   bool wasLocked = !isSongUnlock(songId);
-  setSongStatus(songId, 1);
-  if (wasLocked) {
-    setLastSongsUnlock(songId);
-    setTotalNumberSongUnlock(getTotalNumberSongUnlock() + 1);
+  {
+    Prefs::Batch unlock;
+    setSongStatus(songId, 1);
+    if (wasLocked) {
+      setLastSongsUnlock(songId);
+      countTotalNumberSongUnlock();
+    }
   }
   ReloadList();
 }
@@ -162,9 +162,12 @@ void GameStatic::unlockRandomSong(int) {
   if (locked.empty()) return;
   // Every locked song can be drawn, the last one too.
   const auto& song = locked[static_cast<size_t>(Random::Range(0, static_cast<int>(locked.size())))];
-  setSongStatus(song->id, 1);
-  setLastSongsUnlock(song->id);
-  setTotalNumberSongUnlock(getTotalNumberSongUnlock() + 1);
+  {
+    Prefs::Batch unlock;
+    setSongStatus(song->id, 1);
+    setLastSongsUnlock(song->id);
+    countTotalNumberSongUnlock();
+  }
   ReloadList();
 }
 

@@ -1,5 +1,6 @@
 // Lifetime play counters in the saved preferences; they gate the adverts.
-// Every write is durable when the call returns (the store commits each set).
+// Every write is durable when the call returns (the store commits each set);
+// a count stops at the largest int instead of wrapping.
 #pragma once
 
 namespace nf {

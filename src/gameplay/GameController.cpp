@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
-#include "engine/store/Prefs.h"
+#include "foundation/PlayCounter.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
@@ -276,8 +276,7 @@ void GameController::_Replay() {
   resetSpeed();
   ResetBoxes();
   tally.ResetMatch();
-  Prefs::SetInt("number_time_play_song", Prefs::GetInt("number_time_play_song", 0) + 1);
-  Prefs::Save();
+  PlayCounter::AddSongPlay();
   if (GameStatic::ins) GameStatic::ins->numberRevival = 0;
   isRevival = false;
   focus.isFocusLocked = false;

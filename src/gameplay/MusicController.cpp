@@ -119,7 +119,7 @@ void MusicController::OnMusicLoaded() {
   // Notes come from the rhythm analysis for a generated song, not the chart.
   LevelController* lc = LevelController::ins;
   if (!(lc && lc->customSongData)) {
-    std::string why = FitChartToMusic(musicPlayer->GetLength());
+    std::string why = FitChartToMusic(musicPlayer->GetLength(), musicPlayer->GetVoiceLength());
     if (!why.empty()) {
       FailLoad(why);
       return;
@@ -156,7 +156,7 @@ void MusicController::FailLoad(const std::string& why) {
 
 std::string MusicController::SongId() const { return currentSong ? currentSong->id : levelData.levelId; }
 
-std::string MusicController::FitChartToMusic(float length) {
+std::string MusicController::FitChartToMusic(float length, float voiceLength) {
   bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
   bool dataSwap = gameController && gameController->isDataSwap;
   float lastPlayerNote = -1;
@@ -186,6 +186,11 @@ std::string MusicController::FitChartToMusic(float length) {
   if (lastPlayerNote > length)
     return "the music of '" + SongId() + "' ends at " + std::to_string(length) + " s, before the chart's last note at " +
            std::to_string(lastPlayerNote) + " s";
+  // A vocal track cut short (one with no length in its header passes the
+  // decoder) would sing the rest of the song in silence.
+  if (voiceLength >= 0 && lastPlayerNote > voiceLength)
+    return "the vocal track of '" + SongId() + "' ends at " + std::to_string(voiceLength) +
+           " s, before the chart's last note at " + std::to_string(lastPlayerNote) + " s";
   if (dropped)
     Log::Warning("Chart " + SongId() + ": dropped " + std::to_string(dropped) +
                  " opponent notes past the end of the music (" + std::to_string(length) + " s)");

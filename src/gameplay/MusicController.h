@@ -98,8 +98,9 @@ class MusicController : public BPMTick {
   /// The match cannot start: tells it why (its load error) and leaves.
   void FailLoad(const std::string& why);
   /// Drops the opponent's notes past the music's end; why the chart cannot
-  /// be played against music of that length, or "".
-  std::string FitChartToMusic(float length);
+  /// be played against music of that length (or a vocal track of
+  /// `voiceLength`, when it has one), or "".
+  std::string FitChartToMusic(float length, float voiceLength);
   std::string SongId() const;
   /// The beat rule on one position: counts and raises at most one beat.
   void CountBeat(double position, int& count);

@@ -123,7 +123,10 @@ std::string CharacterSelect::InUseModel() const {
 
 void CharacterSelect::Initialize() {
   isInited = true;
-  for (const auto& model : listSpriteDefault) Prefs::SetInt(UnlockKey(model), 1);
+  {
+    Prefs::Batch defaults;
+    for (const auto& model : listSpriteDefault) Prefs::SetInt(UnlockKey(model), 1);
+  }
   UpdateState();
   if (CharacterSelectCell* cell = currentCell.get()) {
     OnCellClick(cell);
@@ -256,8 +259,9 @@ void CharacterSelect::OnUnlockAdsSuccess(const std::string& model) {
 
 void CharacterSelect::OnCharacterUnlock(const std::string& model) {
   if (model.empty()) return;
+  // The unlock and the choice of what it unlocked are one save.
+  Prefs::Batch unlock;
   Prefs::SetInt(UnlockKey(model), 1);
-  Prefs::Save();
   if (CharacterSelectCell* cell = FindCell(model)) {
     currentCell = cell;
     OnCharacterUse(cell);

@@ -259,7 +259,10 @@ void ListSongController::unlockAllSong() {
     Log::Error("Song Data is null");
     return;
   }
-  for (const SongPtr& s : Catalogue()) gs->setSongStatus(s->id, 1);
+  {
+    Prefs::Batch unlockAll;
+    for (const SongPtr& s : Catalogue()) gs->setSongStatus(s->id, 1);
+  }
   loadListSong(ALL_SONGS, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager2.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
@@ -173,17 +174,22 @@ void SongUI::viewAdsToUnlock() {
   if (GameConst::DebugMode) {
     GameStatic* gs = GameStatic::ins;
     if (!gs) return;
-    int count = gs->getNumberAdsOfSong(songID) + 1;
-    gs->setNumberAdsOfSong(songID, count);
+    int count = SaturatedAdd(gs->getNumberAdsOfSong(songID), 1);
     int remaining = totalNumAdsToUnlock - count;
+    {
+      Prefs::Batch unlock;
+      gs->setNumberAdsOfSong(songID, count);
+      if (remaining <= 0) {
+        gs->setSongStatus(songID, 1);
+        gs->setLastSongsUnlock(songID);
+        gs->countTotalNumberSongUnlock();
+      }
+    }
     if (remaining > 0) {
       UpdateLockState(false, remaining);
       Play();
       return;
     }
-    gs->setSongStatus(songID, 1);
-    gs->setLastSongsUnlock(songID);
-    gs->countTotalNumberSongUnlock();
     UpdateLockState(true, remaining);
     if (auto* list = dynamic_cast<ListSongController*>(gs->listSongController.get()))
       list->loadListSong(list->currentTab, true);
@@ -214,12 +220,13 @@ void SongUI::viewAdsToUnlock() {
 void SongUI::OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int needed) {
   GameStatic* gs = GameStatic::ins;
   if (!gs) return;
-  int count = gs->getNumberAdsOfSong(s->id) + 1;
+  int count = SaturatedAdd(gs->getNumberAdsOfSong(s->id), 1);
   int remaining = needed - count;
   bool unlocked = remaining <= 0;
   {
-    // The advert's count and the unlock wait for the disk once together.
-    Prefs::Batch saves;
+    // The advert's count, the unlock and the unlock count are one change: a
+    // kill between them would price the next unlock as the first.
+    Prefs::Batch unlock;
     gs->setNumberAdsOfSong(s->id, count);
     if (unlocked) {
       gs->setSongStatus(s->id, 1);

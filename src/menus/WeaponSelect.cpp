@@ -66,7 +66,10 @@ void WeaponSelect::Close() {
 
 void WeaponSelect::Initialize() {
   isInited = true;
-  for (const auto& name : listDefault) Prefs::SetInt(UnlockKey(name), 1);
+  {
+    Prefs::Batch defaults;
+    for (const auto& name : listDefault) Prefs::SetInt(UnlockKey(name), 1);
+  }
   UpdateState();
   if (WeaponSelectCell* cell = currentCell.get()) {
     OnCellClick(cell);
@@ -117,8 +120,8 @@ void WeaponSelect::OnCellUnlock(WeaponSelectCell* cell, bool use) {
   if (!cell) cell = currentCell.get();
   if (!cell) return;
   std::string name = cell->GetId();
+  Prefs::Batch unlock;
   Prefs::SetInt(UnlockKey(name), 1);
-  Prefs::Save();
   if (use) OnWeaponUse(cell);
   Analytics::DesignEvent("Game:WeaponUnlock:" + name, 1);
 }

@@ -44,7 +44,7 @@ Task AssetDeliveryDownload::PackTask(int generation, std::string packWeekId, Cal
   co_await NextFrame();
   if (generation != generation_) co_return;
   float lastProgress = -1;
-  double lastChange = Time::realtimeSinceStartup();
+  double lastChange = Time::wallClock();
   for (;;) {
     request->Update();
     if (generation != generation_) co_return;
@@ -88,10 +88,10 @@ Task AssetDeliveryDownload::PackTask(int generation, std::string packWeekId, Cal
         if (fail) fail();
         co_return;
       }
-      lastChange = Time::realtimeSinceStartup();
+      lastChange = Time::wallClock();
       continue;
     }
-    double now = Time::realtimeSinceStartup();
+    double now = Time::wallClock();
     if (request->progress() != lastProgress) {
       lastProgress = request->progress();
       lastChange = now;

@@ -30,7 +30,7 @@ class AssetDeliveryDownload : public Singleton<AssetDeliveryDownload> {
   static inline std::function<std::unique_ptr<AssetPackService>()> serviceFactory;
   /// Asks the player whether to download without Wi-Fi and answers once.
   static inline std::function<void(std::function<void(bool accepted)>)> confirmCellularData;
-  /// A load that makes no progress for this long fails.
+  /// A load that makes no progress for this many seconds of the wall clock fails.
   static inline float stallSeconds = 60;
 
   /// The current request has finished, successfully or not.

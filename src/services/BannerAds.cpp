@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/net/WebRequest.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
@@ -23,8 +24,6 @@ std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
-
-bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 
 // The banner configuration as the remote configuration holds it: "banner" of
 // a loaded source counts as remote, a text saved by an earlier run as cached.
@@ -84,11 +83,7 @@ std::string BannerAds::PictureFile(const std::string& slotId, const std::string&
   return "banners/" + name;
 }
 
-bool BannerAds::IsFetchableUrl(const std::string& url) {
-  if (StartsWith(url, "https://")) return url.size() > 8;
-  return StartsWith(url, "http://127.0.0.1:") || StartsWith(url, "http://127.0.0.1/") ||
-         StartsWith(url, "http://localhost:") || StartsWith(url, "http://localhost/");
-}
+bool BannerAds::IsFetchableUrl(const std::string& url) { return WebRequest::IsSecureOrLocal(url); }
 
 void BannerAds::ResetRun() {
   listBanner.reset();

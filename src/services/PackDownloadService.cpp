@@ -208,10 +208,7 @@ bool PackDownloadService::IsMetered() { return Setting("pack_metered", "NOTEFALL
 std::string PackDownloadService::CaFile() { return Setting("pack_ca_file", "NOTEFALL_PACK_CA_FILE"); }
 
 bool PackDownloadService::IsAllowedAddress(const std::string& a) {
-  if (StartsWith(a, "file:///")) return true;
-  if (StartsWith(a, "https://")) return a.size() > 8;
-  return StartsWith(a, "http://127.0.0.1:") || StartsWith(a, "http://127.0.0.1/") ||
-         StartsWith(a, "http://localhost:") || StartsWith(a, "http://localhost/");
+  return StartsWith(a, "file:///") || WebRequest::IsSecureOrLocal(a);
 }
 
 std::string PackDownloadService::PacksFolder() { return Paths::dataDir() + "/packs"; }

@@ -23,7 +23,6 @@ std::string_view TrimSpaces(std::string_view s) {
   return s;
 }
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 std::string FormatFloat(float v) {
   char buf[32];
@@ -52,12 +51,7 @@ std::string JsonConfigSource::ConfiguredUrl() {
   return url;
 }
 
-bool JsonConfigSource::IsAllowedUrl(std::string_view url) {
-  if (StartsWith(url, "https://")) return url.size() > 8;
-  for (std::string_view local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
-    if (StartsWith(url, local)) return true;
-  return false;
-}
+bool JsonConfigSource::IsAllowedUrl(std::string_view url) { return WebRequest::IsSecureOrLocal(url); }
 
 JsonConfigSource::JsonConfigSource() {
   std::string url = ConfiguredUrl();
@@ -274,6 +268,8 @@ const std::vector<std::string_view>& RemoteConfig::LoadOrder() {
 }
 
 void RemoteConfig::LoadNewConfig() {
+  // The texts of one configuration are kept together.
+  Prefs::Batch keep;
   for (std::string_view name : LoadOrder()) {
     const GameConst::RemoteKey* k = GameConst::FindRemoteKey(name);
     if (!k) continue;

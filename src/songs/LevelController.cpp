@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Prefs.h"
@@ -202,8 +203,8 @@ SongPtr LevelController::NextSong() {
   const std::string key = WeekUnlockKey(eventId);
   int unlocked = Prefs::GetInt(key, 0);
   if (!isTryWeek && (!next || next->week > unlocked)) {
-    if (gameMode == GameMode::StoryMode) Prefs::SetInt(WeekUnlockKey(""), unlocked + 1);
-    else if (gameMode == GameMode::EventMode) Prefs::SetInt(key, unlocked + 1);
+    if (gameMode == GameMode::StoryMode) Prefs::SetInt(WeekUnlockKey(""), SaturatedAdd(unlocked, 1));
+    else if (gameMode == GameMode::EventMode) Prefs::SetInt(key, SaturatedAdd(unlocked, 1));
   }
   if (!next) return nullptr;
   bool weekOver = gameMode == GameMode::EventMode || (gameMode == GameMode::StoryMode && isTryWeek);
@@ -277,6 +278,8 @@ void LevelController::AddScore(int score) {
     weekScoreWeek = song->week;
     weekScore = score;
   }
+  // The song's, the series' and the week's best are one save.
+  Prefs::Batch save;
   GameStatic::saveHighScore(eventId + song->id, score);
   GameStatic::saveHighScore(eventId + "mode-story", currentScore);
   GameStatic::saveHighScore(eventId + "week-" + std::to_string(weekScoreWeek), weekScore);

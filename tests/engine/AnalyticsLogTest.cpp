@@ -56,6 +56,29 @@ TEST_F(AnalyticsLogTest, LogFileIsOpenedInDataFolder) {
   EXPECT_NE(text->find("[info] a line for the file"), std::string::npos);
 }
 
+// The log never grows past four files of about its cap, at a start that
+// finds it full or in the middle of a run, and the newest lines stay newest.
+TEST(LogFileTest, RotatesUnderItsCapKeepingThreeOlderFiles) {
+  TempDir dir;
+  const std::string path = dir / "game.log";
+  ASSERT_TRUE(Files::WriteText(path, std::string(1500, 'o') + "\n"));  // a full file from an earlier run
+  Log::SetFile(path, 1000);
+  EXPECT_TRUE(Files::Exists(path + ".1")) << "rotated at the start";
+  for (int i = 0; i < 300; ++i) Log::Info("line " + std::to_string(i) + std::string(40, '.'));
+  Log::SetFile("");
+  size_t total = 0;
+  for (const std::string& name : {path, path + ".1", path + ".2", path + ".3"}) {
+    auto text = Files::ReadText(name);
+    ASSERT_TRUE(text.has_value()) << name;
+    EXPECT_LE(text->size(), 1000u + 60u) << name;
+    total += text->size();
+  }
+  EXPECT_FALSE(Files::Exists(path + ".4"));
+  EXPECT_LE(total, 4u * 1060u);
+  EXPECT_NE(Files::ReadText(path)->find("line 299"), std::string::npos);
+  EXPECT_EQ(Files::ReadText(path + ".1")->find("line 299"), std::string::npos);
+}
+
 class UnwritableDataTest : public EngineTest {
  protected:
   void SetUp() override {

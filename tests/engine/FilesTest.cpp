@@ -100,6 +100,32 @@ TEST(FilesTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// A write that does not arrive is a failure: a full device, a folder that
+// must already be there. A device is written in place, never replaced.
+TEST(FilesTest, AWriteThatDoesNotArriveFails) {
+  TempDir dir;
+  struct Case {
+    std::string path;
+    Files::Folders folders;
+    bool ok;
+  } cases[] = {
+      {"/dev/full", Files::Folders::MustExist, false},
+      {"/dev/null", Files::Folders::MustExist, true},
+      {dir / "missing/a.png", Files::Folders::MustExist, false},
+      {dir / "a.png", Files::Folders::MustExist, true},
+      {dir / "made/a.png", Files::Folders::Make, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Log::ClearCaptured();
+    EXPECT_EQ(Files::WriteText(c.path, std::string(100000, 'x'), c.folders), c.ok);
+    EXPECT_EQ(Log::Contains("Cannot write", LogLevel::Error), !c.ok);
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 // A child rewrites one file over and over with two contents of different
 // length; killed at any moment, the file holds one of them whole.
 TEST(FilesTest, KilledWriterLeavesOldOrNewContentWhole) {
@@ -128,6 +154,41 @@ TEST(FilesTest, KilledWriterLeavesOldOrNewContentWhole) {
   auto text = Files::ReadText(path);
   ASSERT_TRUE(text.has_value());
   EXPECT_TRUE(*text == a || *text == b) << "torn file of " << text->size() << " bytes";
+}
+
+// One process a data folder: another process asking for it is told who has
+// it, this one asking again (by any name of the folder) keeps it, and the
+// folder is free once its holder is gone, however it ended.
+TEST(FilesTest, ADataFolderIsClaimedByOneProcessAtATime) {
+  TempDir dir;
+  const std::string folder = dir / "data";
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Paths::SetDataDir(folder);
+    char c = Paths::ClaimDataDir() == Paths::Claim::Held ? 1 : 0;
+    if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+    if (::read(release[0], &c, 1) < 0) ::_exit(3);
+    ::kill(::getpid(), SIGKILL);  // no clean-up of any kind
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 1);
+  Paths::SetDataDir(folder);
+  long holder = 0;
+  EXPECT_EQ(Paths::ClaimDataDir(&holder), Paths::Claim::InUse);
+  EXPECT_EQ(holder, child);
+  ASSERT_EQ(::write(release[1], &c, 1), 1);
+  ::waitpid(child, nullptr, 0);
+
+  EXPECT_EQ(Paths::ClaimDataDir(), Paths::Claim::Held);
+  Paths::SetDataDir(folder + "/../data/");
+  EXPECT_EQ(Paths::ClaimDataDir(), Paths::Claim::Held) << "the same folder by another name";
+  Paths::SetDataDir(test::ProcessDataDir());
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 class ResourcesTest : public test::EngineTest {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
@@ -153,11 +154,95 @@ TEST_F(WebRequestTest, FailuresAreReportedNotServedAsContent) {
   }
 }
 
+// Each hop of a redirect must be an address the first could have been:
+// plain http goes only to this machine (127.0.0.2 stands for another host),
+// a request with a body is never sent on, and the hops are counted.
+TEST_F(WebRequestTest, RedirectHopsMeetTheFirstAddressesRule) {
+  LoopbackServer other;
+  other.server.Get("/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
+  other.server.Post("/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
+  ASSERT_TRUE(other.Start("127.0.0.2"));
+  auto& s = server.server;
+  auto to = [](std::string target, int status) {
+    return [target, status](const httplib::Request&, httplib::Response& res) { res.set_redirect(target, status); };
+  };
+  s.Get("/away-302", to(other.Url("/x"), 302));
+  s.Get("/away-307", to(other.Url("/x"), 307));
+  s.Post("/post-away-307", to(other.Url("/x"), 307));
+  s.Post("/post-home-307", to(server.Url("/echo"), 307));
+  s.Get("/localhost", to("http://localhost:" + std::to_string(server.port()) + "/hello", 301));
+  s.Get("/hop/(\\d+)", [this](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(server.Url("/hop/" + std::to_string(std::stoi(req.matches[1]) + 1)));
+  });
+
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<WebRequest>()> make;
+    bool followed;
+  } cases[] = {
+      {"302 to another plain host", [&] { return WebRequest::Get(server.Url("/away-302")); }, false},
+      {"307 to another plain host", [&] { return WebRequest::Get(server.Url("/away-307")); }, false},
+      {"307 of a post to another host", [&] { return WebRequest::PostJson(server.Url("/post-away-307"), "{}"); }, false},
+      {"307 of a post to the same host", [&] { return WebRequest::PostJson(server.Url("/post-home-307"), "{}"); },
+       false},
+      {"a hop too many", [&] { return WebRequest::Get(server.Url("/hop/0")); }, false},
+      {"to localhost", [&] { return WebRequest::Get(server.Url("/localhost")); }, true},
+      {"on the same host", [&] { return WebRequest::Get(server.Url("/redirect")); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Run(c.make());
+    EXPECT_EQ(r->succeeded(), c.followed) << r->error();
+    if (!c.followed) {
+      EXPECT_TRUE(r->data().empty()) << "a redirect's page is no answer";
+      EXPECT_NE(r->error().find("redirect"), std::string::npos) << r->error();
+    }
+  }
+  EXPECT_EQ(other.requests.load(), 0) << "the other host was asked";
+}
+
+TEST(WebRequestAddressTest, SecureOrThisMachineAsLibcurlReadsIt) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.org/list.json", true},
+      {"HTTPS://example.org/", true},
+      {"http://127.0.0.1:8080/packs", true},
+      {"http://localhost/x", true},
+      {"http://LocalHost:9/x", true},
+      {"http://[::1]:9/x", true},
+      {"http://example.org/x", false},
+      {"http://127.0.0.2/x", false},
+      {"http://127.0.0.1:80@example.org/x", false},  // the host is after the "@"
+      {"http://localhost.example.org/x", false},
+      {"https://", false},
+      {"file:///etc/hostname", false},
+      {"ftp://127.0.0.1/x", false},
+      {"", false},
+  };
+  for (const auto& [url, ok] : cases) EXPECT_EQ(WebRequest::IsSecureOrLocal(url), ok) << url;
+}
+
 TEST_F(WebRequestTest, TimeoutNamesItselfInTheError) {
   auto r = WebRequest::Get(server.Url("/slow"));
   r->timeoutMs = 100;
   Run(r);
   EXPECT_NE(r->error().find("timeout"), std::string::npos) << r->error();
+}
+
+// Headless, the second the server takes to answer is about a second of game
+// time, not the thousands of frames the machine could run meanwhile.
+TEST_F(WebRequestTest, HeadlessFramesKeepPaceWithATransfer) {
+  auto r = WebRequest::Get(server.Url("/slow"));
+  r->completed.Add([](AsyncOperation&) { Engine::Quit(); });
+  r->Send();
+  const double game0 = Time::time();
+  const auto wall0 = std::chrono::steady_clock::now();
+  engine->Run();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  const double game = Time::time() - game0;
+  ASSERT_TRUE(r->succeeded()) << r->error();
+  EXPECT_GE(wall, 0.9);
+  EXPECT_LE(game, wall + 0.05);
+  EXPECT_GE(game, 0.5 * wall);
 }
 
 TEST_F(WebRequestTest, HttpsRefusesAPlainServer) {

@@ -127,48 +127,66 @@ TEST_F(PrefsTest, AValueAlreadyStoredIsNotWrittenAgain) {
   EXPECT_TRUE(Prefs::HasKey("blank"));
 }
 
-// A song's result changes several values in one step: inside a batch they
-// commit together (one wait for the disk), reads see them at once, and they
-// are on disk once the outermost batch ends, or when the store closes first.
-TEST_F(PrefsTest, WritesInABatchCommitTogetherWhenItEnds) {
-  // What another reader of the file sees for a key (-1: not there).
-  auto onDisk = [this](const char* key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr);
-      sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
+// A batch's changes are seen by the game at once and by the file only when
+// the outermost batch ends, all together; one that cannot be written is
+// caught up like a single failed write.
+TEST_F(PrefsTest, ABatchReachesTheFileWholeWhenItEnds) {
+  Prefs::SetInt("gone", 1);
+  Prefs::SetInt("kept", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  auto onDisk = [&](const char* key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(other, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return v;
   };
-  Prefs::SetInt("score", 1);
   {
     Prefs::Batch outer;
-    Prefs::SetInt("score", 2);
+    Prefs::SetInt("a", 1);
     {
       Prefs::Batch inner;
-      Prefs::SetInt("stars", 3);
-      Prefs::DeleteKey("nothing");
+      Prefs::SetInt("b", 2);
+      Prefs::DeleteKey("gone");
     }
-    EXPECT_EQ(Prefs::GetInt("stars"), 3) << "reads see a batch's values at once";
-    EXPECT_EQ(onDisk("stars"), -1) << "an inner batch committed on its own";
-    EXPECT_EQ(onDisk("score"), 1);
+    Prefs::SetInt("a", 3);
+    EXPECT_EQ(Prefs::GetInt("a"), 3);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_EQ(onDisk("a"), -1);
+    EXPECT_EQ(onDisk("b"), -1) << "an inner batch joins the outer one";
+    EXPECT_EQ(onDisk("gone"), 1);
   }
-  EXPECT_EQ(onDisk("score"), 2);
-  EXPECT_EQ(onDisk("stars"), 3);
+  EXPECT_EQ(onDisk("a"), 3);
+  EXPECT_EQ(onDisk("b"), 2);
+  EXPECT_EQ(onDisk("gone"), -1);
+  EXPECT_EQ(onDisk("kept"), 1);
+
   {
-    Prefs::Batch open;
-    Prefs::SetInt("coins", 7);
-    Prefs::Close();  // quitting inside a batch loses nothing
+    Prefs::Batch clear;
+    Prefs::DeleteAll();
+    Prefs::SetInt("fresh", 5);
   }
-  EXPECT_EQ(onDisk("coins"), 7);
-  ASSERT_TRUE(Prefs::Open(file));
-  EXPECT_EQ(Prefs::GetInt("coins"), 7);
-  EXPECT_FALSE(Log::Contains("Cannot save preferences"));
+  EXPECT_EQ(onDisk("a"), -1);
+  EXPECT_EQ(onDisk("fresh"), 5);
+
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Log::ClearCaptured();
+  {
+    Prefs::Batch locked;
+    Prefs::SetInt("x", 1);
+    Prefs::SetInt("y", 2);
+  }
+  EXPECT_TRUE(Log::Contains("Cannot save preferences (2 changes): database is locked", LogLevel::Error));
+  EXPECT_EQ(Prefs::GetInt("y"), 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Prefs::Save();
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("x"), 1);
+  EXPECT_EQ(Prefs::GetInt("y"), 2);
+  EXPECT_EQ(Prefs::GetInt("fresh"), 5);
 }
 
 TEST_F(PrefsTest, MemoryOnlyStoreWritesNoFile) {

@@ -120,6 +120,7 @@ TEST_F(RenderTest, RedSpriteReadsBackRedInPng) {
   MakeSprite(Solid({1, 0, 0, 1}), {1, 2, 0});  // 1x1 unit centred at screen (325, 600)
   Step();
   auto dir = std::filesystem::temp_directory_path() / ("nf-shot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);  // a screenshot makes no folders
   std::string path = (dir / "shot.png").string();
   ASSERT_TRUE(Renderer::Screenshot(path));
   SDL_Surface* raw = IMG_Load(path.c_str());

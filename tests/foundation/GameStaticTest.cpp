@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -115,6 +118,46 @@ TEST_F(GameStaticTest, BestOnlyScores) {
   EXPECT_FALSE(GameStatic::saveHighScoreStar("s", 7));
   EXPECT_TRUE(GameStatic::saveHighNumber(9));
   EXPECT_FALSE(GameStatic::saveHighNumber(9));
+}
+
+// A best edited by hand in the file (past the int range, or a number typed
+// as text) still counts as that best: a lower score never replaces it.
+TEST_F(GameStaticTest, ABestEditedByHandIsNotReplacedByALowerScore) {
+  test::TempDir dir;
+  const std::string file = dir / "prefs.sqlite3";
+  struct Case {
+    const char* stored;  // SQL for the stored value
+    int offered;
+    int best;  // what the best reads as afterwards
+  } cases[] = {
+      {"9223372036854775807", 5000, INT_MAX},
+      {"4294967296", 5000, INT_MAX},  // would read as 0 cut to 32 bits
+      {"1e12", 5000, INT_MAX},
+      {"'99999999999999999999'", 5000, INT_MAX},
+      {"'250000'", 5000, 250000},
+      {"' 250000 '", 5000, 250000},
+      {"2500.7", 2000, 2500},
+      {"-9223372036854775808", 5000, 5000},
+      {"'not a number'", 5000, 5000},  // no best to keep: the score is the best
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_TRUE(Prefs::Open(file));
+    Prefs::SetInt("high_score_k", 1);
+    Prefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = std::string("UPDATE prefs SET ival = ") + c.stored + " WHERE key = 'high_score_k'";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(Prefs::Open(file));
+    GameStatic::saveHighScore("k", c.offered);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(file));
+    EXPECT_EQ(GameStatic::getHighScore("k"), c.best);
+    Prefs::Close();
+  }
 }
 
 TEST_F(GameStaticTest, RecentUnlocksKeepTheNewestTwo) {

@@ -4,6 +4,7 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
 #include "gameplay/harness/MatchJob.h"
+#include "support/DiskWriteStop.h"
 
 namespace nf::test {
 namespace {
@@ -129,6 +130,61 @@ TEST_F(MatchEndTest, ReplayButtonPressedTwiceReplaysOnce) {
   Step(120);
   EXPECT_EQ(scenes, 1);
   SceneManager::sceneLoaded().RemoveAll(this);
+}
+
+// The won match's save (the song's, the series' and the week's best) and the
+// result screen's Next (the week it opens, the song it unlocks), each
+// stopped at every disk write as a kill would: the next start finds all of
+// a save or none of it.
+TEST_F(MatchEndTest, AKillAtAnyWriteOfTheEndLeavesTheWholeSaveOrNone) {
+  lc->songData = SongData::FromJson(R"({"listSong":[
+      {"id":"testsong","songName":"Test","hasVocal":false,"week":0},
+      {"id":"later","songName":"Later","hasVocal":false,"week":1}]})");
+  lc->UpdateListSong();
+  TempDir dir;
+  const std::string file = dir / "prefs.sqlite3";
+  ASSERT_TRUE(Prefs::Open(file));
+  SceneObject* saved = SceneObject::Create("GameStatic");
+  Object::DontDestroyOnLoad(saved);
+  saved->SetActive(false);
+  saved->AddComponent<GameStatic>()->songData = lc->songData;
+  saved->SetActive(true);
+  GameController& gc = Load(true, "testsong", LevelController::GameMode::StoryMode);
+  // The last note is played; the save comes as the song ends.
+  ASSERT_TRUE(StepUntil([&] { return gc.currentTimeMusic > songSeconds - 1; }));
+  ASSERT_FALSE(gc.isFinished());
+
+  StoppedChange won{
+      [] {
+        Prefs::DeleteAll();
+        for (const char* key : {"high_score_testsong", "high_score_mode-story", "high_score_week-0"})
+          Prefs::SetInt(key, 1);
+      },
+      [&] { StepUntil([&] { return gc.isFinished(); }); },
+      [] {
+        return SavedState{std::to_string(GameStatic::getHighScore("testsong")),
+                          std::to_string(GameStatic::getHighScore("mode-story")),
+                          std::to_string(GameStatic::getHighScore("week-0"))};
+      },
+      nullptr};
+  EXPECT_GT(CheckStoppedAtEveryWrite(file, won), 1);
+
+  Prefs::Open(file);
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  ASSERT_TRUE(gc.isWon());
+  Prefs::Close();
+  StoppedChange next{[] {
+                       Prefs::DeleteAll();
+                       Prefs::SetInt("current-week-unlock", 0);
+                     },
+                     [&] { gc.NextLevel(); },
+                     [] {
+                       return SavedState{std::to_string(Prefs::GetInt("current-week-unlock")),
+                                         std::to_string(Prefs::GetInt("unlock_song_later"))};
+                     },
+                     nullptr};
+  EXPECT_GT(CheckStoppedAtEveryWrite(file, next), 1);
+  Prefs::UseMemoryOnly();
 }
 
 }  // namespace

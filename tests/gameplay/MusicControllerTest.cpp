@@ -15,10 +15,11 @@ using test::EngineTest;
 
 // A player whose position and length the test sets.
 struct FakePlayer : MusicPlayer {
-  float position = 0, length = 120;
+  float position = 0, length = 120, voiceLength = -1;
   int pauses = 0;
   float GetTime() const override { return position; }
   float GetLength() const override { return length; }
+  float GetVoiceLength() const override { return voiceLength; }
   void Pause() override { ++pauses; }
 };
 
@@ -243,9 +244,10 @@ TEST_F(MusicClock, ALoadedClipWithoutLengthIsALoadError) {
   }
 }
 
-// Music that stops before the player's last note (a cut or damaged file) is a
-// load error, never a short match counted as finished; a chart with nothing for
-// the player is one too. The opponent's notes past the end are dropped.
+// Music that stops before the player's last note (a cut or damaged file, the
+// instrumental or the vocal track) is a load error, never a short match
+// counted as finished; a chart with nothing for the player is one too. The
+// opponent's notes past the end are dropped.
 TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
   auto withOpponent = [](LevelData d, float t) {
     ChartSection c;
@@ -259,6 +261,7 @@ TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
     LevelData chart;
     float length;
     const char* error;  // "" when the match starts
+    float voiceLength = -1;  // -1: no vocal track
   } cases[] = {
       {"fits", PlayerChart({1, 50}), 60, ""},
       {"player note past the end", PlayerChart({1, 50}), 30, "ends at 30"},
@@ -266,7 +269,10 @@ TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
       {"empty chart", LevelData(), 60, "has no note for the player"},
       {"only the opponent sings", withOpponent(OpponentOnly(), 5), 60, "has no note for the player"},
       {"no note counted", [] { LevelData d = PlayerChart({1}); d.numNote = 0; return d; }(), 60, "has no note for the player"},
-      {"opponent note past the end", withOpponent(PlayerChart({1, 50}), 70), 60, ""},
+      {"vocal track as long", PlayerChart({1, 50}), 60, "", 60},
+      {"vocal track cut short", PlayerChart({1, 50}), 60, "vocal track of", 37},
+      {"vocal track empty", PlayerChart({1, 50}), 60, "vocal track of", 0},
+      {"opponent note past the end", withOpponent(PlayerChart({1, 50}), 70), 60, ""},  // last: checked below
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,6 +282,7 @@ TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
     clock->canStart = false;
     clock->levelData = c.chart;
     player->length = c.length;
+    player->voiceLength = c.voiceLength;
     clock->OnMusicLoaded();
     clock->gameController = nullptr;
     if (*c.error) {

@@ -55,6 +55,23 @@ deep() { python3 -c 'print("{\"songName\": " + "[" * 100000 + "]" * 100000 + "}"
 cut_short() { head -c 5000 "$music" >"MusicData/${song}_Inst.mp3"; }
 cut_half() { head -c $(($(stat -c %s "$music") / 2)) "$music" >"MusicData/${song}_Inst.mp3"; }
 not_music() { echo 'not music' >"MusicData/${song}_Inst.mp3"; }
+# The vocal track without its Info frame (the header that states the length),
+# cut in half: nothing tells the decoder that it is short.
+voices_cut_half() {
+  python3 - "$assets/MusicData/${song}_Voices.mp3" >"MusicData/${song}_Voices.mp3" <<'PY'
+import sys
+b = open(sys.argv[1], "rb").read()
+i = 10 + int.from_bytes(bytes(x & 0x7F for x in b[6:10]), "big") if b[:3] == b"ID3" else 0
+h = b[i:i + 4]
+assert h[0] == 0xFF and (h[1] >> 3) & 3 == 3 and (h[1] >> 1) & 3 == 1, "an MPEG-1 layer III frame"
+rate = [44100, 48000, 32000][(h[2] >> 2) & 3]
+kbps = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320][h[2] >> 4]
+frame = 144000 * kbps // rate + ((h[2] >> 1) & 1)
+assert b"Info" in b[i:i + frame] or b"Xing" in b[i:i + frame], "an Info frame first"
+rest = b[:i] + b[i + frame:]
+sys.stdout.buffer.write(rest[:len(rest) // 2])
+PY
+}
 # Charts with nothing to play.
 expect "has no note for the player" $song empty --autoplay
 expect "has no note for the player" $song no_groups --autoplay
@@ -67,6 +84,7 @@ expect "chart too deeply nested" $song deep --autoplay
 expect "could not be loaded" $song cut_short --autoplay
 expect "could not be loaded" $song cut_half --autoplay
 expect "could not be loaded" $song not_music --autoplay
+[ -e "$assets/MusicData/${song}_Voices.mp3" ] && expect "vocal track of '$song' ends at" $song voices_cut_half --autoplay
 # Runs that would wait for ever.
 if [ -e "$assets/Level/tutorial.json" ]; then
   expect "waiting for a press in the tutorial's lesson" tutorial true

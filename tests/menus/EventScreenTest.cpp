@@ -13,14 +13,6 @@
 namespace nf::test {
 namespace {
 
-EventReward Reward(int week, RewardType type, const std::string& id) {
-  EventReward r;
-  r.weekIndex = week;
-  r.rewardType = type;
-  r.rewardId = id;
-  return r;
-}
-
 TEST(EventDataTest, RewardTypesUnlockUnderTheirSelectorsPrefix) {
   Prefs::UseMemoryOnly();
   EventData data;

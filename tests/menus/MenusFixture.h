@@ -10,12 +10,22 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
+#include "foundation/EventData.h"
 #include "foundation/GameStatic.h"
 #include "menus/MenuToast.h"
 #include "services/AdsTestSupport.h"
 #include "support/SongFixtures.h"
 
 namespace nf::test {
+
+/// One reward of an event's week.
+inline EventReward Reward(int week, RewardType type, const std::string& id) {
+  EventReward r;
+  r.weekIndex = week;
+  r.rewardType = type;
+  r.rewardId = id;
+  return r;
+}
 
 class MenusTest : public AdsTest {
  protected:

@@ -9,8 +9,8 @@ set -uo pipefail
 exe=$1
 shots=${2:-}
 data=$(mktemp -d)
-server_pid=
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$data"' EXIT
+source "$(dirname "$0")/../support/pack_server.sh"
+trap 'stop_pack_server; rm -rf "$data"' EXIT
 [ -n "$shots" ] || shots="$data/shots"
 mkdir -p "$shots"
 fail() { echo "$1"; grep -v '^\[info' "$data/err" 2>/dev/null | tail -8; exit 1; }
@@ -19,32 +19,10 @@ packs="${NOTEFALL_ASSETS:-}/../packs"
 [ -e "$packs/week7.tar.gz" ] || { echo "week 7 is not packed"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1
 
-# The packs folder over plain HTTP on the loopback, 4 KiB every 0.02 s (headless frames run faster than the clock).
-cat >"$data/server.py" <<'PY'
-import http.server, os, sys, time
-root = sys.argv[1]
-class Slow(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        path = os.path.join(root, os.path.basename(self.path))
-        if not os.path.isfile(path):
-            self.send_error(404); return
-        body = open(path, "rb").read()
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        step = len(body) if path.endswith(".json") else 4096
-        for i in range(0, len(body), step):
-            self.wfile.write(body[i:i + step]); self.wfile.flush()
-            if step < len(body): time.sleep(0.02)
-    def log_message(self, *a): pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Slow)
-print(s.server_address[1], flush=True)
-s.serve_forever()
-PY
-python3 "$data/server.py" "$packs" >"$data/port" &
-server_pid=$!
-for _ in $(seq 50); do [ -s "$data/port" ] && break; sleep 0.1; done
-port=$(head -1 "$data/port")
+# The packs folder over plain HTTP on the loopback, 4 KiB every 0.02 s: about
+# half a second for the archive, which the headless frames keep pace with.
+start_pack_server "$packs" --chunk 4096 --pause 0.02
+port=$server_port
 [ -n "$port" ] || fail "the pack server did not start"
 
 "$exe" --headless --autoplay --song tutorial --data-dir "$data/d" >"$data/out" 2>"$data/err" || fail "the tutorial did not run"
@@ -60,8 +38,9 @@ journey() {  # journey <script file> <shot prefix> <steps after the tap>
  $3]
 JSON
 }
-journey "$data/pack.json" pack '{"at": 9.52, "shot": "'"$shots"'/pack-2-downloading.png"},
- {"at": 9.58, "shot": "'"$shots"'/pack-3-downloading.png"},
+# After the advert the download starts at about 10.6 s and lasts at least 0.35 s.
+journey "$data/pack.json" pack '{"at": 10.7, "shot": "'"$shots"'/pack-2-downloading.png"},
+ {"at": 10.85, "shot": "'"$shots"'/pack-3-downloading.png"},
  {"at": 12.0, "waitFor": "btnHome"},
  {"at": 13.5, "shot": "'"$shots"'/pack-4-result.png"}'
 NOTEFALL_PACK_URL="http://127.0.0.1:$port" "$exe" --headless --autoplay --data-dir "$data/d" --script "$data/pack.json" \
@@ -70,15 +49,20 @@ for s in pack-1-search pack-2-downloading pack-3-downloading pack-4-result; do i
 grep -q '"song":"vela_glass-garden".*"result":"win"' "$data/out" || fail "no win on the pack's song: $(cat "$data/out")"
 grep -q "All asset packs loaded" "$data/err" "$data/out" || fail "the pack was not loaded"
 [ -f "$data/d/packs/week7/maps/vela_glass-garden.json" ] || fail "the pack was not unpacked"
-# The loading screen's count rose through the download (one log line a percent).
-python3 - "$data/err" "$data/out" <<'PY' || fail "the download's percentage did not rise"
+# The loading screen's count rose through the download (one log line a
+# percent), and the two pictures of it were taken while it ran.
+python3 - "$data/err" <<'PY' || fail "the download's percentage did not rise while the pictures were taken"
 import re, sys
-seen = [int(m) for f in sys.argv[1:] for m in re.findall(r"Pack week7: Downloading data\.\.\.(\d+)%", open(f).read())]
-sys.exit(0 if len(seen) >= 3 and seen == sorted(seen) and any(0 < n < 100 for n in seen) else 1)
+log = open(sys.argv[1]).read()
+seen = [int(m) for m in re.findall(r"Pack week7: Downloading data\.\.\.(\d+)%", log)]
+rose = len(seen) >= 3 and seen == sorted(seen) and any(0 < n < 100 for n in seen)
+start, end = log.find("Pack week7: Downloading data"), log.find("All asset packs loaded")
+shots = [log.find("/pack-2-downloading.png"), log.find("/pack-3-downloading.png")]
+sys.exit(0 if rose and all(start < at < end for at in shots) else 1)
 PY
 
 # Nothing listens on the server's port once it is stopped.
-kill "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=
+stop_pack_server
 rm -rf "$data/d/packs"
 journey "$data/fail.json" fail '{"at": 10.2, "shot": "'"$shots"'/fail-2-toast.png"},
  {"at": 12.0, "waitFor": "searchInputField"},

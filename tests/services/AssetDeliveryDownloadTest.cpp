@@ -2,7 +2,9 @@
 // a file:// folder, and a delivery service that waits for Wi-Fi.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 
@@ -185,6 +187,61 @@ TEST_F(AssetDeliveryDownloadTest, FailuresEndWithNoPackAndNoWeek) {
   }
 }
 
+// A pack address that redirects is followed only while each hop meets the
+// address rule (https, or plain http to this machine; never https to http).
+// The other host (127.0.0.2) serves a perfectly good pack: a download that
+// ends there fails all the same, and the other host is never asked.
+TEST_F(AssetDeliveryDownloadTest, ARedirectIsFollowedOnlyWithinTheAddressRule) {
+  LoopbackServer local, other;
+  auto serve = [this](httplib::Server& s) {
+    s.Get("/packs/manifest.json", [this](const httplib::Request&, httplib::Response& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      r.set_content(manifest.dump(), "application/json");
+    });
+    s.Get(R"(/packs/(week\d\.tar\.gz))", [this](const httplib::Request& q, httplib::Response& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      const auto& bytes = archives[std::string(q.matches[1]).substr(0, 5)];
+      r.set_content(std::string(bytes.begin(), bytes.end()), "application/gzip");
+    });
+  };
+  serve(other.server);
+  ASSERT_TRUE(other.Start("127.0.0.2"));
+  auto hop = [](std::function<std::string(const std::string&)> target, int status) {
+    return [target, status](const httplib::Request& q, httplib::Response& r) {
+      r.set_redirect(target(q.matches[1]), status);
+    };
+  };
+  auto elsewhere = [&](const std::string& name) { return other.Url("/packs/" + name); };
+  local.server.Get("/away/(.*)", hop(elsewhere, 302));
+  local.server.Get("/away307/(.*)", hop(elsewhere, 307));
+  local.server.Get("/to-file/(.*)", hop([](const std::string& n) { return "file:///tmp/" + n; }, 302));
+  ASSERT_TRUE(local.Start());
+  tls.server->Get("/down/(.*)", hop(elsewhere, 302));
+  tls.server->Get("/moved/(.*)", hop([this](const std::string& n) { return tls.Url("/packs/" + n); }, 301));
+
+  struct Case {
+    const char* name;
+    std::string address;
+    bool loads;
+  } cases[] = {
+      {"302 to another plain host", local.Url("/away"), false},
+      {"307 to another plain host", local.Url("/away307"), false},
+      {"https down to plain http", tls.Url("/down"), false},
+      {"to a file", local.Url("/to-file"), false},
+      {"https to https", tls.Url("/moved"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::SetString("pack_address", c.address);
+    Outcome o = Load("week6");
+    EXPECT_EQ(o.ok, c.loads ? 1 : 0);
+    EXPECT_EQ(Downloader().weekId, c.loads ? "week6" : "");
+    EXPECT_EQ(fs::exists(Paths::dataDir() + "/packs/week6"), c.loads);
+    fs::remove_all(Paths::dataDir() + "/packs");
+  }
+  EXPECT_EQ(other.requests.load(), 0) << "the other host was asked";
+}
+
 TEST_F(AssetDeliveryDownloadTest, AnInterruptedDownloadStartsOverCleanly) {
   cutNext = true;
   Outcome first = Load("week6");
@@ -313,6 +370,75 @@ TEST_F(AssetDeliveryDownloadTest, WaitingForWifiAsksThePlayerAndDecliningFails) 
     EXPECT_EQ(o.fail, c.ok ? 0 : 1);
     EXPECT_EQ(Downloader().weekId, c.ok ? "week6" : "");
   }
+}
+
+// A delivery service whose pack shows no progress until a moment of the wall
+// clock, as a server that is slow to answer; a negative wait never answers.
+class LateService : public AssetPackService {
+ public:
+  explicit LateService(double answerAfter) : answerAfter_(answerAfter) {}
+  struct Request : AssetPackRequest {
+    std::chrono::steady_clock::time_point answersAt;
+    bool never = false;
+    bool canceled = false;
+    std::string week;
+    bool answered() const { return !never && std::chrono::steady_clock::now() >= answersAt; }
+    AssetPackStatus status() const override {
+      if (canceled) return AssetPackStatus::Canceled;
+      return answered() ? AssetPackStatus::Completed : AssetPackStatus::Downloading;
+    }
+    float progress() const override { return answered() ? 1.f : 0.05f; }
+    AssetPackError error() const override { return canceled ? AssetPackError::Canceled : AssetPackError::NoError; }
+    std::shared_ptr<AssetPack> pack() const override {
+      return answered() ? std::make_shared<AssetPack>(week, "/nonexistent") : nullptr;
+    }
+    void OnCellularDataAnswer(bool) override {}
+    void Cancel() override { canceled = true; }
+  };
+  std::shared_ptr<AssetPackRequest> RetrieveAssetPackAsync(const std::string& weekId) override {
+    auto r = std::make_shared<Request>();
+    r->week = weekId;
+    r->never = answerAfter_ < 0;
+    r->answersAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(std::max(0.0, answerAfter_)));
+    return r;
+  }
+
+ private:
+  double answerAfter_;
+};
+
+// The stall timer counts the wall clock: frames stepped as fast as the
+// machine runs them (thousands while the server thinks) do not make a slow
+// answer a stall, and a server that never answers still stalls in time.
+TEST_F(AssetDeliveryDownloadTest, AStallIsTimedOnTheWallClockNotInFrames) {
+  struct Case {
+    const char* name;
+    double answerAfter;
+    bool ok;
+  };
+  const float savedStall = AssetDeliveryDownload::stallSeconds;
+  AssetDeliveryDownload::stallSeconds = 0.4f;
+  for (const Case& c : {Case{"answers after a quarter of a second", 0.25, true}, Case{"never answers", -1, false}}) {
+    SCOPED_TRACE(c.name);
+    AssetDeliveryDownload::serviceFactory = [&c] { return std::make_unique<LateService>(c.answerAfter); };
+    if (auto* old = AssetDeliveryDownload::Instance()) Object::DestroyImmediate(&old->gameObject());
+    Log::ClearCaptured();
+    Outcome o;
+    const auto from = std::chrono::steady_clock::now();
+    Downloader().LoadPack(FakeSong{"week6"}, [&] { ++o.ok; }, [&] { ++o.fail; });
+    const auto deadline = from + std::chrono::seconds(5);
+    while (!Downloader().isDone && std::chrono::steady_clock::now() < deadline) Step();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_TRUE(Downloader().isDone);
+    EXPECT_EQ(o.ok, c.ok ? 1 : 0);
+    EXPECT_EQ(o.fail, c.ok ? 0 : 1);
+    EXPECT_EQ(Log::Contains(": stalled"), !c.ok);
+    if (!c.ok) {
+      EXPECT_GE(waited, AssetDeliveryDownload::stallSeconds);
+    }
+  }
+  AssetDeliveryDownload::stallSeconds = savedStall;
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST(BannerAdsRules, PictureFilesStayInTheBannerFolder) {
   EXPECT_EQ(BannerAds::PictureFile("result-Mùa Thu", "bg"), "banners/result-M__a_Thubg");
   EXPECT_EQ(BannerAds::PictureFile("../../x", ""), "banners/______x");
   EXPECT_EQ(BannerAds::PictureFile("", ""), "banners/_");
-  for (const char* bad : {"file:///etc/passwd", "http://203.0.113.5/a.png", "javascript:x", ""})
+  for (const char* bad : {"file:///etc/passwd", "http://203.0.113.5/a.png", "javascript:x", "",
+                          "http://127.0.0.1:80@203.0.113.5/a.png"})
     EXPECT_FALSE(BannerAds::IsFetchableUrl(bad)) << bad;
   EXPECT_TRUE(BannerAds::IsFetchableUrl("https://cdn.example/a.png"));
 }
@@ -272,6 +273,34 @@ TEST_F(BannerAdsTest, ALatePictureForAnOlderRecordNeverReplacesTheNewerOne) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(Paths::dataDir() + "/banners")) files += e.is_regular_file();
   EXPECT_EQ(files, 2);
+}
+
+// A banner picture on this machine that redirects to another plain-http host
+// (127.0.0.2 here) or to a file is not fetched from there, so no picture of
+// that host is saved or shown.
+TEST_F(BannerAdsTest, APictureRedirectedOffTheAddressRuleIsNotSaved) {
+  LoopbackServer other;
+  other.server.Get("/.*", [this](const httplib::Request&, httplib::Response& r) { r.set_content(red, "image/png"); });
+  ASSERT_TRUE(other.Start("127.0.0.2"));
+  server.server.Get("/away-302.png", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png")); });
+  server.server.Get("/away-307.png",
+                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png"), 307); });
+  server.server.Get("/file.png", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+  for (const char* path : {"/away-302.png", "/away-307.png", "/file.png"}) {
+    SCOPED_TRACE(path);
+    BannerAds::ResetRun();
+    std::filesystem::remove_all(Paths::dataDir() + "/banners");
+    BannerAds* slot = Slot("redirected", false);
+    BannerData r = Rec("Android", "redirected", "https://a");
+    r.imageUrl = server.Url(path);
+    slot->SetData(r);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Step(30);
+    EXPECT_EQ(slot->image->sprite, nullptr);
+    EXPECT_FALSE(Files::Exists(Paths::dataDir() + "/" + BannerAds::PictureFile("redirected", "")));
+    Object::DestroyImmediate(&slot->gameObject());
+  }
+  EXPECT_EQ(other.requests.load(), 0) << "the other host was asked";
 }
 
 TEST_F(BannerAdsTest, APictureArrivingAfterTheSlotIsGoneIsHarmless) {

@@ -232,6 +232,50 @@ TEST_F(GSRestAPITest, ServerFaultsEndInExactlyOneCallback) {
   }
 }
 
+// The backend's body (and the secret in its address) never goes on to where
+// a redirect points: not to another plain-http host (127.0.0.2 stands for
+// one), not even back to the backend. The other host is never asked.
+TEST_F(GSRestAPITest, ARedirectedRequestIsNotSentOn) {
+  LoopbackServer other;
+  auto answer = [](const httplib::Request&, httplib::Response& r) { r.set_content("{\"ok\":true}", "application/json"); };
+  other.server.Post("/.*", answer);
+  other.server.Get("/.*", answer);
+  ASSERT_TRUE(other.Start("127.0.0.2"));
+  auto& s = *tls.server;
+  auto hop = [](std::string to, int status) {
+    return [to, status](const httplib::Request&, httplib::Response& r) { r.set_redirect(to, status); };
+  };
+  s.Post(R"(/callback/\w+/away307/\w+)", hop(other.Url("/callback"), 307));
+  s.Post(R"(/callback/\w+/away302/\w+)", hop(other.Url("/callback"), 302));
+  s.Post(R"(/callback/\w+/home307/\w+)", hop(tls.Url("/callback/K1234567890a/gamecred/x"), 307));
+  s.Get("/backup/moved.json", hop(other.Url("/backup/moved.json"), 302));
+  struct Case {
+    const char* name;
+    std::function<void(GSRestAPI&)> setUp;
+    std::string backup;
+  } cases[] = {
+      {"307 to another plain host", [](GSRestAPI& c) { c.credential = "away307"; }, ""},
+      {"302 to another plain host", [](GSRestAPI& c) { c.credential = "away302"; }, ""},
+      {"307 back to the backend", [](GSRestAPI& c) { c.credential = "home307"; }, ""},
+      {"the backup file moved elsewhere", [](GSRestAPI& c) { c.isUseBackupServer = true; }, "moved.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tls.ClearRecorded();
+    auto* api = SceneObject::Create("api")->AddComponent<GSRestAPI>();
+    api->ApplySettings(Dummy(tls.host(), tls.caFile()));
+    api->backupServerUrl = tls.Url("/backup");
+    c.setUp(*api);
+    Outcome o = Send(*api, R"({"player":"p1"})", c.backup);
+    EXPECT_EQ(o.replies + o.fails, 1);
+    EXPECT_FALSE(o.replies && o.status >= 200 && o.status < 300) << "answered " << o.status << ": " << o.text;
+    EXPECT_EQ(tls.recorded().size(), 1u) << "sent to the backend once, and not again";
+    ExpectSecretNeverLogged();
+    Object::DestroyImmediate(&api->gameObject());
+  }
+  EXPECT_EQ(other.requests.load(), 0) << "the other host was asked";
+}
+
 TEST_F(GSRestAPITest, ALaterClientTakesOverWhileTheFirstFinishesItsRequests) {
   Outcome first;
   client->GetRequest("{}", [&](const std::string& t, long) { ++first.replies; first.text = t; }, [&] { ++first.fails; }, "");

@@ -254,23 +254,36 @@ TEST_F(JsonSourceTest, UrlSourceFetchesAndAFailedFetchKeepsSavedTexts) {
 }
 
 // The address is checked once, so no redirect is followed: a hop could lead
-// anywhere, plain http included.
+// anywhere, plain http included (127.0.0.2 stands for another host).
 TEST_F(JsonSourceTest, ARedirectIsNotFollowed) {
-  test::LoopbackServer server;
-  server.server.Get("/rc", [](const httplib::Request&, httplib::Response& r) {
+  test::LoopbackServer server, other;
+  auto config = [](const httplib::Request&, httplib::Response& r) {
     r.set_content(R"({"NUMREVIVAL": "5"})", "application/json");
-  });
+  };
+  server.server.Get("/rc", config);
+  other.server.Get("/rc", config);
+  ASSERT_TRUE(other.Start("127.0.0.2"));
   server.server.Get("/hop", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.Url("/rc")); });
+  server.server.Get("/away", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/rc")); });
+  server.server.Get("/away307",
+                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/rc"), 307); });
+  server.server.Get("/file", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
   ASSERT_TRUE(server.Start());
-  Prefs::SetString("remote_config_url", server.Url("/hop"));
-  int revivals = GameConst::MaxRevivals;
-  RemoteConfig* rc = Create();
-  ASSERT_TRUE(test::StepUntil(*engine, [] { return Log::Contains("Remote config not loaded"); }, 3));
-  Step(2);
-  EXPECT_FALSE(rc->isRemoteLoaded);
-  EXPECT_TRUE(Log::Contains("redirect not followed")) << "the refusal says why";
-  EXPECT_EQ(GameConst::MaxRevivals, revivals);
-  EXPECT_EQ(Prefs::GetString("NUMREVIVAL", "unset"), "unset");
+  for (const char* path : {"/hop", "/away", "/away307", "/file"}) {
+    SCOPED_TRACE(path);
+    Log::ClearCaptured();
+    Prefs::SetString("remote_config_url", server.Url(path));
+    int revivals = GameConst::MaxRevivals;
+    RemoteConfig* rc = Create();
+    ASSERT_TRUE(test::StepUntil(*engine, [] { return Log::Contains("Remote config not loaded"); }, 3));
+    Step(2);
+    EXPECT_FALSE(rc->isRemoteLoaded);
+    EXPECT_TRUE(Log::Contains("redirect not followed")) << "the refusal says why";
+    EXPECT_EQ(GameConst::MaxRevivals, revivals);
+    EXPECT_EQ(Prefs::GetString("NUMREVIVAL", "unset"), "unset");
+    Object::DestroyImmediate(&rc->gameObject());
+  }
+  EXPECT_EQ(other.requests.load(), 0) << "the other host was asked";
 }
 
 TEST_F(JsonSourceTest, AnOversizedFileIsNotRead) {

@@ -1,8 +1,11 @@
 // An HTTP server on 127.0.0.1 for tests of the game's web requests. It serves
 // from a background thread; the game side is polled by stepping the engine.
+// Started on 127.0.0.2 it stands for another host: the game sends plain http
+// only to 127.0.0.1 and localhost.
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -22,11 +25,14 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   /// Binds an ephemeral port and serves; register routes first.
-  bool Start() {
+  bool Start(std::string host = "127.0.0.1") {
+    host_ = std::move(host);
     // One request per connection: a kept-alive idle connection would hold
     // Stop for the server's keep-alive timeout.
     server.set_keep_alive_max_count(1);
-    port_ = server.bind_to_any_port("127.0.0.1");
+    // Every request is counted, whatever its route, to show one never came.
+    server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
+    port_ = server.bind_to_any_port(host_);
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server.listen_after_bind(); });
     for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -39,9 +45,12 @@ class LoopbackServer {
     }
   }
   int port() const { return port_; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const { return "http://" + host_ + ":" + std::to_string(port_) + path; }
+  /// Requests answered so far.
+  std::atomic<int> requests{0};
 
  private:
+  std::string host_;
   int port_ = 0;
   std::thread thread_;
 };

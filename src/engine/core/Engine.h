@@ -51,7 +51,9 @@ class Engine {
   void Step(int frames) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step();
   }
-  /// Steps until quit is requested or maxFrames is reached; returns the frames run.
+  /// Steps until quit is requested or maxFrames is reached; returns the frames
+  /// run. Between frames the platform waits: a window for its frame rate, the
+  /// headless platform only while real work is pending (PendingWork).
   long long Run();
   /// Asks the loop to stop after this frame (the game's "quit").
   static void Quit();

@@ -1,6 +1,7 @@
 // The game's log: info, warning and error lines to stderr, to an optional
 // file, and to an in-memory tail that tests read. Texts pass through exactly.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,11 @@ class Log {
   static void Write(LogLevel level, std::string_view text);
 
   /// Appends every later line to this file too (the folder must exist); "" stops it.
-  static void SetFile(const std::string& path);
+  /// Once the file holds `capBytes`, it moves to <path>.1 (the older ones to
+  /// .2 and .3, the oldest is dropped) and a fresh file starts, so the log
+  /// never holds more than four files of about that size.
+  static constexpr std::size_t kFileCapBytes = 1u << 20;
+  static void SetFile(const std::string& path, std::size_t capBytes = kFileCapBytes);
   /// Below this level nothing goes to stderr (the file and memory keep all).
   static void SetConsoleLevel(LogLevel level);
 

@@ -1,9 +1,19 @@
-// Small value types shared by every engine part: vectors, colours, rectangles.
+// Small value types shared by every engine part: vectors, colours, rectangles,
+// and a saturating add.
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace nf {
+
+/// a + b held at the ends of the int range instead of wrapping (counters, totals).
+constexpr int SaturatedAdd(int a, int b) {
+  long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
 
 /// 2D vector (world units or pixels, by context).
 struct Vec2 {

@@ -39,6 +39,7 @@ float Time::unscaledDeltaTime() { return S().unscaledDelta; }
 double Time::time() { return S().time; }
 double Time::unscaledTime() { return S().unscaledTime; }
 double Time::realtimeSinceStartup() { return S().realtime; }
+double Time::wallClock() { return SystemClock().Now(); }
 double Time::timeSinceLevelLoad() { return S().time - S().sceneStart; }
 float Time::timeScale() { return S().timeScale; }
 void Time::SetTimeScale(float scale) { S().timeScale = scale < 0 ? 0 : scale; }

@@ -1,5 +1,6 @@
 // Game time. The engine advances it once a frame from an injected clock, so a
-// headless run on the fixed clock is deterministic.
+// headless run on the fixed clock is deterministic. Work outside the frames
+// (downloads, decodes, analysis) is timed on Time::wallClock instead.
 #pragma once
 #include <cstdint>
 
@@ -41,6 +42,11 @@ class Time {
   static double time();               // scaled seconds since start-up
   static double unscaledTime();       // unscaled seconds since start-up
   static double realtimeSinceStartup();
+  /// Seconds of the machine's steady clock, headless too (only differences
+  /// mean anything). Timers that guard real work (a download, a decode, an
+  /// analysis) count this: the fixed clock would run through them in the
+  /// milliseconds a few thousand frames take.
+  static double wallClock();
   static double timeSinceLevelLoad();  // scaled seconds since the active scene loaded
   static float timeScale();
   static void SetTimeScale(float scale);

@@ -1,6 +1,8 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +183,38 @@ bool Paths::PrepareDataDir() {
 
 bool Paths::dataDirUsable() { return State().dataUsable; }
 
+Paths::Claim Paths::ClaimDataDir(long* holder) {
+  // The lock lives as long as this descriptor: the kernel drops it when the
+  // process ends, however it ends, so no stale lock outlives a crash.
+  static int held = -1;
+  const std::string dir = dataDir();
+  const std::string path = dir + "/.lock";
+  if (!Files::MakeDirs(dir)) return Claim::Unavailable;
+  if (held >= 0) {
+    struct stat a {}, b {};
+    if (::fstat(held, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+      return Claim::Held;
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return Claim::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    char text[32] = {};
+    ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
+    if (err != EWOULDBLOCK) return Claim::Unavailable;
+    if (holder) *holder = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return Claim::InUse;
+  }
+  std::string pid = std::to_string(::getpid()) + "\n";
+  bool noted = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  // The lock holds all the same; only a second copy's message lacks the id.
+  if (!noted) Log::Warning("Cannot write this process's id into " + path);
+  if (held >= 0) ::close(held);
+  held = fd;
+  return Claim::Held;
+}
+
 int Paths::dataDirGeneration() { return State().generation; }
 
 bool Paths::IsSafeRelative(std::string_view rel) {
@@ -230,17 +264,36 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
   return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-bool Files::WriteText(const std::string& path, std::string_view text) {
-  return WriteBytes(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+bool Files::WriteText(const std::string& path, std::string_view text, Folders folders) {
+  return WriteBytes(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                    folders);
 }
 
-bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Folders folders) {
   static std::atomic<unsigned> counter{0};
   fs::path target(path);
   fs::path dir = target.parent_path();
+  std::error_code ec;
+  if (folders == Folders::MustExist && !dir.empty() && !fs::is_directory(dir, ec)) {
+    Log::Error("Cannot write " + path + ": the folder " + dir.string() + " does not exist");
+    return false;
+  }
   if (!dir.empty() && !MakeDirs(dir.string())) {
     Log::Error("Cannot write " + path + ": cannot create its folder");
     return false;
+  }
+  // A device or a pipe cannot be replaced by a rename, and must not be.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) Log::Error("Cannot write " + path + ": " + std::strerror(err));
+    return ok;
   }
   // The temporary file sits beside the target so the rename stays on one file system.
   std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);

@@ -41,6 +41,12 @@ class Paths {
   static bool PrepareDataDir();
   /// False after PrepareDataDir failed for the current data folder.
   static bool dataDirUsable();
+  /// Claims <data> for this process until it exits, with a lock on
+  /// <data>/.lock (which also holds the process id). A second process on
+  /// the same folder gets InUse and, in `holder`, the id of the one that has
+  /// it; Unavailable when no lock can be made there (an unwritable folder).
+  enum class Claim { Held, InUse, Unavailable };
+  static Claim ClaimDataDir(long* holder = nullptr);
   /// Changes whenever the data folder does (lets caches of opened files notice).
   static int dataDirGeneration();
 
@@ -57,10 +63,14 @@ class Files {
   static std::optional<std::string> ReadText(const std::string& path);
   static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
   /// Replaces the file atomically: a reader sees the old or the new content,
-  /// never a part, even if the process dies midway. Makes parent folders.
-  /// A failure is logged and leaves the old file untouched.
-  static bool WriteText(const std::string& path, std::string_view text);
-  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+  /// never a part, even if the process dies midway. Makes parent folders, or
+  /// with MustExist fails when the folder is missing. A path naming no
+  /// regular file (a device, a pipe) is written in place instead. A failure
+  /// (a full disk included) is logged and leaves the old file untouched.
+  enum class Folders { Make, MustExist };
+  static bool WriteText(const std::string& path, std::string_view text, Folders folders = Folders::Make);
+  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Folders folders = Folders::Make);
   static bool MakeDirs(const std::string& path);
   /// True when the path no longer exists afterwards (also when it never did).
   static bool Remove(const std::string& path);

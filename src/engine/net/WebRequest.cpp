@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/PendingWork.h"
 #include "engine/core/Task.h"
 
 namespace nf {
@@ -16,6 +19,11 @@ struct WebRequest::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::string at;  // the address of the current hop
+  long hops = 0;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // A transfer takes wall-clock time, which the headless frames keep pace with.
+  PendingWork pending;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -70,6 +78,30 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+struct UrlParts {
+  std::string scheme, host;
+};
+
+// The scheme and host as libcurl itself will read them; nothing when it cannot.
+std::optional<UrlParts> Parse(std::string_view url) {
+  CURLU* u = curl_url();
+  if (!u) return std::nullopt;
+  std::optional<UrlParts> out;
+  if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+      out = UrlParts{scheme, host};
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(u);
+  if (out)
+    for (char& c : out->scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 // Ends the pump's transfers if the scheduler drops it (engine shutdown), so no
 // request is left half-done with nobody polling it.
 struct PumpGuard {
@@ -121,6 +153,60 @@ std::string WebRequest::GetResponseHeader(std::string_view name) const {
   return "";
 }
 
+bool WebRequest::IsSecureOrLocal(std::string_view url) {
+  auto parts = Parse(url);
+  if (!parts || parts->host.empty()) return false;
+  if (parts->scheme == "https") return true;
+  if (parts->scheme != "http") return false;
+  std::string host = parts->host;
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+bool WebRequest::FollowRedirect(long status) {
+  Transfer& t = *transfer_;
+  const char* target = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+  std::string to = target ? target : GetResponseHeader("Location");
+  std::string hop = "HTTP/1.1 " + std::to_string(status) + ": redirect";
+  data_.clear();  // a redirect's own page is never the answer
+  if (maxRedirects <= 0) {
+    Fail(Result::ProtocolError, hop + " not followed (to " + to + ")");
+    return false;
+  }
+  if (t.hops >= maxRedirects) {
+    Fail(Result::ProtocolError, hop + " not followed: more than " + std::to_string(maxRedirects) + " redirects");
+    return false;
+  }
+  if (!body.empty() || method != "GET") {
+    Fail(Result::ProtocolError, hop + " not followed: the request's body is not sent on (to " + to + ")");
+    return false;
+  }
+  auto from = Parse(t.at);
+  auto next = Parse(to);
+  bool downgrade = from && next && from->scheme == "https" && next->scheme != "https";
+  if (!next || !IsSecureOrLocal(to) || downgrade) {
+    Fail(Result::ConnectionError, hop + " refused: " + (to.empty() ? "no address" : to) +
+                                      (downgrade ? " is not https" : " is neither https nor this machine"));
+    return false;
+  }
+  long elapsed = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - t.started)
+                                       .count());
+  if (elapsed >= timeoutMs) {
+    Fail(Result::ConnectionError, "Request timeout: redirected past " + std::to_string(timeoutMs) + " ms");
+    return false;
+  }
+  ++t.hops;
+  t.at = to;
+  responseHeaders_.clear();
+  tooLarge_ = false;
+  t.errorBuffer[0] = 0;
+  curl_easy_setopt(t.easy, CURLOPT_URL, t.at.c_str());
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, std::max(1L, timeoutMs - elapsed));
+  return true;
+}
+
 void WebRequest::Fail(Result r, std::string message) {
   result_ = r;
   error_ = std::move(message);
@@ -158,11 +244,11 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
   auto t = std::make_unique<WebRequest::Transfer>();
   t->easy = curl_easy_init();
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
+  t->at = r->url;
+  curl_easy_setopt(e, CURLOPT_URL, t->at.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r->maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, std::max(0L, r->maxRedirects));
+  // Hops are followed here, each one checked (FollowRedirect).
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, r->connectTimeoutMs));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, r->timeoutMs));
@@ -265,13 +351,17 @@ void WebRequests::Poll() {
       curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
       r->responseCode_ = status;
       std::string detail = r->transfer_->errorBuffer[0] ? r->transfer_->errorBuffer : curl_easy_strerror(code);
-      if (code == CURLE_OK) {
+      if (code == CURLE_OK && status >= 300 && status < 400 && status != 304) {
+        if (r->FollowRedirect(status)) {
+          // Off and on again: the handle starts over at the new address.
+          curl_multi_remove_handle(s.multi, e);
+          curl_multi_add_handle(s.multi, e);
+          s.running[e] = std::move(r);
+          continue;
+        }
+      } else if (code == CURLE_OK) {
         if (status >= 400)
           r->Fail(WebRequest::Result::ProtocolError, "HTTP/1.1 " + std::to_string(status));
-        else if (status >= 300 && status < 400 && r->maxRedirects <= 0)
-          r->Fail(WebRequest::Result::ProtocolError,
-                  "HTTP/1.1 " + std::to_string(status) + ": redirect not followed (to " +
-                      r->GetResponseHeader("Location") + ")");
         else
           r->result_ = WebRequest::Result::Success;
       } else if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && r->tooLarge_)) {

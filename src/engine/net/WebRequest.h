@@ -11,6 +11,11 @@
 // verified; a status of 400 or above is a failure, never content; bodies are
 // capped so a hostile server cannot fill memory.
 //
+// Redirects are followed one hop at a time, and each hop must be an address
+// the first could have been: https, or plain http only to this machine
+// (IsSecureOrLocal), never from https down to http. A request that carries
+// a body follows none, so the body never goes to a host it was not meant for.
+//
 // Sections: WebRequest · WebRequests (the poller).
 #pragma once
 #include <cstddef>
@@ -53,12 +58,17 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   long connectTimeoutMs = 10000;
   long timeoutMs = 30000;  // whole transfer
   std::size_t maxBodyBytes = 16u << 20;
-  /// Redirects followed; with 0 a redirect answer is a failure, so a caller
-  /// that checked the address knows the answer came from there.
+  /// Redirects followed (see above); with 0 a redirect answer is a failure,
+  /// so a caller that checked the address knows the answer came from there.
   long maxRedirects = 5;
   /// Extra trusted certificates (PEM file); verification itself stays on.
   std::string caFile;
   void SetRequestHeader(std::string name, std::string value);
+
+  /// An https address with a host, or an http one to this machine
+  /// (127.0.0.1, localhost, [::1]); read as libcurl reads it, so a name
+  /// before an "@" does not pass for the host.
+  static bool IsSecureOrLocal(std::string_view url);
 
   /// Starts the transfer (once; later calls are ignored). Returns itself.
   std::shared_ptr<WebRequest> Send();
@@ -91,6 +101,9 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   bool abortRequested_ = false;
 
   void Fail(Result r, std::string message);
+  /// Sends the request on to the redirect's target; false (failed) when the
+  /// hop is not allowed.
+  bool FollowRedirect(long status);
   friend class WebRequests;
 };
 

@@ -22,7 +22,8 @@ class Platform {
   /// Milliseconds the last Present spent waiting for the display to take
   /// the frame (vertical sync), which is not work of the frame.
   virtual double lastPresentWaitMs() const { return 0; }
-  /// Sleeps to hold the target frame rate (the headless backend never waits).
+  /// Sleeps to hold the target frame rate (the headless backend waits only
+  /// while real work is pending, to keep pace with the wall clock).
   virtual void WaitForNextFrame() {}
   virtual void Shutdown() = 0;
   virtual IClock& clock() = 0;

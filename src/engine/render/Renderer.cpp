@@ -1,15 +1,15 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/Sprite.h"
@@ -386,17 +386,13 @@ bool Renderer::Screenshot(const std::string& pngPath) {
   if (!Capture(rgba, w, h)) return false;
   // The picture is opaque whatever the clear colour's alpha was.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(pngPath).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  int rc = IMG_SavePNG(s, pngPath.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) {
-    Log::Error("Screenshot could not be written to " + pngPath + ": " + IMG_GetError());
+  auto png = ImageCodec::EncodePng({w, h, std::move(rgba)});
+  if (!png) {
+    Log::Error("Screenshot could not be encoded for " + pngPath);
     return false;
   }
+  // Into a folder that exists: a mistyped path must not leave folders behind.
+  if (!Files::WriteBytes(pngPath, *png, Files::Folders::MustExist)) return false;  // logged
   Log::Info("Screenshot written to " + pngPath);
   return true;
 }

@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
@@ -26,9 +30,12 @@ struct Store {
   std::string path;
   int generation = -1;  // Paths generation of an Auto open
   bool dirty = false;   // a write failed: the file lags behind the cache
-  int batches = 0;      // Batch objects alive
-  bool inBatch = false; // the open transaction of the outermost batch
   std::unordered_map<std::string, Value> cache;
+  // Changes of the open batch, written when the outermost one ends:
+  // a value to store, or none for a deleted key.
+  int batchDepth = 0;
+  bool pendingClear = false;  // DeleteAll inside the batch
+  std::map<std::string, std::optional<Value>> pending;
 };
 
 Store& S() {
@@ -50,6 +57,35 @@ bool IsCorruption(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// An integer column as the game's int. A value edited by hand may lie past
+// the int range (it reads as the nearest end, so a best of INT64_MAX stays
+// the best) or be a number typed as text; anything else reads as absent.
+std::optional<int> ReadInt(sqlite3_stmt* st, int column) {
+  auto clamp = [](auto v) {
+    using T = decltype(v);
+    return static_cast<int>(std::clamp<T>(v, static_cast<T>(std::numeric_limits<int>::min()),
+                                          static_cast<T>(std::numeric_limits<int>::max())));
+  };
+  switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return clamp(static_cast<long long>(sqlite3_column_int64(st, column)));
+    case SQLITE_FLOAT: {
+      double d = sqlite3_column_double(st, column);
+      if (std::isnan(d)) return std::nullopt;
+      return clamp(std::trunc(d));
+    }
+    case SQLITE_TEXT: {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+      std::string text(t ? t : "");
+      char* end = nullptr;
+      double d = std::strtod(text.c_str(), &end);
+      while (end && *end == ' ') ++end;
+      if (text.empty() || !end || *end || std::isnan(d)) return std::nullopt;
+      return clamp(std::trunc(d));
+    }
+    default: return std::nullopt;
+  }
+}
+
 // Why a file could not be used.
 enum class OpenFailure { None, Corrupt, Other };
 
@@ -65,7 +101,9 @@ OpenFailure LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out, s
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_blob(q.st, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(q.st, 0)));
     switch (sqlite3_column_int(q.st, 1)) {
-      case static_cast<int>(Kind::Int): out[key] = sqlite3_column_int(q.st, 2); break;
+      case static_cast<int>(Kind::Int):
+        if (auto i = ReadInt(q.st, 2)) out[key] = *i;
+        break;
       case static_cast<int>(Kind::Float):
         // SQLite keeps a NaN as NULL.
         out[key] = sqlite3_column_type(q.st, 3) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
@@ -156,12 +194,13 @@ std::string MoveAside(const std::string& path) {
 
 bool Rewrite(std::string* why);
 
-void EndBatch();
-
 void CloseDb() {
   Store& s = S();
-  EndBatch();  // a batch still open commits before its file goes
-  // Last chance for writes that failed earlier to reach their own file.
+  // Last chance for writes that failed earlier, or of a batch still open,
+  // to reach their own file.
+  if (!s.pending.empty() || s.pendingClear) s.dirty = true;
+  s.pending.clear();
+  s.pendingClear = false;
   std::string why;
   if (s.db && s.dirty && !Rewrite(&why)) Log::Error("Preferences " + s.path + " closed with unsaved changes (" + why + ")");
   if (s.db) sqlite3_close(s.db);
@@ -252,54 +291,57 @@ bool Rewrite(std::string* why) {
   return true;
 }
 
-// Runs one statement as its own transaction (SQLite's autocommit).
-// `bind` fills the parameters; keys are never spliced into SQL.
-template <class Bind>
-void Write(const char* sql, const std::string& what, Bind&& bind) {
+// Writes the batch's changes in one transaction (or the whole store after
+// an earlier failure). On failure `why` gets SQLite's reason.
+bool Flush(bool clear, const std::map<std::string, std::optional<Value>>& changes, std::string* why) {
   Store& s = S();
-  if (!Ready()) return;
-  // Behind after a failure inside the batch: its end writes the whole store.
-  if (s.inBatch && s.dirty) return;
-  bool ok;
-  std::string why;
-  if (s.dirty) {
-    ok = Rewrite(&why);
-  } else {
-    int rc = 0;
-    Stmt st(s.db, sql, &rc);
-    ok = rc == SQLITE_OK && bind(st.st) == SQLITE_OK && sqlite3_step(st.st) == SQLITE_DONE;
-    if (!ok) why = sqlite3_errmsg(s.db);
+  if (s.dirty) return Rewrite(why);
+  auto fail = [&] {
+    if (why) *why = sqlite3_errmsg(s.db);
+    if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  if (clear && sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  int rc = 0;
+  Stmt up(s.db, kUpsert, &rc);
+  if (rc != SQLITE_OK) return fail();
+  Stmt del(s.db, "DELETE FROM prefs WHERE key = ?1", &rc);
+  if (rc != SQLITE_OK) return fail();
+  // Keys are bound as parameters, never spliced into SQL.
+  for (const auto& [key, value] : changes) {
+    sqlite3_stmt* st = value ? up.st : del.st;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    rc = value ? BindRow(st, key, *value) : BindText(st, 1, key);
+    if (rc != SQLITE_OK || sqlite3_step(st) != SQLITE_DONE) return fail();
   }
-  if (ok) {
-    s.dirty = false;
-    return;
-  }
-  s.dirty = true;
-  Log::Error("Cannot save preferences (" + what + "): " + why);
+  if (sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  return true;
 }
 
-void BeginBatch() {
-  Store& s = S();
-  if (s.inBatch || !Ready() || s.dirty) return;  // a store behind catches up write by write
-  s.inBatch = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+std::string Describe(bool clear, const std::map<std::string, std::optional<Value>>& changes) {
+  if (clear) return "delete all";
+  if (changes.size() != 1) return std::to_string(changes.size()) + " changes";
+  const auto& [key, value] = *changes.begin();
+  return (value ? "key '" : "delete '") + key + "'";
 }
 
 void EndBatch() {
   Store& s = S();
-  if (!s.inBatch) return;
-  s.inBatch = false;
-  if (!s.db) return;
+  if (--s.batchDepth > 0) return;
+  bool clear = s.pendingClear;
+  auto changes = std::move(s.pending);
+  s.pending.clear();
+  s.pendingClear = false;
+  if ((!clear && changes.empty()) || !Ready()) return;
   std::string why;
-  if (!s.dirty && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-  if (!s.dirty) why = sqlite3_errmsg(s.db);
-  if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-  // The cache holds every value of the batch: written whole, or on the next write.
-  if (Rewrite(&why)) {
+  if (Flush(clear, changes, &why)) {
     s.dirty = false;
     return;
   }
   s.dirty = true;
-  Log::Error("Cannot save preferences (a batch of changes): " + why);
+  Log::Error("Cannot save preferences (" + Describe(clear, changes) + "): " + why);
 }
 
 void Set(const std::string& key, Value v) {
@@ -307,9 +349,9 @@ void Set(const std::string& key, Value v) {
   Ready();  // loads the cache before it is changed
   // Each write waits for the disk; writing back what is stored changes nothing.
   if (auto it = s.cache.find(key); it != s.cache.end() && it->second == v && !s.dirty && s.db) return;
-  auto& slot = s.cache[key];
-  slot = std::move(v);
-  Write(kUpsert, "key '" + key + "'", [&](sqlite3_stmt* st) { return BindRow(st, key, slot); });
+  Prefs::Batch batch;
+  s.cache[key] = v;
+  s.pending[key] = std::move(v);
 }
 
 template <class T>
@@ -347,17 +389,24 @@ bool Prefs::HasKey(const std::string& key) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
+  Store& s = S();
   Ready();
-  if (S().cache.erase(key) == 0) return;
-  Write("DELETE FROM prefs WHERE key = ?1", "delete '" + key + "'",
-        [&](sqlite3_stmt* st) { return BindText(st, 1, key); });
+  if (s.cache.erase(key) == 0) return;
+  Batch batch;
+  s.pending[key] = std::nullopt;
 }
 
 void Prefs::DeleteAll() {
+  Store& s = S();
   Ready();
-  S().cache.clear();
-  Write("DELETE FROM prefs", "delete all", [](sqlite3_stmt*) { return SQLITE_OK; });
+  Batch batch;
+  s.cache.clear();
+  s.pending.clear();
+  s.pendingClear = true;
 }
+
+Prefs::Batch::Batch() { ++S().batchDepth; }
+Prefs::Batch::~Batch() { EndBatch(); }
 
 void Prefs::Save() {
   Store& s = S();
@@ -369,14 +418,6 @@ void Prefs::Save() {
   } else {
     Log::Error("Cannot save preferences: " + why);
   }
-}
-
-Prefs::Batch::Batch() {
-  if (S().batches++ == 0) BeginBatch();
-}
-
-Prefs::Batch::~Batch() {
-  if (--S().batches == 0) EndBatch();
 }
 
 bool Prefs::Open(const std::string& file) {

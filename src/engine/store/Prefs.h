@@ -1,12 +1,16 @@
 // The game's key-value preferences: int, float and text values by key,
 // kept in SQLite at <data>/prefs.sqlite3 (opened on first use).
 //
-// Every Set/Delete is its own synchronous transaction (or a Batch's): once
-// the call (or the batch) returns, the value survives the process being
-// killed or the power going. Reads come from an in-memory copy. A corrupt file is moved aside
-// (prefs.sqlite3.corrupt-<time>) and a fresh store starts; a write that
-// fails is logged, the in-memory view keeps the new value, and the next
-// write, Save or Close writes the whole store again.
+// Every Set/Delete is its own synchronous transaction: once the call
+// returns, the value survives the process being killed or the power
+// going. A change of several keys that belong together (an unlock and its
+// count, a reward and its "received" mark) is made under one Batch, so a
+// kill leaves all of them or none. Reads come from an in-memory copy. A
+// corrupt file is moved aside (prefs.sqlite3.corrupt-<time>) and a fresh
+// store starts; a write that fails is logged, the in-memory view keeps the
+// new value, and the next write, Save or Close writes the whole store again.
+// An integer stored out of the int range (a hand edit) reads as the nearest
+// int, and a number stored as text reads as that number.
 #pragma once
 #include <string>
 
@@ -24,13 +28,10 @@ class Prefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  /// Writes are already durable; this only retries writes that failed.
-  static void Save();
 
-  /// While one lives, writes go into one transaction that commits when the
-  /// outermost ends: a game step that changes several values (a song's
-  /// result) waits for the disk once, not once a value. Reads see each value
-  /// at once; the values are durable once the batch has ended.
+  /// While one lives, Set and Delete change the in-memory view at once and
+  /// reach the file together, in one transaction, when the outermost Batch
+  /// ends (nested ones join it).
   class Batch {
    public:
     Batch();
@@ -38,6 +39,8 @@ class Prefs {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
   };
+  /// Writes are already durable; this only retries writes that failed.
+  static void Save();
 
   /// Uses this file from now on (recovering it when corrupt). False when it
   /// cannot be used at all; the store then lives in memory.

@@ -135,8 +135,6 @@ void MatchEnd::Finish(bool won) {
 void MatchEnd::SubmitScore() {
   if (scoreSubmitted_) return;
   scoreSubmitted_ = true;
-  // The song's, the mode's and the week's best wait for the disk once together.
-  Prefs::Batch saves;
   if (LevelController::ins) LevelController::ins->AddScore(match_.score);
 }
 
@@ -161,11 +159,16 @@ void MatchEnd::ReloadOrGoHome(bool haveSong) {
 void MatchEnd::NextLevel() {
   if (!BeginLevelChange()) return;
   Analytics::ProgressionEvent("Complete", SongIndexName(), match_.score);
-  SubmitScore();
   LevelController* lc = LevelController::ins;
-  SongPtr song = lc ? lc->NextSong() : nullptr;
+  SongPtr song;
+  {
+    // The score, the week it opens and the song it unlocks are one save.
+    Prefs::Batch save;
+    SubmitScore();
+    song = lc ? lc->NextSong() : nullptr;
+    if (song && lc->CanUnlockSong() && GameStatic::ins) GameStatic::ins->setSongStatus(song->id, 1);
+  }
   if (AudioManager2* a = Audio()) a->PlaySFX("confirmMenu", AudioKeys::SfxFolder, 0);
-  if (song && lc->CanUnlockSong() && GameStatic::ins) GameStatic::ins->setSongStatus(song->id, 1);
   ReloadOrGoHome(song != nullptr);
   // A fresh update check asks the backend for its advert settings again; the
   // services layer registers the template (absent in bare test matches).
