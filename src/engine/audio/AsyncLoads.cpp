@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPriority.h"
 
 namespace nf::audio {
 namespace {
@@ -44,6 +45,7 @@ void AsyncLoads::Start(const std::shared_ptr<ClipRequest>& request) {
     result->done.store(true, std::memory_order_release);
   } else {
     job.worker = std::thread([result, path = request->path] {
+      WorkerPriority::Lower();
       if (!DecodeFile(path, result->pcm, result->error) && result->error.empty()) result->error = "decode failed";
       result->done.store(true, std::memory_order_release);
     });
