@@ -18,9 +18,12 @@
 #include "songs/LevelController.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
+#include "services/NetworkConnectionStatus.h"
+#include "foundation/GameConst.h"
 #include "MatchAdsBridge.h"
 #include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
@@ -48,6 +51,7 @@ void PrintUsage() {
                "  --frames N        quit after N frames\n"
                "  --data-dir DIR    where saves and logs live (default $XDG_DATA_HOME/notefall)\n"
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
+               "  --seed N          start the shared random numbers from N, for a repeatable run\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
                "  --song ID         play that song's match directly\n"
                "  --import FILE     analyse an audio file and play it as a generated match\n"
@@ -76,6 +80,12 @@ void StartPersistentManagers() {
   nf::AudioManager2::Instance();
   nf::AdsManager::Create();
   nf::FrcUpdt::RegisterTemplate();
+  // The connection monitor waits, switched off, for a feature that asks it.
+  if (!nf::NetworkConnectionStatus::ins) {
+    nf::SceneObject* o = nf::SceneObject::Create("NetworkConnectionStatus");
+    nf::Object::DontDestroyOnLoad(o);
+    o->AddComponent<nf::NetworkConnectionStatus>()->checkNetworkURL = nf::GameConst::StorePageUrl;
+  }
 }
 
 // The saved-state hub of the menus, over the level control's catalogue; it
@@ -134,6 +144,7 @@ int main(int argc, char** argv) {
   std::string startScene;
   std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
+  std::optional<unsigned long long> seed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -190,6 +201,16 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--dev") {
       config.dev = true;
+    } else if (a == "--seed") {
+      std::string v = next("a number");
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || !end || *end || errno == ERANGE) {
+        std::cerr << "notefall: --seed needs a whole number of 0 or more, not '" << v << "'\n";
+        return 2;
+      }
+      seed = n;
     } else if (a == "--song") {
       match.song = next("a song id");
       if (match.song.empty()) {
@@ -272,6 +293,7 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
+  if (seed) nf::Random::Seed(*seed);
   // Two copies on one data folder would each overwrite the other's saves
   // with what they loaded at their start: the second one is turned away.
   if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);

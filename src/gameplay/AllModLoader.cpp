@@ -1,9 +1,12 @@
 #include "gameplay/AllModLoader.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Texture.h"
 #include "foundation/GameConst.h"
@@ -17,11 +20,18 @@
 namespace nf {
 
 namespace {
+// The fading overlay comes up over the match (made when none is up) for the
+// pool's first load and for each swap.
 void StartOverlay() {
-  if (AlphaLoading* o = AlphaLoading::Current()) o->StartLoading(0.1f);
+  if (AlphaLoading* o = AlphaLoading::Instance()) o->StartLoading(0.1f);
 }
 void EndOverlay() {
   if (AlphaLoading* o = AlphaLoading::Current()) o->EndLoading(0.1f);
+}
+void ShowMapProgress(const std::string& mapId, float progress) {
+  if (AlphaLoading* o = AlphaLoading::Current())
+    o->ShowCustomLoadingText("Loading map " + mapId + " - progress " +
+                             std::to_string(static_cast<int>(std::clamp(progress, 0.f, 1.f) * 100)));
 }
 }  // namespace
 
@@ -97,14 +107,17 @@ Task AllModLoader::LoadMapPoolTask(bool showProgress) {
     if (entry.map || entry.loading || entry.loaded) continue;
     entry.loading = true;
     std::string path = "maps/" + entry.mapId;
-    if (showProgress)
-      if (AlphaLoading* o = AlphaLoading::Current()) o->ShowCustomLoadingText("Loading map " + entry.mapId + " - progress 0");
+    std::string mapId = entry.mapId;
+    if (showProgress) ShowMapProgress(mapId, 0);
     co_await NextFrame();
     // Its pictures decode on workers and upload a few a frame: every map
     // after the first loads during the match, where a stall would show.
-    // They are held until the map is built, which then shares them.
+    // They are held until the map is built, which then shares them. The
+    // pictures are most of a map's load: they make its progress, to 90.
     std::shared_ptr<PictureRequest> pictures = Texture::LoadAsync(StageTemplates::PicturesOf(path));
-    co_await PreparePictures(pictures, GameConst::LoadFrameBudgetMs);
+    std::function<void(float)> progress;
+    if (showProgress) progress = [mapId](float p) { ShowMapProgress(mapId, 0.9f * p); };
+    co_await PreparePictures(pictures, GameConst::LoadFrameBudgetMs, progress);
     co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
     // The plan may have been cleared meanwhile.
     if (index >= static_cast<int>(listMapId.size())) break;
@@ -123,9 +136,10 @@ Task AllModLoader::LoadMapPoolTask(bool showProgress) {
     }
     e.loading = false;
     e.loaded = true;
-    if (showProgress)
-      if (AlphaLoading* o = AlphaLoading::Current()) o->ShowCustomLoadingText("Loading map " + e.mapId + " - progress 100");
+    if (showProgress) ShowMapProgress(e.mapId, 1);
   }
+  // What the maps behind the current one used, and nothing shows now, goes.
+  Resources::UnloadUnusedAssets();
   // Only the last pool load still running says the pool is ready.
   if (--poolLoads_ == 0) isLoadMapDoneFlag = true;
   if (showProgress) EndOverlay();
@@ -160,16 +174,21 @@ void AllModLoader::SetCurrentMap() {
 Task AllModLoader::ChangeMapTask() {
   isChangingMap = true;
   StartOverlay();
+  // The song plays on under a swap: its notes still take the player's touches.
+  if (AlphaLoading* o = AlphaLoading::Current(); o && o->bg) o->bg->blocksRaycasts = false;
+  int next = currentMapIndex + 1;
+  // The overlay names the map coming in; the pool has usually built it already.
+  bool known = next < static_cast<int>(listMapId.size());
+  if (known) ShowMapProgress(listMapId[next].mapId, listMapId[next].loaded ? 1.f : 0.f);
   co_await WaitForSeconds(0.1);
   // The next map must be built before the current one goes: the match keeps
   // using the current one's singers and effects until the new ones are in.
-  int next = currentMapIndex + 1;
   auto ready = [this, next] {
     return next >= static_cast<int>(listMapId.size()) || !listMapId[next].loading;
   };
-  if (next < static_cast<int>(listMapId.size()) && !listMapId[next].loaded && !listMapId[next].loading)
-    StartCoroutine(LoadMapPoolTask(false));
+  if (known && !listMapId[next].loaded && !listMapId[next].loading) StartCoroutine(LoadMapPoolTask(false));
   co_await WaitUntil(ready);
+  if (known) ShowMapProgress(listMapId[next].mapId, 1);
   GameController* gc = GameController::THIS;
   if (next < static_cast<int>(listMapId.size())) {
     MapData* stage = gc ? gc->mapData : nullptr;

@@ -17,6 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
+#include "foundation/IBeatListener.h"
 #include "foundation/GameStatic.h"
 #include "foundation/Song.h"
 #include "gameplay/BoxBase.h"
@@ -247,6 +248,19 @@ void GameController::AddTick(MapData* stage) {
   for (size_t i = 1; i < stage->opPlayers.size(); ++i) subscribe(stage->opPlayers[i]);
   musicController->listTick.emplace_back(&stage->gameObject());
   for (SceneObject* o : stage->listTick) musicController->listTick.emplace_back(o);
+  // The clock read its tick list when it started, before any stage was
+  // loaded: the stage's own beat listeners are subscribed here instead.
+  for (SceneObject* o : stage->listTick) {
+    if (!o) continue;
+    for (const auto& c : o->components())
+      if (auto* listener = dynamic_cast<IBeatListener*>(c.get())) {
+        Handle<Component> alive(c.get());
+        tickIds_.push_back(musicController->onBPMTick.Add([alive, listener](int bpm) {
+          if (alive) listener->Tick(bpm);
+        }));
+        break;
+      }
+  }
   if (stage->partnerPlayer && stage->partnerPlayer != stage->opPlayer) subscribe(stage->partnerPlayer);
 }
 

@@ -3,16 +3,19 @@
 #include <cmath>
 
 #include "audio/MusicPlayer.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "foundation/PlayerSettings.h"
 #include "gameplay/MatchAnimationToolHost.h"
+#include "gameplay/DebugList.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "ui/InGameDebugAddToScreen.h"
 
 namespace nf {
 
@@ -68,6 +71,12 @@ void GameScene::Register() {
     // Reading every stage description takes a few milliseconds: here, not
     // in the first frame of the match, which also lays out the whole HUD.
     StageTemplates::EnsureRegistered();
+    // Developer mode: the console's commands for the match ("kc", "sc").
+    if (Engine* engine = Engine::Instance(); engine && engine->config().dev) {
+      SceneObject* debug = SceneObject::Create("DebugList");
+      debug->AddComponent<DebugList>();
+      debug->AddComponent<InGameDebugAddToScreen>();
+    }
   });
 }
 

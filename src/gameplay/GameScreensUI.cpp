@@ -1,5 +1,6 @@
 #include "gameplay/GameScreensUI.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/SpriteAtlas.h"
+#include "ui/ButtonSound.h"
 #include "ui/TimeCountDown.h"
 #include "gameplay/TextGameController.h"
 #include "engine/ui/Graphic.h"
@@ -21,8 +23,12 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameOverController.h"
 #include "gameplay/GameUI.h"
+#include "gameplay/MusicTimeBar.h"
 #include "gameplay/ReplayGame.h"
 #include "gameplay/ZELGameResult.h"
+#include "services/BannerAds.h"
+#include "services/DialogLayout.h"
+#include "services/RatePopup.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 
@@ -91,6 +97,41 @@ std::function<void()> Once(SceneObject* screen, std::function<void()> action) {
   };
 }
 
+// How far the song has played, just under the score line: a thin bar that
+// fills, the time left on it, and the elapsed seconds in developer mode. It
+// reads the match only; touches pass through it to the notes.
+SceneObject* BuildTimeBar(SceneObject* canvas) {
+  SceneObject* bar = GameScreensUI::Panel(canvas, "timeBar", {0, 0, 0, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                          {0, -104}, {440, 28});
+  bar->GetComponent<Image>()->raycastTarget = false;
+  Slider* slider = bar->AddComponent<Slider>();
+  slider->interactable = false;
+  SceneObject* fillArea = CreateUiObject("fillArea", bar);
+  RectOf(*fillArea).Stretch();
+  RectOf(*fillArea).sizeDelta = {-6, -6};
+  SceneObject* fill = GameScreensUI::Panel(fillArea, "fill", {0.55f, 0.42f, 0.95f, 0.95f}, {0, 0}, {0, 1}, {0, 0.5f},
+                                           {0, 0}, {0, 0});
+  fill->GetComponent<Image>()->raycastTarget = false;
+  slider->fillRect.Reset(&RectOf(*fill));
+  Text* left = GameScreensUI::Label(bar, "txtTimeLeft", "00:00", 22, TextAnchor::MiddleCenter);
+  left->rectTransform().Stretch();
+  Text* elapsed = GameScreensUI::Label(bar, "txtTime", "", 20, TextAnchor::MiddleRight, {0.85f, 0.82f, 0.95f, 1});
+  RectTransform& er = elapsed->rectTransform();
+  er.anchorMin = er.anchorMax = {0, 0.5f};
+  er.pivot = {1, 0.5f};
+  er.anchoredPosition = {-10, 0};
+  er.sizeDelta = {90, 28};
+  auto* timeBar = bar->AddComponent<MusicTimeBar>();
+  Handle<MusicTimeBar> h(timeBar);
+  Button* skip = GameScreensUI::MakeButton(bar, "btnSkipTime", "+10s", {0.15f, 0.12f, 0.25f, 0.85f}, {1, 0.5f},
+                                           {50, 0}, {80, 28}, [h] { if (h) h->OnBtnSkipTimeClick(); });
+  timeBar->sliderTime = slider;
+  timeBar->txtTimeLeft = left;
+  timeBar->txtTime = elapsed;
+  timeBar->buttonSkipTime = skip;
+  return bar;
+}
+
 void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   // Score line across the top, on a soft strip so it reads over any stage.
   SceneObject* strip = GameScreensUI::Panel(canvas, "scoreStrip", {0, 0, 0, 0.45f}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
@@ -105,6 +146,7 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   ui.textInfo = score;
   ui.listStartGame.push_back(strip);
   if (healthBar) ui.listStartGame.push_back(healthBar);
+  ui.listStartGame.push_back(BuildTimeBar(canvas));
 
   // Pause: a panel with resume and home.
   SceneObject* pausePanel = Overlay(canvas, "pausePanel");
@@ -175,6 +217,15 @@ void BuildResult(GameUI& ui, SceneObject* canvas) {
   r.SetOffsetMin({36, 190});
   r.SetOffsetMax({-36, -130});
   lines->lineSpacing = 1.25f;
+  // The match's score counts up, big, under the revealed lines.
+  Text* count = GameScreensUI::Label(card, "txtScoreCount", "", 64, TextAnchor::MiddleCenter, kGold);
+  RectTransform& cr = count->rectTransform();
+  cr.anchorMin = cr.anchorMax = {0.5f, 0};
+  cr.anchoredPosition = {0, 250};
+  cr.sizeDelta = {560, 80};
+  auto* counter = count->gameObject().AddComponent<NumberRunning>();
+  counter->text = count;
+  counter->isDotFormat = true;
   auto next = Once(screen, [] { if (GameController* gc = Match()) gc->NextLevel(); });
   auto replay = Once(screen, [] { if (GameController* gc = Match()) gc->ReplayLevel(); });
   auto home = Once(screen, [] { if (GameController* gc = Match()) gc->GoToHome(); });
@@ -185,6 +236,8 @@ void BuildResult(GameUI& ui, SceneObject* canvas) {
   screen->SetActive(false);
   ZELGameResult* result = screen->AddComponent<ZELGameResult>();
   result->txtResult = lines;
+  result->scoreCounter = counter;
+  result->banner = GameScreensUI::Promotion(screen, "resultBanner", {0, -130}, {600, 150});
   ui.gGameResult = screen;
 }
 
@@ -270,6 +323,71 @@ void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
 }
 }  // namespace
 
+BannerAds* GameScreensUI::Promotion(SceneObject* parent, const std::string& name, Vec2 position, Vec2 size,
+                                    bool overScreen) {
+  SceneObject* slotObj = CreateUiObject(name, parent);
+  RectTransform& r = RectOf(*slotObj);
+  slotObj->SetActive(false);
+  // Over the screen the shown part is a dimmed layer that takes every touch,
+  // with the card on it; otherwise the card itself.
+  SceneObject* show = nullptr;
+  SceneObject* cardEdge = nullptr;
+  if (overScreen) {
+    r.Stretch();
+    show = Overlay(slotObj, "gShow");
+    cardEdge = Panel(show, name + "Card", kCardEdge, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, position, size);
+  } else {
+    r.anchorMin = r.anchorMax = {0.5f, 1};
+    r.anchoredPosition = position;
+    r.sizeDelta = size;
+    show = cardEdge = Panel(slotObj, "gShow", kCardEdge, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  }
+  Image* bg = Panel(cardEdge, "imageBg", kCard, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -6})->GetComponent<Image>();
+  bg->raycastTarget = false;
+  bg->gameObject().SetActive(false);
+  // A wide card has its picture at the left, a tall one at the top.
+  bool tall = size.y > size.x * 0.5f;
+  float textSpace = tall ? size.y * 0.25f : size.y;
+  SceneObject* pic = CreateUiObject("image", cardEdge);
+  RectTransform& pr = RectOf(*pic);
+  pr.anchorMin = {0, 0};
+  pr.anchorMax = {tall ? 1.f : 0.f, 1};
+  pr.pivot = {tall ? 0.5f : 0.f, 0.5f};
+  pr.SetOffsetMin({8, tall ? textSpace : 8});
+  pr.SetOffsetMax({tall ? -8 : size.y - 8, -8});
+  Image* image = pic->AddComponent<Image>();
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  image->SetEnabled(false);  // until the record's picture arrives
+  int fontSize = std::min(52, static_cast<int>(textSpace / 3));
+  Text* text = Label(cardEdge, "text", "", fontSize, TextAnchor::MiddleCenter);
+  RectTransform& tr = text->rectTransform();
+  tr.anchorMin = {0, 0};
+  tr.anchorMax = {1, tall ? 0.f : 1.f};
+  tr.SetOffsetMin({tall ? 12 : size.y, 8});
+  tr.SetOffsetMax({-12, tall ? textSpace - 8 : -8});
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 16;
+  text->resizeTextMaxSize = fontSize;
+  show->SetActive(false);
+  auto* slot = slotObj->AddComponent<BannerAds>();
+  slot->gShow = show;
+  slot->image = image;
+  slot->imageBg = bg;
+  slot->text = text;
+  Handle<BannerAds> h(slot);
+  cardEdge->AddComponent<Button>()->onClick.persistent.Add([h] { if (h) h->OnClick(); });
+  if (overScreen) {
+    Handle<SceneObject> shown(show);
+    MakeButton(show, "btnClosePromotion", "CLOSE", kGrey, {0.5f, 1}, {0, position.y - size.y / 2 - 90}, {300, 100},
+               [h, shown] {
+                 if (h) h->Close();
+                 if (shown) shown->SetActive(false);
+               });
+  }
+  return slot;
+}
+
 SceneObject* GameScreensUI::Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchorMin,
                                   Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
   SceneObject* o = CreateUiObject(name, parent);
@@ -315,6 +433,23 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   BuildGameOver(gameUI, canvas);
   // The pause panel covers everything else of the HUD.
   if (Transform* pause = canvas->transform().Find("pausePanel")) pause->SetAsLastSibling();
+  // The rate prompt the result screen offers, over the whole match.
+  SceneObject* rateCanvas = dialog::ScreenCanvas("RatePromptCanvas", &gameUI.gameObject(), kRateOrder);
+  RectOf(*rateCanvas).Stretch();
+  if (ZELGameResult* result = gameUI.gGameResult ? gameUI.gGameResult->GetComponent<ZELGameResult>() : nullptr)
+    result->ratePopup = RatePopup::Create(*rateCanvas);
+  // Every button of the match clicks: going on sounds "ok", leaving "cancel".
+  static const std::pair<const char*, ButtonSoundType> kSounds[] = {
+      {"btnResume", ButtonSoundType::se_bt_ok},     {"btnNext", ButtonSoundType::se_bt_ok},
+      {"btnReplay", ButtonSoundType::se_bt_ok},     {"btnRevive", ButtonSoundType::se_bt_ok},
+      {"btnBoost", ButtonSoundType::se_bt_ok},      {"btnExit", ButtonSoundType::se_bt_cancel},
+      {"btnHome", ButtonSoundType::se_bt_cancel},   {"btnNoThanks", ButtonSoundType::se_bt_cancel}};
+  for (Button* b : canvas->GetComponentsInChildren<Button>(true)) {
+    ButtonSoundType type = ButtonSoundType::se_bt;
+    for (const auto& [name, sound] : kSounds)
+      if (b->gameObject().name == name) type = sound;
+    ButtonSound::Add(*b, type);
+  }
   return canvas;
 }
 

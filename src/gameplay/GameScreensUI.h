@@ -11,6 +11,7 @@
 
 namespace nf {
 
+class BannerAds;
 class Button;
 class GameUI;
 class Text;
@@ -29,6 +30,8 @@ struct GameScreensUI {
   /// The letter tiles the word game draws.
   static inline const std::string kLettersPicture = "fx/letters-atlas";
   static constexpr int kTextGameOrder = 25;
+  /// The rate prompt after a win, over everything of the match.
+  static constexpr int kRateOrder = 30;
 
   /// Builds the HUD and the end screens under `gameUI`'s object and fills
   /// its fields. The screens start hidden. Returns the canvas object.
@@ -42,6 +45,15 @@ struct GameScreensUI {
   static void BuildTextGame(SceneObject& root);
   /// Registers kDialogBox and kTextGame unless the game has its own.
   static void RegisterTemplates();
+
+  /// A promotion slot, its card at `position` from the top centre of
+  /// `parent`: its shown part (hidden until a record fills it) holds the
+  /// picture over the background picture and the text, and a tap on the card
+  /// opens the record's link. `overScreen`: the card lies on a dimmed layer
+  /// over the whole screen, with a close control under it. The slot starts
+  /// inactive: whoever shows it sets its id first.
+  static BannerAds* Promotion(SceneObject* parent, const std::string& name, Vec2 position, Vec2 size,
+                              bool overScreen = false);
 
   // Small builders, shared with the other screens of the match.
   static SceneObject* Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchorMin, Vec2 anchorMax,

@@ -1,7 +1,5 @@
 #include "gameplay/ParallaxBackground.h"
 
-#include "engine/core/Time.h"
-#include "engine/tween/Tween.h"
 #include "gameplay/GameController.h"
 
 namespace nf {
@@ -21,8 +19,11 @@ void ParallaxBackground::LateUpdate() {
   if (!target && !FindTarget()) return;
   Vec3 now = target->transform().position();
   Vec3 d = now - lastTargetPosition;
-  if (d.x != 0 || d.y != 0 || d.z != 0)
-    Tweens::Move(transform(), transform().position() + d * parallaxEffectMultiplier, Time::deltaTime());
+  // Each step lands in the frame it was measured in. A one-frame move would
+  // lose its end to the next frame's when frames shorten, and on a layer that
+  // stands on the background it would undo the background's own move: the
+  // layer would drift off its place.
+  if (d.x != 0 || d.y != 0 || d.z != 0) transform().SetPosition(transform().position() + d * parallaxEffectMultiplier);
   lastTargetPosition = now;
 }
 

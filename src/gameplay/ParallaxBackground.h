@@ -1,6 +1,8 @@
 // A decorative layer that follows a share of the stage background's
 // movement, for depth. It finds the background through the running match,
-// and waits (trying each frame) while the match has none.
+// and waits (trying each frame) while the match has none. A layer that
+// stands on the stage already moves with the background: its share comes on
+// top, so a layer nearer the viewer than the backdrop has a share above 0.
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

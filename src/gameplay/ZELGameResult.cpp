@@ -5,7 +5,6 @@
 
 #include "audio/AudioManager2.h"
 #include "engine/ui/Graphic.h"
-#include "engine/services/ReviewPrompt.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameStatic.h"
 #include "foundation/StringUtils.h"
@@ -13,6 +12,9 @@
 #include "gameplay/GameUI.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
+#include "services/BannerAds.h"
+#include "services/RatePopup.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 
@@ -38,12 +40,15 @@ int ZELGameResult::TopPercent(float accuracy, float perfectPercent) {
 void ZELGameResult::Start() {
   LevelController* lc = LevelController::ins;
   SongPtr song = lc ? lc->GetCurrentSong() : nullptr;
-  if (song) {
-    std::vector<SongPtr> week = lc->GetWeekSong(song->week);
-    if (!week.empty() && week.front()) bannerId = "result-" + week.front()->singer;
+  if (BannerAds* slot = banner.get()) {
+    if (song) {
+      std::vector<SongPtr> week = lc->GetWeekSong(song->week);
+      if (!week.empty() && week.front()) slot->id = "result-" + week.front()->singer;
+    }
+    slot->gameObject().SetActive(true);
   }
-  if (banner) banner->SetActive(true);
-  ReviewPrompt::Request();
+  // The game's own review prompt, in place of a platform's.
+  if (RatePopup* rate = ratePopup.get()) rate->RandomShow();
 }
 
 void ZELGameResult::OnEnable() {
@@ -79,6 +84,7 @@ Task ZELGameResult::ShowResultTextTask() {
   std::string txtTop = "\n<color=#4BCEFF>Top " + std::to_string(topPercent) + "% player</color>";
 
   SetText("");
+  if (NumberRunning* counter = scoreCounter.get()) counter->startRun(0, s, 1.5f);
   co_await WaitForSeconds(1);
   Confirm();
   SetText(txtInfo);

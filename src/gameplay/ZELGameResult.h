@@ -4,19 +4,26 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
 namespace nf {
 
+class BannerAds;
+class NumberRunning;
+class RatePopup;
 class Text;
 
 class ZELGameResult : public Component {
  public:
   Text* txtResult = nullptr;
-  /// The result banner's object and the banner it shows ("result-" + singer).
-  SceneObject* banner = nullptr;
-  std::string bannerId;
+  /// The result's promotion slot; its id becomes "result-" + the week's singer.
+  Handle<BannerAds> banner;
+  /// The rate prompt offered as the result shows (one time in three).
+  Handle<RatePopup> ratePopup;
+  /// Counts the match's score up from 0 as the result shows.
+  Handle<NumberRunning> scoreCounter;
   bool isShown = false;
 
   /// 200 - accuracy - perfect share, truncated and kept within 1..99.

@@ -1,6 +1,7 @@
 #include "menus/CharacterSelect.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/render/SpriteRenderer.h"
@@ -194,6 +195,8 @@ Task CharacterSelect::OnCellClickCor(Handle<CharacterSelectCell> cell) {
   currentCell = cell.get();
   UpdateState();
   RefreshControls(*cell);
+  // The previews shown before are gone: what only they used goes too.
+  Resources::UnloadUnusedAssets();
 }
 
 void CharacterSelect::RefreshControls(const CharacterSelectCell& cell) {

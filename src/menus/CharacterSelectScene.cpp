@@ -20,6 +20,8 @@
 #include "menus/MenuWidgets.h"
 #include "menus/WeaponSelect.h"
 #include "menus/WeaponSelectCell.h"
+#include "ui/PlayerProperty.h"
+#include "ui/WeaponProperty.h"
 #include "songs/LevelController.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastHolder.h"
@@ -274,6 +276,8 @@ void CharacterSelectScene::BuildScene() {
   weapons->gButtonUnlockCoin = &W::MakeButton(wpanel, "btnCoinWeapon", "BUY", W::kGrey, {0.5f, 0}, {0, 920}, {420, 110},
                                               [hw] { if (hw) hw->OnUnlockWithCoin(); })->gameObject();
   weapons->tWeaponShow = CreateUiObject("weaponShow", wpanel);
+  // Where the player's singer holds the weapon: its display settings.
+  SceneObject::Create("holder", weapons->tWeaponShow.get())->AddComponent<PlayerProperty>();
   SceneObject* wrow = MakeCellRow(wpanel, weapons->scrollRect);
   weapons->tParentIcon = wrow;
   for (std::string name : {"neon-blade", "iron-bat", "star-wand", "paper-fan"}) {
@@ -283,7 +287,10 @@ void CharacterSelectScene::BuildScene() {
     });
     auto* cell = o->AddComponent<WeaponSelectCell>();
     *holder = cell;
-    cell->Init(weapons, SceneObject::Create(name, o));
+    // The weapon's model carries its display settings (the defaults fit these).
+    SceneObject* model = SceneObject::Create(name, o);
+    model->AddComponent<WeaponProperty>();
+    cell->Init(weapons, model);
     cell->gSelect = &o->transform().Find("select")->gameObject();
     cell->gLock = &o->transform().Find("lock")->gameObject();
     cell->gInUse = &o->transform().Find("inuse")->gameObject();

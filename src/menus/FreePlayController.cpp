@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/GameStatic.h"
 #include "menus/FreePlayScene.h"
@@ -93,11 +92,8 @@ void FreePlayController::checkAndShowUnlockSong() {
 }
 
 void FreePlayController::ShowUnlockScreen() {
-  SceneObject* screen = unlockSongScreen.get();
-  if (!screen) return;
-  screen->SetActive(true);
-  screen->transform().localScale = {0, 0, 1};
-  Tweens::Scale(screen->transform(), 1.0f, 0.5f);
+  // Its own show animation grows it into view.
+  if (SceneObject* screen = unlockSongScreen.get()) screen->SetActive(true);
 }
 
 void FreePlayController::hideUnlockSongScreen() {

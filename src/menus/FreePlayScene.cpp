@@ -1,5 +1,9 @@
 #include "menus/FreePlayScene.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +16,12 @@
 #include "menus/SongUI.h"
 #include "menus/TabController.h"
 #include "menus/TabHeader.h"
+#include "foundation/AudioKeys.h"
+#include "foundation/Song.h"
+#include "songs/LevelController.h"
+#include "ui/PlaySoundOnEnable.h"
+#include "ui/ShowAnimation.h"
+#include "ui/SongDiscAvatar.h"
 
 namespace nf {
 
@@ -71,11 +81,32 @@ Toggle* SearchToggle(SceneObject* parent, const std::string& name, const std::st
   });
   return t;
 }
+
+// The records on the song rows: one per singer, picked by the singer's part
+// of the song id ("kato_" in "kato_neon-alley"); the first is the fallback.
+void AddSongDiscs(SceneObject& screen) {
+  auto* discs = CreateUiObject("SongDiscAvatar", &screen)->AddComponent<SongDiscAvatar>();
+  auto add = [discs](const std::string& fragment, const std::string& singer) {
+    if (std::find(discs->listId.begin(), discs->listId.end(), fragment) != discs->listId.end()) return;
+    if (auto picture = Sprites::Load("discs/" + singer)) {
+      discs->listId.push_back(fragment);
+      discs->listAvatar.push_back(picture);
+    }
+  };
+  add("tutorial", "pip");
+  if (LevelController* lc = LevelController::ins)
+    for (const SongPtr& song : lc->listSong)
+      if (song && song->id.find('_') != std::string::npos) {
+        std::string singer = song->id.substr(0, song->id.find('_'));
+        add(singer + "_", singer);
+      }
+}
 }  // namespace
 
 FreePlayController* FreePlayScene::Build() {
   SongRowTemplate::Register();
   SceneObject* screen = W::Screen("FreePlayCanvas");
+  AddSongDiscs(*screen);
   FreePlayController* fp = screen->AddComponent<FreePlayController>();
   Handle<FreePlayController> hfp(fp);
   W::Title(screen, "FREE PLAY");
@@ -155,10 +186,15 @@ FreePlayController* FreePlayScene::Build() {
   hint->gameObject().SetActive(false);
   list->buttonOrderSong2 = &hint->gameObject();
 
-  // The unlock-song card, over everything and hidden until a song is queued.
+  // The unlock-song card, over everything and hidden until a song is queued;
+  // it grows into view with a chime each time it shows.
   SceneObject* unlock = CreateUiObject("unlockSongScreen", screen);
   RectOf(*unlock).Stretch();
   unlock->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.8f};
+  unlock->SetActive(false);
+  unlock->AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::ZOOM_OUT;
+  if (auto chime = AudioClip::LoadResource(AudioKeys::SfxFolder + "se_bt_ok"))
+    unlock->AddComponent<PlaySoundOnEnable>()->listAudioClip.push_back(chime);
   W::Label(unlock, "title", "NEW SONG UNLOCKED", 64, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 330}, {1000, 90},
            W::kAccent);
   SceneObject* cardRoot = CreateUiObject("card", unlock);

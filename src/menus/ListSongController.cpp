@@ -12,6 +12,7 @@
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "songs/LevelController.h"
+#include "songs/LevelData.h"
 #include "foundation/Song.h"
 
 namespace nf {
@@ -251,6 +252,21 @@ int ListSongController::getFirstSongLock() const {
   for (size_t i = 0; i < cat.size(); ++i)
     if (!IsUnlocked(cat[i]->id)) return i == 0 ? 0 : static_cast<int>(i) - 1;
   return 0;
+}
+
+bool ListSongController::UpdateNewSongData(SongData& data) {
+  // Built aside and swapped in whole: a bad chart half-way leaves no half list.
+  SongData fresh;
+  for (const auto& id : listSongIds) {
+    LevelData chart{std::string(id), std::string(id)};
+    if (!chart.ok()) {
+      Log::Error("Song data not updated: chart " + std::string(id) + ": " + chart.error);
+      return false;
+    }
+    fresh.AddSong(chart.songName, chart.levelId, chart.singer, std::string(id));
+  }
+  data.listSong = std::move(fresh.listSong);
+  return true;
 }
 
 void ListSongController::unlockAllSong() {

@@ -17,6 +17,7 @@
 namespace nf {
 
 class Song;
+class SongData;
 class Slider;
 class InputField;
 class Toggle;
@@ -82,6 +83,10 @@ class ListSongController : public SongListView, public IVirtualListSource {
   int getStarOfLastSong(const std::string& id) const;
   int getFirstSongLock() const;
   void unlockAllSong();
+  /// Rebuilds `data`'s songs from the charts of the built-in ids, in their
+  /// order (a maintenance aid for the catalogue). A chart that cannot be read
+  /// leaves the songs as they were: false, and the log names the chart.
+  static bool UpdateNewSongData(SongData& data);
 
   void OnScrollRect(Vec2 position);
   void OnVerticalSlide(float v);

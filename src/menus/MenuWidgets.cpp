@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "gameplay/GameScreensUI.h"
 #include "menus/SelectMode.h"
+#include "ui/ButtonController.h"
 
 namespace nf {
 
@@ -51,7 +52,10 @@ Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std
 
 Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
                                 Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick) {
-  return GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+  Button* b = GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+  // The menus' press feedback: the click and, when allowed, a haptic pulse.
+  b->gameObject().AddComponent<ButtonController>();
+  return b;
 }
 
 void MenuWidgets::DifficultyMarks(SelectMode& mode, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,

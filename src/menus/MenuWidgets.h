@@ -35,6 +35,7 @@ struct MenuWidgets {
                             Vec2 size);
   static Text* Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
                      TextAnchor alignment, Vec2 anchor, Vec2 position, Vec2 size, Color color = Color::white());
+  /// A labelled button with the menus' press feedback (click sound, haptic).
   static Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
                             Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick);
   /// The three marks of a difficulty chooser ("modeEASY", "modeNORMAL",

@@ -18,7 +18,11 @@
 #include "services/BannerAds.h"
 #include "services/FrcUpdt.h"
 #include "songs/LevelController.h"
+#include "gameplay/GameScreensUI.h"
+#include "ui/ButtonController.h"
+#include "ui/HideOnDisable.h"
 #include "ui/SceneLoading.h"
+#include "ui/ShowAnimation.h"
 #include "ui/ToastHolder.h"
 
 namespace nf {
@@ -146,14 +150,22 @@ void ModeSelectController::BuildScene() {
   RectOf(*week).Stretch();
   week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.92f};
   SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {980, 1400});
+  // The panel slides up into view each time it opens.
+  card->AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::MOVE_FROM_BOTTOM;
   WeekSelect::RegisterTemplates();
   Text* title = W::Label(card, "weekTitle", "", 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -100}, {900, 100}, W::kAccent);
   SceneObject* holder = CreateUiObject("weekItemHolder", card);
   RectOf(*holder).anchorMin = RectOf(*holder).anchorMax = {0.5f, 1};
   RectOf(*holder).anchoredPosition = {0, -380};
-  SceneObject* banner = W::Panel(card, "bannerPage", W::kBlue, {0.5f, 1}, {0, -480}, {780, 520});
-  Text* bannerText = W::Label(banner, "bannerText", "", 52, TextAnchor::MiddleCenter, kCentre, {0, 0}, {720, 460});
-  banner->SetActive(false);
+  // The page of a week this build lacks: its promotion, filled by the panel;
+  // a tap opens the promotion's link. It hides when the panel closes.
+  BannerAds* banner = GameScreensUI::Promotion(card, "bannerPage", {0, -480}, {780, 520});
+  banner->id = "week-page";
+  banner->isLoadFromServer = false;
+  banner->gShow->SetActive(true);
+  banner->gShow->AddComponent<ButtonController>();
+  banner->gShow = nullptr;
+  banner->gameObject().AddComponent<HideOnDisable>();
   std::vector<Handle<Text>> tracks;
   for (int k = 0; k < 3; ++k)
     tracks.emplace_back(W::Label(card, "track" + std::to_string(k), "", 46, TextAnchor::MiddleCenter, {0.5f, 1},
@@ -179,7 +191,6 @@ void ModeSelectController::BuildScene() {
   ws->currentWeek = title;
   ws->tWeekItemHolder = holder;
   ws->bannerAds = banner;
-  ws->bannerText = bannerText;
   ws->listTracks = tracks;
   ws->highScore = high;
   ws->gStartGame = &start->gameObject();

@@ -109,7 +109,7 @@ void RhythmDataConverter::Update() {
       if (Time::time() >= waitUntil_) {
         step_ = Step::SceneLoad;
         std::string map = ChooseMapSongId();
-        if (LevelController* lc = LevelController::ins) lc->StartGame(LevelController::GameMode::FreePlay, map, false);
+        if (LevelController* lc = LevelController::ins) lc->StartGame(startMode_, map, startTryWeek_);
         if (PlayCounter::GetGamePlayCount() < GameConst::MinGamePlaysForSceneAds || !AdsManager::ins) {
           OpenGameScene();
         } else {
@@ -201,12 +201,14 @@ void RhythmDataConverter::EnterGame() {
 }
 
 void RhythmDataConverter::OnRewardedAdDone() {
-  StartCustomGame(static_cast<int>(LevelController::GameMode::FreePlay), false);
+  StartCustomGame(LevelController::GameMode::FreePlay, false);
   Analytics::DesignEvent("DataConvert:start-game");
 }
 
-void RhythmDataConverter::StartCustomGame(int, bool) {
+void RhythmDataConverter::StartCustomGame(LevelController::GameMode mode, bool isTryWeek) {
   if (step_ == Step::StartWait || step_ == Step::SceneLoad) return;
+  startMode_ = mode;
+  startTryWeek_ = isTryWeek;
   if (AudioManager2* am = AudioManager2::Instance()) am->PlaySFX("confirmMenu", "", -1);
   ShowOverlay();
   waitUntil_ = Time::time() + 1.0;

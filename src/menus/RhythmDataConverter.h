@@ -18,6 +18,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "songs/LevelController.h"
 
 namespace nf {
 
@@ -61,7 +62,9 @@ class RhythmDataConverter : public Component {
   bool IsAnalysisDone() const { return analyzer.IsDone(); }
   void EnterGame();
   void OnRewardedAdDone();
-  void StartCustomGame(int mode, bool isTryWeek);
+  /// Starts the custom song's match in `mode` (`isTryWeek`: a week tried for
+  /// an advert), a second after the confirmation sound.
+  void StartCustomGame(LevelController::GameMode mode, bool isTryWeek);
   void OnAdsShown(bool shown);
   void OnAdsClosed();
   void OpenGameScene();
@@ -97,6 +100,8 @@ class RhythmDataConverter : public Component {
   std::shared_ptr<ClipRequest> request_;
   Step step_ = Step::Idle;
   double waitUntil_ = 0;
+  LevelController::GameMode startMode_ = LevelController::GameMode::FreePlay;
+  bool startTryWeek_ = false;
   bool sceneOpened_ = false;
   bool travelling_ = false;  // on the way to the selection screen
   ListenerId sceneListener_ = 0;

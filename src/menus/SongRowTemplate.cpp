@@ -11,6 +11,7 @@
 #include "menus/SongUI.h"
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabHeader.h"
+#include "ui/RotationLoop.h"
 
 namespace nf {
 
@@ -67,6 +68,18 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   row->tabHeader = strip->GetComponent<Image>();
 
   row->indexTxt = W::Label(card, "index", "1", 46, TextAnchor::MiddleCenter, kTopLeft, {64, -62}, {90, 70}, W::kAccent);
+  // The song's record under its number, turning slowly.
+  SceneObject* disc = CreateUiObject("avatar", card);
+  RectTransform& dr = RectOf(*disc);
+  dr.anchorMin = dr.anchorMax = kTopLeft;
+  dr.anchoredPosition = {76, -148};
+  dr.sizeDelta = {96, 96};
+  Image* avatar = disc->AddComponent<Image>();
+  avatar->raycastTarget = false;
+  avatar->preserveAspect = true;
+  avatar->SetEnabled(false);
+  disc->AddComponent<RotationLoop>()->timePerLoop = 6;
+  row->avatar = avatar;
   Text* name = W::Label(card, "songName", "", 52, TextAnchor::MiddleLeft, kTopLeft, {420, -62}, {580, 70});
   name->resizeTextForBestFit = true;
   name->resizeTextMinSize = 30;

@@ -25,6 +25,7 @@
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/SceneLoading.h"
+#include "ui/SongDiscAvatar.h"
 
 namespace nf {
 
@@ -66,6 +67,8 @@ void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> s, int star
   totalNumAdsToUnlock = adsNeeded;
   if (highScore) highScore->RefreshInfo(songID);
   if (swapCharacterSelect) swapCharacterSelect->Init(song);
+  // The list's rows show the song's record too, as the unlock card does.
+  ShowDisc();
   // A row handed another song starts from the difficulty the level control
   // holds, not from the one chosen for the row's previous song.
   if (otherSong && selectMode && LevelController::ins) selectMode->SetMode(LevelController::ins->gameDifficultMode);
@@ -76,6 +79,15 @@ void SongUI::updateInfo(std::shared_ptr<Song> s) {
   songID = song ? song->id : "";
   SetText(songNameTxt, song ? song->songName : "");
   SetText(singerTxt, song ? song->singer : "");
+  ShowDisc();
+}
+
+void SongUI::ShowDisc() {
+  Image* image = avatar.get();
+  if (!image) return;
+  SongDiscAvatar* discs = SongDiscAvatar::ins();
+  image->sprite = discs ? discs->getAvatar(songID) : nullptr;
+  image->SetEnabled(image->sprite != nullptr);
 }
 
 void SongUI::UpdateLockState(bool unlocked, int remaining) {

@@ -68,6 +68,8 @@ class SongUI : public ListCell {
   void OnEnable() override;
 
  private:
+  /// The song's record from the screen's discs (none without them).
+  void ShowDisc();
   static void OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int needed);
   static Task StartSong(std::shared_ptr<Song> song);
   static Task OpenGameScene();

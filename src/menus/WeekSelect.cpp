@@ -16,6 +16,8 @@
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
 #include "songs/LevelController.h"
+#include "ui/ShakeRandom.h"
+#include "ui/ShowAnimationTranform.h"
 
 namespace nf {
 
@@ -42,7 +44,12 @@ void BuildWeekItem(SceneObject& root, const std::string& art, const std::string&
   if (!image->sprite) image->sprite = Sprites::Load("weekselect/Default");
   WeekSelectItem* item = root.AddComponent<WeekSelectItem>();
   if (!singer.empty() && Templates::Exists("chars/" + singer))
-    if (SceneObject* s = Templates::Instantiate("chars/" + singer, &root)) item->character = s->GetComponent<Character>();
+    if (SceneObject* s = Templates::Instantiate("chars/" + singer, &root)) {
+      item->character = s->GetComponent<Character>();
+      // The week's singer pops up with its page and now and then wobbles.
+      s->AddComponent<ShowAnimationTranform>()->showAnimType = ShowAnimKind::ZOOM_OUT;
+      s->AddComponent<ShakeRandom>()->strengthRotate = {0, 0, 12};
+    }
 }
 }  // namespace
 
@@ -120,19 +127,23 @@ bool WeekSelect::ShowWeek() {
   auto songs = lc->GetWeekSong(w);
 
   if (songs.empty()) {
-    const std::string& entry = BannerAds::listWeekBanner[w - lc->GetMaxWeekLocal()].week;
-    Log::Info("Show banner " + entry);
-    if (bannerText) bannerText->text = entry;
-    Show(bannerAds, true);
-    if (currentWeek) currentWeek->text = StringUtils::ToUpper(entry);
-    // Nothing to start or unlock on a promotion page.
+    const BannerData& entry = BannerAds::listWeekBanner[static_cast<size_t>(w - lc->GetMaxWeekLocal())];
+    Log::Info("Show banner " + entry.ToJson().dump());
+    bannerAds->SetData(entry);
+    bannerAds->gameObject().SetActive(true);
+    if (currentWeek) currentWeek->text = StringUtils::ToUpper(entry.week);
+    // Nothing to start or unlock on a promotion page, and nothing of the
+    // week shown before (its tracks, its best score) under the promotion.
     Show(gStartGame, false);
     Show(gLockWeek, false);
+    for (const Handle<Text>& label : listTracks)
+      if (label) label->gameObject().SetActive(false);
+    if (highScore) highScore->gameObject().SetActive(false);
     shownWeek_ = w;
     return true;
   }
 
-  Show(bannerAds, false);
+  if (bannerAds) bannerAds->gameObject().SetActive(false);
   if (tWeekItemHolder) {
     DropWeekItem();
     SceneObject* o = Templates::Instantiate(TemplatePath(songs.front()->weekId), tWeekItemHolder.get());
@@ -160,7 +171,10 @@ bool WeekSelect::ShowWeek() {
     label->gameObject().SetActive(used);
     if (used) label->text = songs[k]->songName;
   }
-  if (highScore) highScore->RefreshInfo("week-" + std::to_string(w));
+  if (highScore) {
+    highScore->gameObject().SetActive(true);
+    highScore->RefreshInfo("week-" + std::to_string(w));
+  }
   if (currentWeek) currentWeek->text = StringUtils::ToUpper(songs.front()->singer);
   Show(gLockWeek, unlocked < w);
   Show(gStartGame, unlocked >= w);

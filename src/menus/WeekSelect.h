@@ -12,6 +12,7 @@
 
 namespace nf {
 
+class BannerAds;
 class Text;
 class HighScore;
 class BPMTick;
@@ -28,9 +29,9 @@ class WeekSelect : public Component {
   Handle<SceneObject> gPrevWeek;
   Handle<SceneObject> gLockWeek;
   Handle<SceneObject> gStartGame;
-  /// The promotion page and its text; absent on a panel without promotions.
-  Handle<SceneObject> bannerAds;
-  Handle<Text> bannerText;
+  /// The promotion page, filled with the week's record; absent on a panel
+  /// without promotions.
+  Handle<BannerAds> bannerAds;
   Handle<SceneObject> tWeekItemHolder;
   Handle<BPMTick> bPMTick;
   Handle<WeekSelectItem> currentWeekItem;

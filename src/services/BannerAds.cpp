@@ -205,6 +205,7 @@ void BannerAds::LoadPicture(const std::string& address, const std::string& suffi
     Image* target = background ? slot->imageBg.get() : slot->image.get();
     if (!sprite || !target) return;
     target->sprite = sprite;
+    target->SetEnabled(true);  // a slot's picture shows once it has one
     if (background) target->gameObject().SetActive(true);
   });
 }

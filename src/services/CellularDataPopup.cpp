@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "services/DialogLayout.h"
+#include "ui/ButtonSound.h"
 
 namespace nf {
 
@@ -23,6 +24,8 @@ CellularDataPopup* CellularDataPopup::Create(SceneObject& canvas) {
   auto* popup = root->AddComponent<CellularDataPopup>();
   popup->btnYes = dialog::LabelledButton(*root, "btnYes", "Download", {-190, -120}, {340, 110}, {0.2f, 0.65f, 0.35f, 1});
   popup->btnNo = dialog::LabelledButton(*root, "btnNo", "Not now", {190, -120}, {340, 110}, {0.7f, 0.25f, 0.3f, 1});
+  ButtonSound::Add(*popup->btnYes, ButtonSoundType::se_bt_ok);
+  ButtonSound::Add(*popup->btnNo, ButtonSoundType::se_bt_cancel);
   Handle<CellularDataPopup> self(popup);
   popup->btnYes->onClick.AddListener([self] { if (self) self->Answer(true); }, popup);
   popup->btnNo->onClick.AddListener([self] { if (self) self->Answer(false); }, popup);

@@ -4,6 +4,8 @@
 
 namespace nf {
 
-Camera* AutoSetMainCamera::MainCamera() { return Camera::main(); }
+void AutoSetMainCamera::Awake() {
+  if (VideoPlayer* player = videoPlayer.get()) player->targetCamera = Camera::main();
+}
 
 }  // namespace nf

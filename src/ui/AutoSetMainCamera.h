@@ -1,32 +1,19 @@
-// Binds a video player to the scene's main camera when the object is created.
-// The player is any component that can draw to a camera (the music-video
-// player implements ICameraBoundPlayer).
+// Binds a video player to the scene's main camera when the object is
+// created: the player then draws its picture over that camera's view.
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace nf {
-
-class Camera;
-
-class ICameraBoundPlayer {
- public:
-  virtual ~ICameraBoundPlayer() = default;
-  virtual void SetTargetCamera(Camera* camera) = 0;
-};
 
 class AutoSetMainCamera : public Component {
  public:
   /// The video player; none does nothing.
-  Handle<Component> videoPlayer;
+  Handle<VideoPlayer> videoPlayer;
 
  protected:
-  void Awake() override {
-    if (auto* player = dynamic_cast<ICameraBoundPlayer*>(videoPlayer.get())) player->SetTargetCamera(MainCamera());
-  }
-
- private:
-  static Camera* MainCamera();
+  void Awake() override;
 };
 
 }  // namespace nf

@@ -1,8 +1,9 @@
 #include "ui/ButtonController.h"
 
 #include "audio/AudioManager2.h"
+#include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
-#include "engine/store/Prefs.h"
+#include "foundation/PlayerSettings.h"
 
 namespace nf {
 
@@ -11,9 +12,9 @@ void ButtonController::Start() {
   if (!button) return;
   button->onClick.AddListener(
       [] {
+        Log::Info("Button click sound clickText");
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX("clickText", "", -1);
-        // The settings screen owns this switch ("isVibration", on unless set off).
-        if (Prefs::GetInt("isVibration", 1) > 0) Haptics::Play(HapticType::Medium);
+        if (PlayerSettings::vibration()) Haptics::Play(HapticType::Medium);
       },
       this);
 }

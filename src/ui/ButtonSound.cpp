@@ -1,6 +1,9 @@
 #include "ui/ButtonSound.h"
 
 #include "audio/AudioManager2.h"
+#include "engine/core/Log.h"
+
+#include <string>
 
 namespace nf {
 
@@ -18,7 +21,14 @@ void ButtonSound::Start() {
   if (button) button->onClick.AddListener([this] { PlayButtonSound(); }, this);
 }
 
+ButtonSound* ButtonSound::Add(Button& b, ButtonSoundType type) {
+  auto* sound = b.gameObject().AddComponent<ButtonSound>();
+  sound->buttonType = type;
+  return sound;
+}
+
 void ButtonSound::PlayButtonSound() {
+  Log::Info(std::string("Button click sound ") + ButtonSoundName(buttonType));
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX(ButtonSoundName(buttonType), "", -1);
 }
 

@@ -15,6 +15,8 @@ class ButtonSound : public Component {
   ButtonSoundType buttonType = ButtonSoundType::se_bt;
   Handle<Button> button;
   void PlayButtonSound();
+  /// Gives `b` the click sound of `type`.
+  static ButtonSound* Add(Button& b, ButtonSoundType type);
 
  protected:
   void Start() override;

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/Application.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/ButtonSound.h"
 #include "ui/Popup.h"
 
 namespace nf {
@@ -66,6 +67,8 @@ ExitGamePopup* ExitGamePopup::Create(SceneObject& parent) {
   text->raycastTarget = false;
   Button* yes = PanelButton(*panel, "btnYes", "Yes", -130);
   Button* no = PanelButton(*panel, "btnNo", "No", 130);
+  ButtonSound::Add(*yes, ButtonSoundType::se_bt_ok);
+  ButtonSound::Add(*no, ButtonSoundType::se_bt_cancel);
   show->SetActive(false);
   // Added last so its Awake finds the buttons.
   root->SetActive(false);

@@ -220,6 +220,8 @@ void AlphaLoading::StartLoading(float duration) {
   percent = 0;
   isCustomText = false;
   Reset();
+  // Each showing takes the touches again, also after one that let them through.
+  if (bg) bg->blocksRaycasts = true;
   FadeTo(1, duration);
 }
 

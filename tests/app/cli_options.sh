@@ -24,6 +24,9 @@ refused "--frames needs a whole number" --data-dir "$data" --frames 1e20
 for v in nan inf -inf 1e308 NaN; do
   refused "--autoplay-offset needs a number" --data-dir "$data" --song tutorial --autoplay --autoplay-offset "$v"
 done
+for v in "" -1 12x 99999999999999999999999; do
+  refused "--seed needs a whole number" --data-dir "$data" --seed "$v"
+done
 refused "does not exist" --data-dir "$data" --screenshot "$data/nonexistent/x.png"
 refused "--screenshot needs a file name" --data-dir "$data" --screenshot ""
 refused "does not exist" --data-dir "$data" --song tutorial --shot-at-end "$data/nope/end.png"

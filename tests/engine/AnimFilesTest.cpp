@@ -10,6 +10,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/SpriteAtlas.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Texture.h"
 
 namespace nf {
 namespace {
@@ -58,6 +60,22 @@ TEST_F(PackagedAnimTest, ControllerFindsItsAtlasBesideIt) {
   Color red = clip->frames[0]->texture->GetPixel(2, 2), blue = clip->frames[1]->texture->GetPixel(12, 2);
   EXPECT_EQ(red, (Color{1, 0, 0, 1}));
   EXPECT_EQ(blue, (Color{0, 0, 1, 1}));
+}
+
+// A controller is kept while an animator uses it; once nothing does, the
+// release of unused assets lets it go with the sheet its clips hold.
+TEST_F(PackagedAnimTest, AnUnusedControllerAndItsSheetAreLetGo) {
+  auto held = AnimatorController::Load("chars/bf");
+  ASSERT_TRUE(held);
+  std::weak_ptr<Texture> sheet = held->FindClip("c")->frames[0]->texture;
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(AnimatorController::Load("chars/bf"), held) << "let go while in use";
+  std::weak_ptr<AnimatorController> was = held;
+  held.reset();
+  EXPECT_GE(Resources::UnloadUnusedAssets(), 1);
+  EXPECT_TRUE(was.expired());
+  EXPECT_TRUE(sheet.expired()) << "the sheet outlived its controller";
+  EXPECT_TRUE(AnimatorController::Load("chars/bf")) << "a later load reads it again";
 }
 
 TEST_F(PackagedAnimTest, MissingAndUnsafePathsGiveNothing) {

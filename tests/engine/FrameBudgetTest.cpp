@@ -69,10 +69,11 @@ TEST(FrameBudgetTest, ABusyFrameSendsTheNextStepToTheNextFrame) {
 
 TEST(FrameBudgetTest, WaitingForTheDisplayIsNotWorkOfTheFrame) {
   test::TempDir data;
-  auto engine = MakeEngine(true, data.path(), 30);
+  // The display's wait is far longer than the frame's own work, even on a busy machine.
+  auto engine = MakeEngine(true, data.path(), 400);
   ASSERT_TRUE(engine);
   engine->Step(2);
-  EXPECT_LT(engine->lastFrameMs(), 20) << "a frame that only waited for the display counts as slow";
+  EXPECT_LT(engine->lastFrameMs(), 200) << "a frame that only waited for the display counts as slow";
   EXPECT_EQ(Engine::FrameWorkMs(), 0) << "outside a frame";
   engine->Shutdown();
 }

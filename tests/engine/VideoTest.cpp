@@ -8,6 +8,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/render/Camera.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/TestEngine.h"
 #include "support/VideoFixtures.h"
@@ -165,6 +166,35 @@ TEST_F(VideoPlayerTest, StaysOnItsFirstPictureUntilPlayThenPausesAndResumes) {
   StepDecoded(5);
   EXPECT_EQ(starts, 2);
   EXPECT_GT(v->time(), at);
+}
+
+// Bound to a camera the picture covers that camera's view, keeping its
+// shape, wherever its parent stands and however the camera moves.
+TEST_F(VideoPlayerTest, ACameraBoundPictureCoversTheViewAndFollowsTheCamera) {
+  Camera* cam = SceneObject::Create("cam")->AddComponent<Camera>();
+  cam->orthographicSize = 4;
+  cam->transform().localPosition = {3, -2, -10};
+  SceneObject* parent = SceneObject::Create("stage");
+  parent->transform().localPosition = {10, 10, 0};
+  parent->transform().localScale = {2, 2, 1};
+  VideoPlayer* v = NewPlayer();
+  v->transform().SetParent(&parent->transform(), false);
+  v->targetCamera = cam;
+  ASSERT_TRUE(v->Prepare());
+  for (Vec3 at : {Vec3{3, -2, -10}, Vec3{-1.5f, 0.5f, -10}}) {
+    cam->transform().localPosition = at;
+    Step();
+    Vec3 p = v->transform().position();
+    EXPECT_NEAR(p.x, at.x, 1e-4);
+    EXPECT_NEAR(p.y, at.y, 1e-4);
+    Vec3 scale = v->transform().lossyScale();
+    float w = v->width() / v->pixelsPerUnit * scale.x, h = v->height() / v->pixelsPerUnit * scale.y;
+    float viewH = 2 * cam->orthographicSize, viewW = viewH * cam->aspect();
+    EXPECT_GE(w + 1e-3f, viewW);
+    EXPECT_GE(h + 1e-3f, viewH);
+    EXPECT_NEAR(std::min(w / viewW, h / viewH), 1, 1e-3) << "cut on one side only";
+    EXPECT_NEAR(w / h, static_cast<float>(v->width()) / v->height(), 1e-3);
+  }
 }
 
 TEST_F(VideoPlayerTest, PlayOnAwakeStartsByItself) {

@@ -15,6 +15,14 @@
 #include "foundation/SongData.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
+#include "gameplay/ParallaxBackground.h"
+#include "engine/anim/Animator.h"
+#include "ui/AnimationTool.h"
+#include "audio/VideoPlayerListener.h"
+#include "engine/render/Camera.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include <algorithm>
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/NoteThemeData.h"
 #include "support/TestEngine.h"
@@ -115,6 +123,106 @@ TEST_F(CatalogueTemplatesTest, EverySongsStageAndWhatItNamesInstantiate) {
       if (made) Object::DestroyImmediate(made);
     }
   }
+}
+
+// The stages whose art has depth carry their layer of lights: drawn, in
+// front of the singers and behind the notes, and moving further than the
+// backdrop when the match pans it.
+TEST_F(CatalogueTemplatesTest, EveryLayeredStageCarriesItsParallaxLayer) {
+  int layered = 0;
+  for (const auto& song : catalogue->listSong) {
+    if (!song->isIncludeInBuild) continue;
+    Json d = Stage(song->id);
+    if (JsonArray(d, "parallax").empty()) continue;
+    SCOPED_TRACE(song->id);
+    ++layered;
+    SceneObject* o = Templates::Instantiate("maps/" + song->id);
+    ASSERT_NE(o, nullptr);
+    auto layers = o->GetComponentsInChildren<ParallaxBackground>(true);
+    ASSERT_EQ(layers.size(), JsonArray(d, "parallax").size());
+    for (ParallaxBackground* layer : layers) {
+      EXPECT_GT(layer->parallaxEffectMultiplier, 0.f) << "a layer nearer than the backdrop";
+      SpriteRenderer* r = layer->GetComponent<SpriteRenderer>();
+      ASSERT_NE(r, nullptr);
+      EXPECT_NE(r->sprite, nullptr) << "its picture is not packaged";
+      MapData* map = o->GetComponent<MapData>();
+      if (map && map->myPlayer) {
+        EXPECT_GT(r->sortingOrder, map->myPlayer->GetComponent<SpriteRenderer>()->sortingOrder);
+      }
+      EXPECT_LT(r->sortingOrder, 48) << "over the notes";
+    }
+    std::vector<std::string> pictures = StageTemplates::PicturesOf("maps/" + song->id);
+    for (const auto& layer : JsonArray(d, "parallax")) {
+      EXPECT_NE(std::find(pictures.begin(), pictures.end(), JsonString(layer, "sprite")), pictures.end())
+          << "the layer's picture is not decoded with the stage's";
+    }
+    Object::DestroyImmediate(o);
+  }
+  EXPECT_GE(layered, 1) << "no shipped stage has a parallax layer";
+}
+
+// A stage's drawn cut-scenes are built: each entry of its sequences that
+// names an animator becomes a hidden animated object whose frame events the
+// animation tool answers.
+TEST_F(CatalogueTemplatesTest, EveryDrawnCutSceneIsBuiltWithItsAnimationTool) {
+  int drawn = 0;
+  for (const auto& song : catalogue->listSong) {
+    if (!song->isIncludeInBuild) continue;
+    Json d = Stage(song->id);
+    SCOPED_TRACE(song->id);
+    SceneObject* o = Templates::Instantiate("maps/" + song->id);
+    ASSERT_NE(o, nullptr);
+    MapData* map = o->GetComponent<MapData>();
+    const std::pair<const char*, std::vector<Handle<SceneObject>>*> lists[] = {
+        {"listStartAnimation", &map->listStartAnimation},
+        {"listEndAnimation", &map->listEndAnimation},
+        {"listLoseAnimation", &map->listLoseAnimation}};
+    for (auto [key, list] : lists) {
+      const auto& entries = JsonArray(d, key);
+      ASSERT_EQ(list->size(), entries.size()) << key << ": an entry was dropped";
+      for (size_t i = 0; i < entries.size(); ++i) {
+        if (!JsonFind(entries[i], "animator")) continue;
+        ++drawn;
+        SceneObject* cut = (*list)[i].get();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_FALSE(cut->activeSelf()) << "shown before its turn";
+        ASSERT_NE(cut->GetComponent<Animator>(), nullptr);
+        EXPECT_NE(cut->GetComponent<Animator>()->controller(), nullptr);
+        EXPECT_NE(cut->GetComponent<AnimationTool>(), nullptr);
+      }
+    }
+    Object::DestroyImmediate(o);
+  }
+  EXPECT_GE(drawn, 1) << "no shipped stage has a drawn cut-scene";
+}
+
+// A stage's music video is bound to the main camera, and while it plays the
+// painted background it covers is not drawn.
+TEST_F(CatalogueTemplatesTest, AStagesMusicVideoFollowsTheCameraAndStandsInForTheBackground) {
+  int videos = 0;
+  for (const auto& song : catalogue->listSong) {
+    if (!song->isIncludeInBuild || JsonString(Stage(song->id), "video").empty()) continue;
+    SCOPED_TRACE(song->id);
+    ++videos;
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    SceneObject* o = Templates::Instantiate("maps/" + song->id);
+    ASSERT_NE(o, nullptr);
+    MapData* map = o->GetComponent<MapData>();
+    ASSERT_TRUE(map->videoPlayer);
+    EXPECT_EQ(map->videoPlayer->targetCamera.get(), cam->GetComponent<Camera>());
+    auto* listener = map->videoPlayer->GetComponent<VideoPlayerListener>();
+    ASSERT_NE(listener, nullptr);
+    Transform* painted = o->transform().Find("background");
+    ASSERT_NE(painted, nullptr);
+    Step();
+    map->videoPlayer->Play();
+    EXPECT_FALSE(painted->gameObject().activeSelf()) << "drawn under the playing video";
+    Object::DestroyImmediate(o);
+    Object::DestroyImmediate(cam);
+  }
+  EXPECT_GE(videos, 1);
 }
 
 TEST_F(CatalogueTemplatesTest, EverySingerInstantiates) {

@@ -2,7 +2,9 @@
 
 #include "engine/debug/DebugConsole.h"
 #include "gameplay/DebugList.h"
+#include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameScene.h"
 #include "songs/LevelController.h"
 #include "support/TestEngine.h"
 #include "ui/InGameDebugAddToScreen.h"
@@ -56,6 +58,28 @@ TEST_F(DebugListTest, SwapOutsideAMatchOnlyTogglesTheChoice) {
   Object::DestroyImmediate(o);
   DebugList::SwapCharacter();  // nothing to toggle: no crash
 }
+
+// The match scene carries the switches in developer mode only.
+class MatchSceneDebugTest : public DebugListTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    config.dev = GetParam();
+    DebugListTest::SetUp();
+    DebugConsole::Unregister("kc");
+    DebugConsole::Unregister("sc");
+  }
+};
+
+TEST_P(MatchSceneDebugTest, TheMatchSceneOffersTheCommandsInDeveloperModeOnly) {
+  GameScene::Register();
+  SceneManager::LoadScene(GameScene::SCENE_GAME);
+  Step(2);
+  EXPECT_EQ(DebugConsole::Has("kc"), GetParam());
+  EXPECT_EQ(DebugConsole::Has("sc"), GetParam());
+  EXPECT_EQ(Component::FindObjectOfType<DebugList>() != nullptr, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(DevAndPlain, MatchSceneDebugTest, ::testing::Bool());
 
 TEST_F(DebugListTest, DisplayPropertiesKeepTheirDefaults) {
   SceneObject* weapon = SceneObject::Create("my-blue-saber");

@@ -11,6 +11,12 @@
 #include "gameplay/Dialog.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/ZELGameResult.h"
+#include "ui/ButtonSound.h"
+#include "ui/TimeCountDown.h"
+#include "foundation/StringUtils.h"
+#include "engine/services/Application.h"
+#include "services/BannerAds.h"
+#include "services/RatePopup.h"
 #include "engine/ui/Canvas.h"
 
 namespace nf::test {
@@ -103,6 +109,11 @@ TEST_F(GameScreensTest, WonMatchRevealsTheResultOnTheScreen) {
   ASSERT_NE(lines, nullptr);
   EXPECT_NE(lines->text.find("Score:"), std::string::npos);
   EXPECT_NE(lines->text.find("Sick:"), std::string::npos);
+  // The big counter under the lines has counted up to the match's score.
+  ZELGameResult* result = gc.gameUI->gGameResult->GetComponent<ZELGameResult>();
+  ASSERT_TRUE(result->scoreCounter);
+  EXPECT_FALSE(result->scoreCounter->isRunning);
+  EXPECT_EQ(result->scoreCounter->text->text, StringUtils::getNumberDot(gc.score));
   // The score line at the top is hidden with the playing objects.
   EXPECT_FALSE(gc.gameUI->textInfo->gameObject().activeInHierarchy());
   Shot("result-revealed");
@@ -128,6 +139,65 @@ TEST_F(GameScreensTest, MouseClickOnResultReplayChangesLevelOnce) {
   Click(at);
   EXPECT_EQ(nexts, 0);
   EXPECT_FALSE(gc.gameUI->gGameResult->GetComponent<CanvasGroup>()->interactable);
+}
+
+// Every button of the match clicks; going on sounds "ok", leaving "cancel".
+TEST_F(GameScreensTest, TheMatchsButtonsCarryTheirClickSounds) {
+  GameController& gc = Load();
+  SceneObject* canvas = Child(&gc.gameUI->gameObject(), "GameCanvas");
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* path;
+    ButtonSoundType sound;
+  } cases[] = {{"btnPause", ButtonSoundType::se_bt},
+               {"pausePanel/card/inner/btnResume", ButtonSoundType::se_bt_ok},
+               {"pausePanel/card/inner/btnExit", ButtonSoundType::se_bt_cancel},
+               {"GameResult/card/inner/btnNext", ButtonSoundType::se_bt_ok},
+               {"GameResult/card/inner/btnHome", ButtonSoundType::se_bt_cancel},
+               {"GameOver/card/inner/btnReplay", ButtonSoundType::se_bt_ok},
+               {"ReplayScreen/card/inner/btnNoThanks", ButtonSoundType::se_bt_cancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SceneObject* b = Child(canvas, c.path);
+    ASSERT_NE(b, nullptr);
+    ButtonSound* sound = b->GetComponent<ButtonSound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->buttonType, c.sound);
+  }
+  for (Button* b : canvas->GetComponentsInChildren<Button>(true))
+    EXPECT_NE(b->GetComponent<ButtonSound>(), nullptr) << b->gameObject().name << " is silent";
+}
+
+// The result screen names its promotion slot after the week's singer and
+// offers the rate prompt; a promotion for that week shows there, and a tap
+// opens its link.
+TEST_F(GameScreensTest, TheResultShowsItsWeeksPromotionAndOffersTheRatePrompt) {
+  BannerAds::ResetRun();
+  Application::ResetCounters();
+  lc->GetSong("warmup")->singer = "Warm Singer";
+  BannerData promo;
+  promo.gameId = "Android";
+  promo.week = "warm singer";
+  promo.text = "The next week is out!";
+  promo.url = "https://example.org/next-week";
+  BannerAds::listBanner = std::vector<BannerData>{promo};
+  GameController& gc = Load(true);
+  Log::ClearCaptured();
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  Step(3);
+  ZELGameResult* result = gc.gameUI->gGameResult->GetComponent<ZELGameResult>();
+  ASSERT_TRUE(result->banner);
+  EXPECT_EQ(result->banner->id, "result-Warm Singer");
+  EXPECT_TRUE(result->banner->gameObject().activeInHierarchy());
+  ASSERT_TRUE(result->banner->gShow);
+  EXPECT_TRUE(result->banner->gShow->activeInHierarchy()) << "the week's promotion is not shown";
+  EXPECT_EQ(result->banner->text->text, promo.text);
+  result->banner->gShow->GetComponent<Button>()->onClick.Invoke();
+  ASSERT_EQ(Application::openedUrls().size(), 1u);
+  EXPECT_EQ(Application::openedUrls().back(), promo.url);
+  EXPECT_TRUE(result->ratePopup);
+  EXPECT_TRUE(Log::Contains(" Is rate False")) << "the rate prompt was not offered";
+  BannerAds::ResetRun();
 }
 
 TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/SongData.h"
@@ -18,6 +20,7 @@
 #include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "gameplay/ShippedCatalogueFixture.h"
+#include "ui/SceneLoading.h"
 
 namespace nf {
 namespace {
@@ -97,6 +100,18 @@ TEST_F(MapSwapStageTest, AMatchSwapsAtEachTimeAndAutoplayStillWins) {
     // stage's pictures in memory the whole while.
     for (size_t later = static_cast<size_t>(index) + 1; later < loader->listMapId.size(); ++later)
       EXPECT_FALSE(loader->listMapId[later].map) << "map " << later << " was built ahead";
+    // The swap fades an overlay in that names the incoming map; the song
+    // plays on under it, so it lets the player's touches through to the lanes.
+    while (!loader->isChangingMap && musicTime() < at + 0.5f && !gc->isFinished()) Step();
+    Step(3);
+    AlphaLoading* overlay = AlphaLoading::Current();
+    ASSERT_NE(overlay, nullptr) << "no overlay at the swap";
+    ASSERT_TRUE(overlay->loadingText);
+    EXPECT_EQ(overlay->loadingText->text,
+              "Loading map " + loader->listMapId[static_cast<size_t>(index)].mapId + " - progress 100");
+    EXPECT_GT(overlay->bg->alpha, 0.f);
+    Vec2 lane{Screen::width() * 0.5f, Screen::height() * 0.75f};
+    EXPECT_TRUE(Canvas::RaycastAll(lane).empty()) << "the overlay takes the touches meant for the notes";
     // The swap is a short fade: done well within half a second past the time.
     while (musicTime() < at + 0.5f && !gc->isFinished()) Step();
     EXPECT_EQ(loader->currentMapIndex, index);

@@ -4,7 +4,12 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameStatic.h"
 #include "gameplay/harness/MatchJob.h"
+#include "gameplay/MusicTimeBar.h"
+#include "audio/MusicPlayer.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Graphic.h"
 #include "support/DiskWriteStop.h"
+#include "ui/CommonUtils.h"
 
 namespace nf::test {
 namespace {
@@ -31,6 +36,45 @@ TEST_F(MatchEndTest, EveryMatchStartCountsOneSongPlay) {
   Load();
   Step(5);
   EXPECT_EQ(Prefs::GetInt("number_time_play_song", 0), before + 1);
+}
+
+// A stage without an opening: the lane targets stay hidden through the
+// count-down and come in from below when play starts, landing on the line.
+TEST_F(MatchEndTest, TheTapAreaBouncesInWhenTheCountDownEnds) {
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return gc.tTapArea != nullptr && gc.gameUI->countDowns > 0; }));
+  SceneObject& tap = gc.tTapArea->gameObject();
+  EXPECT_FALSE(tap.activeSelf()) << "shown during the count-down";
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
+  Step(2);
+  EXPECT_TRUE(tap.activeSelf());
+  float line = gc.tTapArea->localPosition.y;
+  Step(30);
+  EXPECT_GT(gc.tTapArea->localPosition.y, line) << "it rises into place";
+  Step(30);
+  float rest = gc.tTapArea->localPosition.y;
+  Step(10);
+  EXPECT_FLOAT_EQ(gc.tTapArea->localPosition.y, rest) << "it comes to rest";
+  EXPECT_LT(rest, 0.f);
+}
+
+// The HUD's time bar follows the song and goes with the play controls.
+TEST_F(MatchEndTest, TheTimeBarFollowsTheSongAndLeavesWithTheHud) {
+  GameController& gc = Load(true);
+  MusicTimeBar* bar = Component::FindObjectOfType<MusicTimeBar>();
+  ASSERT_NE(bar, nullptr) << "no time bar on the HUD";
+  ASSERT_TRUE(bar->sliderTime && bar->txtTimeLeft);
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying() && gc.musicController->GetCurrentTimePlay() > 2; }));
+  Step();
+  float length = gc.musicController->musicPlayer->GetLength();
+  float t = gc.musicController->GetCurrentTimePlay();
+  EXPECT_EQ(bar->txtTimeLeft->text, CommonUtils::FormatClock(MusicTimeBar::SecondsLeft(t, length)));
+  EXPECT_NEAR(bar->sliderTime->value(), t / length, 0.01);
+  EXPECT_TRUE(bar->gameObject().activeInHierarchy());
+  EXPECT_FALSE(bar->buttonSkipTime->gameObject().activeSelf()) << "the jump is a developer's aid";
+  ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
+  Step();
+  EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "over the result screen";
 }
 
 // Nobody touches: health runs out. The advert's outcome decides what follows.

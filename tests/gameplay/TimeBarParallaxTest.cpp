@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/tween/Tween.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/MusicTimeBar.h"
@@ -99,6 +100,29 @@ TEST_F(MatchReadersTest, TheParallaxLayerFollowsItsShareOfTheBackground) {
     Object::Destroy(bg);
     Step();
   }
+}
+
+// A layer standing on the background, as stage layers do, while the
+// background pans the way the camera focus moves it (tweens, one after the
+// other): the layer keeps exactly its share of each pan on top of the pan.
+TEST_F(MatchReadersTest, ALayerOnThePanningBackgroundKeepsItsShareOfEveryPan) {
+  SceneObject* bg = SceneObject::Create("background");
+  gc->background = bg;
+  SceneObject* layerObj = SceneObject::Create("layer", bg);
+  layerObj->transform().localPosition = {1, 2, 0};
+  auto* layer = layerObj->AddComponent<ParallaxBackground>();
+  layer->parallaxEffectMultiplier = 0.5f;
+  Step();
+  const float pans[] = {1.5f, -2.f, 0.75f, 3.f};
+  float x = 0;
+  for (float to : pans) {
+    Tweens::Move(bg->transform(), {to, 0, 0}, 0.5f)->SetTarget(bg);
+    Step(40);
+    x = to;
+  }
+  EXPECT_NEAR(bg->transform().position().x, x, 1e-4);
+  EXPECT_NEAR(layerObj->transform().position().x, 1 + x * 1.5f, 1e-3) << "drifted off its share";
+  EXPECT_NEAR(layerObj->transform().position().y, 2, 1e-4);
 }
 
 }  // namespace

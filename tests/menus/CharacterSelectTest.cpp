@@ -2,6 +2,8 @@
 // control table, advert unlocks, previews and the in-use fallbacks.
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "gameplay/Character.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectCell.h"
@@ -140,6 +142,25 @@ TEST_F(CharacterSelectTest, ControlsFollowTheSelectedCellsKind) {
     EXPECT_EQ(primary->shownCount(AdKind::Rewarded), before);
     Object::DestroyImmediate(&s->gameObject());
   }
+}
+
+// Once a preview is replaced, what only it used is let go.
+TEST_F(CharacterSelectTest, APreviewsAnimationsGoOnceAnotherPreviewReplacesIt) {
+  std::weak_ptr<AnimatorController> used;
+  Templates::Register("chars/animated", [&used](SceneObject& root) {
+    root.AddComponent<Character>();
+    auto controller = AnimatorController::Load("fx/touch-anim");
+    used = controller;
+    root.AddComponent<Animator>()->SetController(controller);
+  });
+  CharacterSelect* s = MakeSelector("", {{"animated"}, {"b"}}, {"animated", "b"});
+  s->Open();
+  Step(3);
+  ASSERT_EQ(Preview(s), "animated") << "the template was not previewed";
+  if (used.expired()) GTEST_SKIP() << "no packaged fx/touch-anim";
+  s->OnCellClick(Cell(s, 1));
+  Step(3);
+  EXPECT_TRUE(used.expired()) << "the replaced preview's animations are still kept";
 }
 
 TEST_F(CharacterSelectTest, AnEventItemOpensItsEventInsteadOfAnAdvert) {

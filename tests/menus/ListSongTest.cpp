@@ -2,6 +2,9 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "menus/FreePlayFixture.h"
+#include "engine/io/Files.h"
+#include "foundation/SongData.h"
+#include "songs/LevelData.h"
 
 namespace nf::test {
 namespace {
@@ -224,6 +227,36 @@ TEST_F(FreePlayTest, AnUnlockElsewhereShowsOnTheRowsInView) {
   EXPECT_FALSE(row->playButton->activeSelf());
   gs->UnlockSong("s1");
   EXPECT_TRUE(row->playButton->activeSelf());
+}
+
+// The catalogue refresh reads every built-in chart in order; one chart that
+// cannot be read leaves the songs as they were, not half replaced.
+TEST_F(FreePlayTest, TheSongDataRefreshReadsEveryBuiltInChartOrChangesNothing) {
+  if (!Files::Exists(Paths::assetsDir() + "/Level/" + std::string(ListSongController::listSongIds[0]) + ".json"))
+    GTEST_SKIP() << "no packaged charts";
+  SongData data;
+  data.AddSong("Old", "old", "Someone", "old");
+  ASSERT_TRUE(ListSongController::UpdateNewSongData(data));
+  ASSERT_EQ(data.listSong.size(), ListSongController::listSongIds.size());
+  for (size_t i = 0; i < data.listSong.size(); ++i) {
+    const Song& song = *data.listSong[i];
+    SCOPED_TRACE(song.id);
+    EXPECT_EQ(song.id, ListSongController::listSongIds[i]);
+    EXPECT_EQ(song.fileId, song.id);
+    LevelData chart{song.id, song.id};
+    EXPECT_EQ(song.songName, chart.songName);
+    EXPECT_EQ(song.singer, chart.singer);
+    EXPECT_FALSE(song.songName.empty());
+    EXPECT_FALSE(song.unlock);
+  }
+  // A downloaded chart that is no chart, half-way down the list.
+  ASSERT_TRUE(Files::WriteText(Paths::dataDir() + "/" + std::string(ListSongController::listSongIds[5]) + ".json", "{ no"));
+  SongData kept;
+  kept.AddSong("Old", "old", "Someone", "old");
+  EXPECT_FALSE(ListSongController::UpdateNewSongData(kept));
+  ASSERT_EQ(kept.listSong.size(), 1u);
+  EXPECT_EQ(kept.listSong[0]->id, "old");
+  EXPECT_TRUE(Logged("Song data not updated: chart " + std::string(ListSongController::listSongIds[5])));
 }
 
 TEST_F(FreePlayTest, LookupsByIdAndNeighbours) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "foundation/Song.h"
+#include "foundation/SongData.h"
 #include "engine/core/Random.h"
 #include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
@@ -82,6 +83,32 @@ TEST(RhythmDataConverterText, ProgressIsShownInWholePercentTruncated) {
     const char* text;
   } cases[] = {{0, "0%"}, {0.905f, "90%"}, {0.999f, "99%"}, {1, "100%"}, {-0.5f, "0%"}, {1.7f, "100%"}};
   for (const Case& c : cases) EXPECT_EQ(RhythmDataConverter::ProgressText(c.progress), c.text) << c.progress;
+}
+
+// The match starts in the mode it is started with, trying a week or not.
+TEST_F(RhythmDataConverterTest, TheCustomMatchStartsInTheModeAndTrialAskedFor) {
+  lc->songData = SongData::FromJson(R"({"listSong":[{"id":"s1","songName":"S","hasVocal":false,"week":1}]})");
+  lc->UpdateListSong();
+  Prefs::SetString("MAP-InUseCharacter", "s1");
+  struct Case {
+    LevelController::GameMode mode;
+    bool tryWeek;
+  } cases[] = {{LevelController::GameMode::FreePlay, false},
+               {LevelController::GameMode::StoryMode, true},
+               {LevelController::GameMode::EventMode, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    lc->gameMode = c.mode == LevelController::GameMode::FreePlay ? LevelController::GameMode::StoryMode
+                                                                 : LevelController::GameMode::FreePlay;
+    lc->isTryWeek = !c.tryWeek;
+    RhythmDataConverter* start = SceneObject::Create("importer")->AddComponent<RhythmDataConverter>();
+    start->StartCustomGame(c.mode, c.tryWeek);
+    Step(80);  // the confirmation's second, then the start
+    EXPECT_EQ(lc->gameMode, c.mode);
+    EXPECT_EQ(lc->isTryWeek, c.tryWeek);
+    EXPECT_EQ(lc->GetCurrentSong() ? lc->GetCurrentSong()->id : "", "s1");
+    Object::DestroyImmediate(&start->gameObject());
+  }
 }
 
 TEST_F(RhythmDataConverterTest, ASavedStageSongIsKeptAsItIs) {

@@ -9,6 +9,7 @@
 #include "menus/WeekSelect.h"
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
+#include "engine/services/Application.h"
 #include "foundation/Song.h"
 
 namespace nf::test {
@@ -43,7 +44,10 @@ class WeekSelectTest : public MenusTest {
     for (size_t i = 0; i < weeks.size(); ++i) lc->listSong[i]->week = weeks[i];
     for (int i = 0; i < banners; ++i) {
       BannerData page;
+      page.gameId = "Android";
       page.week = "promo " + std::to_string(i);
+      page.text = "Play promo " + std::to_string(i) + " now";
+      page.url = "https://example.org/promo-" + std::to_string(i);
       BannerAds::listWeekBanner.push_back(page);
     }
     lc->currentWeek = 0;
@@ -59,12 +63,16 @@ class WeekSelectTest : public MenusTest {
     ws->highScore = SceneObject::Create("score", o)->AddComponent<HighScore>();
     ws->bPMTick = SceneObject::Create("tick", o)->AddComponent<BPMTick>();
     if (withBanner) {
-      ws->bannerAds = SceneObject::Create("banner", o);
-      ws->bannerText = ws->bannerAds->AddComponent<Text>();
+      SceneObject* page = SceneObject::Create("banner", o);
+      page->SetActive(false);
+      ws->bannerAds = page->AddComponent<BannerAds>();
+      ws->bannerAds->isLoadFromServer = false;
+      ws->bannerAds->text = SceneObject::Create("text", page)->AddComponent<Text>();
     }
     o->SetActive(true);
   }
   bool On(const Handle<SceneObject>& h) const { return h && h->activeSelf(); }
+  bool On(const Handle<BannerAds>& h) const { return h && h->gameObject().activeSelf(); }
 
   WeekSelect* ws = nullptr;
 };
@@ -123,11 +131,21 @@ TEST_F(WeekSelectTest, APromotionPageShowsItsEntryAndNoStartOrLock) {
   ws->NextWeek();  // week 2 = entry 1
   EXPECT_EQ(lc->currentWeek, 2);
   EXPECT_TRUE(On(ws->bannerAds));
-  EXPECT_EQ(ws->bannerText->text, "promo 1");
+  // The page shows the whole record: its text, and its link on a tap.
+  EXPECT_EQ(ws->bannerAds->text->text, "Play promo 1 now");
+  EXPECT_EQ(ws->bannerAds->url, "https://example.org/promo-1");
   EXPECT_EQ(ws->currentWeek->text, "PROMO 1");
   EXPECT_FALSE(On(ws->gStartGame));
   EXPECT_FALSE(On(ws->gLockWeek));
-  EXPECT_TRUE(Logged("Show banner promo 1"));
+  EXPECT_TRUE(Logged("Show banner {\"gameId\":\"Android\",\"adsId\":\"\",\"url\":\"https://example.org/promo-1\","
+                     "\"imageUrl\":\"\",\"bgUrl\":\"\",\"text\":\"Play promo 1 now\",\"week\":\"promo 1\"}"));
+  Application::ResetCounters();
+  ws->bannerAds->OnClick();
+  EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{"https://example.org/promo-1"});
+  // The next page's record replaces this one on the same page.
+  ws->NextWeek();
+  EXPECT_EQ(ws->bannerAds->text->text, "Play promo 2 now");
+  ws->PrevWeek();
   ws->PrevWeek();
   EXPECT_FALSE(On(ws->bannerAds));
 }

@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "support/TestEngine.h"
 #include "ui/AutoSetMainCamera.h"
+#include "engine/video/VideoPlayer.h"
 #include "ui/HideOnDisable.h"
 #include "ui/MovingLoop.h"
 #include "ui/RotationLoop.h"
@@ -86,26 +87,17 @@ TEST_F(LoopingMotionTest, HiddenObjectStaysHiddenWhenItsParentShowsAgain) {
   EXPECT_TRUE(child->activeInHierarchy());
 }
 
-struct FakeVideo : Component, ICameraBoundPlayer {
-  Camera* target = nullptr;
-  int calls = 0;
-  void SetTargetCamera(Camera* camera) override {
-    target = camera;
-    ++calls;
-  }
-};
-
 TEST_F(LoopingMotionTest, VideoPlayerIsBoundToTheMainCamera) {
   SceneObject* cam = SceneObject::Create("Main Camera");
   cam->tag = "MainCamera";
   Camera* camera = cam->AddComponent<Camera>();
-  auto* video = SceneObject::Create("video")->AddComponent<FakeVideo>();
+  auto* video = SceneObject::Create("video")->AddComponent<VideoPlayer>();
+  video->playOnAwake = false;
   SceneObject* o = SceneObject::Create("binder");
   o->SetActive(false);
   o->AddComponent<AutoSetMainCamera>()->videoPlayer = video;
   o->SetActive(true);
-  EXPECT_EQ(video->target, camera);
-  EXPECT_EQ(video->calls, 1);
+  EXPECT_EQ(video->targetCamera.get(), camera);
   SceneObject::Create("empty")->AddComponent<AutoSetMainCamera>();  // no player: nothing
 }
 

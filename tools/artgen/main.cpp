@@ -1,5 +1,5 @@
 // artgen: flat, outlined art drawn with cairo.
-//   artgen char <id> <catalogue.json> <assets>    singer sheet, atlas, animator, singer file, icons
+//   artgen char <id> <catalogue.json> <assets>    singer sheet, atlas, animator, singer file, icons, disc
 //   artgen stage <songId> ...                     stage background
 //   artgen notes <theme> ...                      tap area, short and long note sprites
 //   artgen extras all ...                         touch effect, judgement texts, tutorial hints, cut-scenes
@@ -449,6 +449,41 @@ void DrawHead(cairo_t* cr, const Look& k, bool die) {
   }
 }
 
+// The record of the singer's songs, shown on the song rows: grooves, a label
+// in the singer's colour and the singer's face on it.
+void SaveDisc(const std::string& id, const Look& k, const fs::path& assets) {
+  const int S = 256;
+  const double c = S / 2.0;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, S, S);
+  cairo_t* cr = cairo_create(s);
+  Circle(cr, c, c, 124);
+  FillStroke(cr, Hex(0x16141F), 4);
+  for (double r = 64; r < 118; r += 9) {
+    Circle(cr, c, c, r);
+    cairo_set_line_width(cr, 1.5);
+    Fill(cr, {1, 1, 1}, 0.08);
+    cairo_stroke(cr);
+  }
+  // A gleam across the grooves shows the record turning.
+  cairo_move_to(cr, c, c);
+  cairo_arc(cr, c, c, 118, -2.3, -1.7);
+  cairo_close_path(cr);
+  Fill(cr, {1, 1, 1}, 0.12);
+  cairo_fill(cr);
+  Circle(cr, c, c, 58);
+  FillStroke(cr, k.accent, 3);
+  cairo_save(cr);
+  Circle(cr, c, c, 56);
+  cairo_clip(cr);
+  cairo_translate(cr, c - 50, c - 52);
+  cairo_scale(cr, 100.0 / 150, 100.0 / 150);
+  DrawHead(cr, k, false);
+  cairo_restore(cr);
+  cairo_destroy(cr);
+  Save(s, assets / "discs" / (id + ".png"));
+  cairo_surface_destroy(s);
+}
+
 int CmdChar(const std::string& id, const fs::path& assets) {
   auto it = Looks().find(id);
   if (it == Looks().end()) throw std::runtime_error("no look for singer " + id);
@@ -568,6 +603,7 @@ int CmdChar(const std::string& id, const fs::path& assets) {
     Save(s, assets / "icons" / (id + (die ? "-die.png" : ".png")));
     cairo_surface_destroy(s);
   }
+  SaveDisc(id, k, assets);
   return 0;
 }
 
@@ -601,10 +637,64 @@ void Sky(cairo_t* cr, Rgb top, Rgb bottom, double h) {
   cairo_pattern_destroy(g);
 }
 
+// The string lights of a stage whose art has depth: strings of bulbs hung
+// between posts above the singers, nearer the viewer than the skyline (the
+// match moves this layer further than the backdrop when it pans). Wider than
+// the backdrop, so a pan never shows its end.
+void StageLights(const std::string& songId, const std::string& style, const fs::path& assets) {
+  Rng rng(Hash(songId + "-lights"));
+  // Drawn at half size and shown at twice its scale: flat shapes stay sharp
+  // enough, and the picture stays small in the week packs.
+  const int W = 800, H = 100;
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(surf);
+  std::vector<Rgb> bulbs;
+  if (style == "synth" || style == "chip")
+    bulbs = {Hex(0xF72585), Hex(0x00F5D4), Hex(0xFEE440), Hex(0x9B5DE5)};
+  else if (style == "ballad")
+    bulbs = {Hex(0xFFD166), Hex(0xE63946), Hex(0xFFB4A2)};
+  else
+    bulbs = {Hex(0xFFE8A3), Hex(0xFFFFFF), Hex(0xF4A261)};
+  const double span = 160, top = 12;
+  for (double x0 = -rng.Range(0, 60); x0 < W; x0 += span) {
+    double sag = rng.Range(30, 48), x1 = x0 + span;
+    // The wire: a parabola between two fixing points.
+    auto wireY = [&](double x) {
+      double u = (x - x0) / span;
+      return top + 4 * sag * u * (1 - u);
+    };
+    cairo_move_to(cr, x0, wireY(x0));
+    for (double x = x0; x <= x1; x += 4) cairo_line_to(cr, x, wireY(x));
+    cairo_set_line_width(cr, 2);
+    Fill(cr, Hex(0x14101E), 0.95);
+    cairo_stroke(cr);
+    for (double x = x0 + 12; x < x1 - 6; x += 20) {
+      double y = wireY(x);
+      Rgb c = bulbs[static_cast<size_t>(rng.Range(0, static_cast<double>(bulbs.size()) - 0.001))];
+      // A flat glow, the cap, then the bulb.
+      Circle(cr, x, y + 11, 13);
+      Fill(cr, c, 0.22);
+      cairo_fill(cr);
+      cairo_rectangle(cr, x - 2.5, y, 5, 4.5);
+      FillStroke(cr, Hex(0x2B2D42), 1);
+      Circle(cr, x, y + 10, 5);
+      FillStroke(cr, c, 1.25);
+    }
+  }
+  cairo_destroy(cr);
+  Save(surf, assets / "maps" / (songId + "-lights.png"));
+  cairo_surface_destroy(surf);
+}
+
 int CmdStage(const std::string& songId, const Json& catalogue, const fs::path& assets) {
   std::string style = "pop";
+  bool lights = false;
   for (const auto& s : catalogue.at("songs"))
-    if (s.at("id") == songId) style = s.at("style");
+    if (s.at("id") == songId) {
+      style = s.at("style");
+      lights = s.contains("stage") && s.at("stage").value("parallax", false);
+    }
+  if (lights) StageLights(songId, style, assets);
   Rng rng(Hash(songId));
   const int W = 1100, H = 1500;
   const double floorY = 880;  // where the singers stand
@@ -853,12 +943,13 @@ void Png(const fs::path& path, int w, int h, const std::function<void(cairo_t*)>
   cairo_surface_destroy(s);
 }
 
-Json OneShotController(const std::string& atlas, const std::vector<std::string>& frames, int fps) {
+Json OneShotController(const std::string& atlas, const std::vector<std::string>& frames, int fps,
+                       Json events = Json::array()) {
   return {{"atlas", atlas},
           {"parameters", Json::array()},
           {"defaultState", "play"},
           {"clips", {{"play", {{"frames", frames}, {"fps", fps}, {"loop", false}}}}},
-          {"states", {{{"name", "play"}, {"clip", "play"}, {"speed", 1}, {"events", Json::array()}}}},
+          {"states", {{{"name", "play"}, {"clip", "play"}, {"speed", 1}, {"events", std::move(events)}}}},
           {"transitions", Json::array()}};
 }
 
@@ -900,6 +991,80 @@ int CmdExtras(const fs::path& assets) {
   }
   WriteSheet(assets, "fx/touch-atlas", 192, 192, burst);
   SaveText(assets / "fx" / "touch-anim.json", OneShotController("fx/touch-atlas", burstNames, 30).dump(1) + "\n");
+
+  // A stage show: a disco ball that sparkles on the "Beat" trigger, and a
+  // spotlight whose "glow" runs from dim to bright (the match halts it at
+  // the health bar's value).
+  std::vector<Frame> ball;
+  for (int f = 0; f < 2; ++f)
+    ball.push_back({"ball000" + std::to_string(f), [f](cairo_t* cr) {
+                      cairo_move_to(cr, 64, 0);
+                      cairo_line_to(cr, 64, 40);
+                      cairo_set_line_width(cr, 3);
+                      Fill(cr, Hex(0x2B2D42));
+                      cairo_stroke(cr);
+                      Circle(cr, 64, 92, 50);
+                      FillStroke(cr, Hex(0xADB5BD), 4);
+                      for (int row = 0; row < 6; ++row)
+                        for (int col = 0; col < 6; ++col) {
+                          double x = 34 + col * 11, y = 62 + row * 11;
+                          if (std::hypot(x + 5 - 64, y + 5 - 92) > 44) continue;
+                          cairo_rectangle(cr, x, y, 9, 9);
+                          bool lit = f == 1 && (row * 7 + col * 3) % 4 == 0;
+                          Fill(cr, lit ? Hex(0xFFFFFF) : Mix(Hex(0xCED4DA), Hex(0x6C757D), ((row + col) % 3) / 2.0));
+                          cairo_fill(cr);
+                        }
+                      if (f == 1)
+                        for (int k = 0; k < 8; ++k) {
+                          double a = k * kPi / 4;
+                          cairo_move_to(cr, 64 + std::cos(a) * 54, 92 + std::sin(a) * 54);
+                          cairo_line_to(cr, 64 + std::cos(a) * 63, 92 + std::sin(a) * 63);
+                          cairo_set_line_width(cr, 3);
+                          Fill(cr, Hex(0xFFF3B0));
+                          cairo_stroke(cr);
+                        }
+                    }});
+  WriteSheet(assets, "fx/discoball-atlas", 128, 160, ball);
+  Json ballAnim = {{"atlas", "fx/discoball-atlas"},
+                   {"parameters", {{{"name", "Beat"}, {"type", "trigger"}}}},
+                   {"defaultState", "idle"},
+                   {"clips",
+                    {{"idle", {{"frames", {"ball0000"}}, {"fps", 1}, {"loop", true}}},
+                     {"sparkle", {{"frames", {"ball0001", "ball0001", "ball0000"}}, {"fps", 12}, {"loop", false}}}}},
+                   {"states",
+                    {{{"name", "idle"}, {"clip", "idle"}, {"speed", 1}, {"events", Json::array()}},
+                     {{"name", "sparkle"}, {"clip", "sparkle"}, {"speed", 1}, {"events", Json::array()}}}},
+                   {"transitions",
+                    {{{"from", "any"}, {"to", "sparkle"}, {"conditions", {{{"param", "Beat"}, {"mode", "trigger"}}}}},
+                     {{"from", "sparkle"}, {"to", "idle"}, {"conditions", Json::array()}, {"hasExitTime", true},
+                      {"exitTime", 1.0}}}}};
+  SaveText(assets / "fx" / "discoball-anim.json", ballAnim.dump(1) + "\n");
+  std::vector<Frame> beam;
+  std::vector<std::string> beamNames;
+  for (int f = 0; f < 4; ++f) {
+    std::string n = "glow000" + std::to_string(f);
+    beamNames.push_back(n);
+    beam.push_back({n, [f](cairo_t* cr) {
+                      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 480);
+                      double a = 0.10 + 0.10 * f;
+                      cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.75, a * 1.6);
+                      cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.75, a * 0.3);
+                      cairo_move_to(cr, 70, 0);
+                      cairo_line_to(cr, 90, 0);
+                      cairo_line_to(cr, 160, 480);
+                      cairo_line_to(cr, 0, 480);
+                      cairo_close_path(cr);
+                      cairo_set_source(cr, g);
+                      cairo_fill(cr);
+                      cairo_pattern_destroy(g);
+                    }});
+  }
+  WriteSheet(assets, "fx/spotlight-atlas", 160, 480, beam);
+  Json beamAnim = OneShotController("fx/spotlight-atlas", beamNames, 4);
+  beamAnim["defaultState"] = "glow";
+  beamAnim["clips"] = {{"glow", {{"frames", beamNames}, {"fps", 4}, {"loop", false}}}};
+  beamAnim["states"] = {{{"name", "glow"}, {"clip", "glow"}, {"speed", 1}, {"events", Json::array()}}};
+  SaveText(assets / "fx" / "spotlight-anim.json", beamAnim.dump(1) + "\n");
 
   const std::pair<const char*, std::uint32_t> judges[] = {
       {"PERFECT", 0xFFD60A}, {"GOOD", 0x06D6A0}, {"COOL", 0x4CC9F0}, {"BAD", 0xEF476F}};
@@ -980,9 +1145,16 @@ int CmdExtras(const fs::path& assets) {
                          [=](cairo_t* cr) { Text(cr, glyph, 48, 64, 96, f ? Hex(0xFFE66D) : Hex(0xFFFFFF), 8); }});
   WriteSheet(assets, "fx/letters-atlas", 96, 128, letters);
   WriteSheet(assets, "fx/cheer-atlas", 360, 640, cheer);
-  SaveText(assets / "fx" / "cheer-anim.json", OneShotController("fx/cheer-atlas", cheerNames, 8).dump(1) + "\n");
+  // The camera turns to the winner of the match (1: the player's singer, 2: the opponent).
+  SaveText(assets / "fx" / "cheer-anim.json",
+           OneShotController("fx/cheer-atlas", cheerNames, 8, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 1}}})
+                   .dump(1) +
+               "\n");
   WriteSheet(assets, "fx/storm-atlas", 360, 640, storm);
-  SaveText(assets / "fx" / "storm-anim.json", OneShotController("fx/storm-atlas", stormNames, 6).dump(1) + "\n");
+  SaveText(assets / "fx" / "storm-anim.json",
+           OneShotController("fx/storm-atlas", stormNames, 6, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 2}}})
+                   .dump(1) +
+               "\n");
   return 0;
 }
 

@@ -95,6 +95,17 @@ Json StageFile(const Desc& d, const Arrangement& a, const Json& chartNames) {
   s["musicVoice"] = carriesMusic && d.hasVocal ? Json("MusicData/" + d.id + "_Voices") : Json(nullptr);
   s["noteDatas"] = chartNames;
   s["video"] = st.value("video", false) ? Json("Video/" + d.id) : Json(nullptr);
+  // String lights above the singers, nearer than the skyline: they pan 1.4
+  // times as far as the backdrop.
+  s["parallax"] = Json::array();
+  if (st.value("parallax", false))
+    s["parallax"].push_back({{"sprite", "maps/" + d.id + "-lights"},
+                             {"position", {0.0, 3.55}},
+                             {"scale", 2.0},
+                             {"sortingOrder", 20},
+                             {"multiplier", 0.4}});
+  // A show (disco ball, sweeping spotlight) with confetti a third of the way in.
+  s["show"] = st.value("show", false) ? Json{{"time", std::round(a.length / 3)}} : Json(nullptr);
   // The word game opens a little after the first phrases, for ten seconds.
   s["wordGame"] = st.value("wordGame", false) ? Json{{"time", 12.0}, {"maxTime", 10}} : Json(nullptr);
   auto seq = [&](const char* key) {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/SpriteAtlas.h"
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/render/AssetFiles.h"
 
 namespace nf {
@@ -218,6 +219,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(std::string_view packagedPath) {
   static std::unordered_map<std::string, std::shared_ptr<AnimatorController>> cache;
+  // A controller no animator uses any more goes, with the sheets its clips hold.
+  static bool releasing = [] {
+    Resources::AddUnusedAssetsRelease([] {
+      return static_cast<int>(std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; }));
+    });
+    return true;
+  }();
+  (void)releasing;
   std::string key(packagedPath);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::string file = render::FindPackagedFile(packagedPath, {".json"});

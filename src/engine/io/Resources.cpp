@@ -71,4 +71,19 @@ std::shared_ptr<TextRequest> Resources::LoadTextAsync(std::string_view path) {
   return request;
 }
 
+namespace {
+std::vector<std::function<int()>>& Releases() {
+  static auto* r = new std::vector<std::function<int()>>;
+  return *r;
+}
+}  // namespace
+
+int Resources::UnloadUnusedAssets() {
+  int released = 0;
+  for (const auto& release : Releases()) released += release();
+  return released;
+}
+
+void Resources::AddUnusedAssetsRelease(std::function<int()> release) { Releases().push_back(std::move(release)); }
+
 }  // namespace nf

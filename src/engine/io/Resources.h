@@ -2,6 +2,7 @@
 // ("Level/tutorial", "Audio/confirmMenu", "maps/stage1"), under Paths::assetsDir().
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,15 @@ class Resources {
 
   /// Extensions tried after the exact name, in order.
   static const std::vector<std::string>& Extensions();
+
+  /// Lets go of what the asset caches keep that nothing else holds any more
+  /// (the animations and sheets of a singer no object shows); a later load
+  /// reads them again. Pictures and sounds are only ever held by their users.
+  /// Returns how many cached assets were let go.
+  static int UnloadUnusedAssets();
+  /// A cache takes part in UnloadUnusedAssets: `release` drops its unused
+  /// entries and says how many.
+  static void AddUnusedAssetsRelease(std::function<int()> release);
 };
 
 }  // namespace nf

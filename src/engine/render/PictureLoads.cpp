@@ -27,6 +27,7 @@ struct Batch {
   std::vector<std::string> errors;
   std::vector<std::shared_ptr<Texture>> ready;  // shared already when asked for
   std::atomic<size_t> next{0};
+  std::atomic<size_t> finished{0};  // files the workers are through with
   std::atomic<size_t> running{0};
   std::vector<std::thread> workers;
 
@@ -42,8 +43,10 @@ struct Batch {
   bool done() const { return running.load(std::memory_order_acquire) == 0; }
   void Work() {
     WorkerPriority::Lower();
-    for (size_t i; (i = next.fetch_add(1)) < files.size();)
+    for (size_t i; (i = next.fetch_add(1)) < files.size();) {
       if (!files[i].empty() && !ready[i]) decoded[i] = DecodePicture(files[i], errors[i]);
+      finished.fetch_add(1, std::memory_order_relaxed);
+    }
     running.fetch_sub(1, std::memory_order_acq_rel);
   }
 };
@@ -84,6 +87,9 @@ void FinishPictureLoads(bool wait) {
       finished.push_back(std::move(*it));
       it = batches.erase(it);
     } else {
+      Batch& b = **it;
+      size_t n = b.files.size();
+      if (n) b.request->SetProgress(static_cast<float>(std::min(b.finished.load(std::memory_order_relaxed), n)) / n);
       ++it;
     }
   }
@@ -101,14 +107,22 @@ std::shared_ptr<PictureRequest> Texture::LoadAsync(const std::vector<std::string
   return render::StartPictures(packagedPaths, engine && engine->headless());
 }
 
-Task PreparePictures(std::shared_ptr<PictureRequest> request, double budgetMs) {
+Task PreparePictures(std::shared_ptr<PictureRequest> request, double budgetMs, std::function<void(float)> progress) {
   if (!request) co_return;
-  while (!request->isDone()) co_await NextFrame();
+  // Decoding is the first half of the work, the uploads the second.
+  while (!request->isDone()) {
+    if (progress) progress(0.5f * request->progress());
+    co_await NextFrame();
+  }
+  size_t uploaded = 0, count = request->textures.size();
   for (const std::shared_ptr<Texture>& texture : request->textures) {
+    ++uploaded;
     if (!texture) continue;
     co_await NextFrameIfBusy(budgetMs);
     texture->PrepareForDrawing();
+    if (progress) progress(0.5f + 0.5f * static_cast<float>(uploaded) / static_cast<float>(count));
   }
+  if (progress) progress(1);
 }
 
 std::shared_ptr<PictureRequest> Texture::LoadAll(const std::vector<std::string>& packagedPaths) {

@@ -2,6 +2,7 @@
 // main thread as textures. Each file becomes one texture shared by every
 // Texture::Load / LoadFile of it while anything holds it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,10 @@ class PictureRequest : public AsyncOperation {
 /// running one has worked `budgetMs`: a loader awaits this before building
 /// what draws them, so no frame takes all the uploads. Headless no frame
 /// passes (the request is complete at once and nothing needs uploading).
-Task PreparePictures(std::shared_ptr<PictureRequest> request, double budgetMs);
+/// `progress`, when given, hears the share done (0 to 1) once a frame while
+/// decoding and after each upload.
+Task PreparePictures(std::shared_ptr<PictureRequest> request, double budgetMs,
+                     std::function<void(float)> progress = {});
 
 namespace render {
 

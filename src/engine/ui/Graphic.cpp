@@ -86,8 +86,10 @@ void Image::Draw(UiDrawContext& context) {
         src.height -= scut;
       }
     }
+    // A whole picture turns with its own object (a spinning record, a wobble).
+    float angle = amount >= 1 ? transform().rotation() : 0.f;
     if (tex)
-      rc.DrawTexture(*tex, src, dest, c);
+      rc.DrawTexture(*tex, src, dest, c, angle);
     else
       rc.FillRect(dest, c);
     return;

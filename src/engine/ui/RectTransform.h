@@ -5,7 +5,8 @@
 // rectangle), pivot (0..1 of its own), anchoredPosition (pivot offset from
 // the anchor point) and sizeDelta (size beyond the anchors' span). The
 // Transform's localScale scales the element about its pivot; its position
-// and rotation are not used by the layout.
+// and rotation are not used by the layout (a whole image is drawn turned by
+// its object's rotation, about its centre).
 //
 // Positions are in canvas units; the root Canvas maps them to screen pixels.
 // Nothing is cached: every query walks up to the canvas, so a change to any

@@ -1,5 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
@@ -68,6 +70,20 @@ void VideoPlayer::Update() {
     double frame = decoder_->frameRate() > 0 ? 1.0 / decoder_->frameRate() : 0;
     if (time_ >= shownTime_ + frame) ReachEnd();
   }
+}
+
+void VideoPlayer::LateUpdate() {
+  // After everything has moved this frame, the camera included.
+  Camera* cam = targetCamera.get();
+  if (!cam || !decoder_ || width() <= 0 || height() <= 0) return;
+  Transform& t = transform();
+  Vec3 at = cam->transform().position();
+  t.SetPosition({at.x, at.y, t.position().z});
+  float viewH = 2 * cam->orthographicSize, viewW = viewH * cam->aspect();
+  float s = std::max(viewH * pixelsPerUnit / static_cast<float>(height()), viewW * pixelsPerUnit / static_cast<float>(width()));
+  Transform* parent = t.parent();
+  Vec3 above = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+  if (above.x != 0 && above.y != 0) t.localScale = {s / above.x, s / above.y, t.localScale.z};
 }
 
 void VideoPlayer::Advance() {

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 
 namespace nf {
 
@@ -31,6 +33,9 @@ class VideoPlayer : public Component {
   float pixelsPerUnit = 100;
   /// Seconds of the time source; empty uses the game's scaled time.
   std::function<double()> clock;
+  /// When set, the picture fills this camera's view (cut to keep its shape)
+  /// and stays on it however the objects around it move.
+  Handle<Camera> targetCamera;
 
   /// Raised on each Play that starts playback.
   Event<VideoPlayer*> started;
@@ -66,6 +71,7 @@ class VideoPlayer : public Component {
  protected:
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
   void Advance();

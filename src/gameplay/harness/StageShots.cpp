@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/render/Camera.h"
@@ -73,6 +74,8 @@ int StageShots::Run(Engine& engine, const std::string& dir, const std::vector<st
   for (const auto& id : StageTemplates::stageIds()) {
     if (!only.empty() && std::find(only.begin(), only.end(), id) == only.end()) continue;
     gStage = id;
+    // Stages that place things by chance (a sweeping light) show them the same way each time.
+    Random::Seed(1);
     SceneManager::LoadScene("StageShot");
     engine.Step(12);
     std::string path = dir + "/" + id + ".png";

@@ -362,6 +362,8 @@ void StageLoader::BuildTapArea(MapData& md, const Choices& chosen) {
   }
   gc.tTapArea = &tap->transform();
   gc.tTapArea->localPosition = {0, GameConst::TapLineY, 0};
+  // Hidden until the count-down ends, when the HUD bounces it in.
+  tap->SetActive(false);
   gc.listTouchEffect.clear();
   for (SceneObject* r : tap->children()) gc.listTouchEffect.emplace_back(r);
   if (MusicController* music = gc.musicController.get()) {

@@ -16,31 +16,51 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/Physics2D.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
+#include "audio/VideoPlayerListener.h"
+#include "foundation/CoroutineFunction.h"
 #include "gameplay/AllModLoader.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
+#include "gameplay/ColliderDetector.h"
+#include "gameplay/HealthBarAnimation.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/ParallaxBackground.h"
 #include "gameplay/TextGameController.h"
 #include "gameplay/TimeMusicTrigger.h"
 #include "gameplay/TouchEffect.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/ZelSpriteConverter.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"
 #include "songs/NoteMappingData.h"
 #include "songs/NoteThemeData.h"
+#include "ui/AnimationClipTrigger.h"
+#include "ui/AnimationTick.h"
+#include "ui/AnimationTool.h"
+#include "ui/AnimationTrigger.h"
 #include "ui/AnimatorPlayTrigger.h"
+#include "ui/AutoSetMainCamera.h"
 #include "ui/LogicTrigger.h"
+#include "ui/MovingLoop.h"
+#include "ui/OnTapSprite.h"
+#include "ui/PlayOnEnable.h"
+#include "ui/PlaySoundTrigger.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 namespace {
@@ -367,7 +387,160 @@ VideoPlayer* PlaceVideo(SceneObject& root, const std::string& path, const char* 
   float s = kCover * viewHeight * video->pixelsPerUnit / static_cast<float>(video->height());
   o->transform().localScale = {s, s, 1};
   if (auto* r = o->GetComponent<SpriteRenderer>()) r->sortingOrder = order;
+  // With a camera in the scene the video fills its view and stays on it.
+  o->SetActive(false);
+  o->AddComponent<AutoSetMainCamera>()->videoPlayer = video;
+  o->SetActive(true);
   return video;
+}
+
+// The first frame of a controller's first state: what an animated object
+// shows before it plays.
+std::shared_ptr<Sprite> FirstFrame(const std::shared_ptr<AnimatorController>& c) {
+  if (!c || c->states.empty() || !c->states.front().clip || c->states.front().clip->frames.empty()) return nullptr;
+  return c->states.front().clip->frames.front();
+}
+
+// An animated object under `parent` showing its controller's first frame.
+Animator* PlaceAnimated(SceneObject& parent, const std::string& name, const std::string& controller, Vec3 position,
+                        int order) {
+  auto look = AnimatorController::Load(controller);
+  SceneObject* o = SceneObject::Create(name, &parent);
+  o->transform().localPosition = position;
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sprite = FirstFrame(look);
+  r->sortingOrder = order;
+  auto* a = o->AddComponent<Animator>();
+  a->SetController(look);
+  return a;
+}
+
+// An animated cut-scene on its own object, hidden until its turn: drawn over
+// the singers, sized to the stage's view, with the animation tool answering
+// its frames' events.
+SceneObject* PlaceCutScene(SceneObject& root, const std::string& controllerPath, float viewHeight) {
+  auto controller = AnimatorController::Load(controllerPath);
+  if (!controller) {
+    Log::Warning("Stage cut-scene not found: " + controllerPath);
+    return nullptr;
+  }
+  SceneObject* o = SceneObject::Create("cutscene", &root);
+  o->SetActive(false);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sortingOrder = 200;
+  auto* animator = o->AddComponent<Animator>();
+  animator->SetController(controller);
+  // Past the view's height: the camera may still be panning as it starts.
+  constexpr float kCover = 1.3f;
+  if (std::shared_ptr<Sprite> first = FirstFrame(controller)) {
+    r->sprite = first;
+    float s = kCover * viewHeight / first->worldSize().y;
+    o->transform().localScale = {s, s, 1};
+  }
+  o->AddComponent<AnimationTool>();
+  return o;
+}
+
+// A stage show: a disco ball hung above the singers that sparkles on every
+// beat, when the sweeping spotlight passes under it and when it is tapped; a
+// spotlight sweeping the stage, brighter the healthier the player; and at the
+// show's music time a burst of confetti with a jingle.
+void BuildShow(SceneObject& root, MapData& map, const Json& show) {
+  Animator* ballAnimator = PlaceAnimated(root, "discoBall", "fx/discoball-anim", {0, 3.45f, 0}, 15);
+  SceneObject* ball = &ballAnimator->gameObject();
+  ball->transform().localScale = {0.8f, 0.8f, 1};
+  auto* onBeat = ball->AddComponent<AnimationTick>();
+  onBeat->animators = {ballAnimator};
+  onBeat->triggerName = "Beat";
+  map.listTick.emplace_back(ball);
+  SceneObject* reactions = SceneObject::Create("sparkle", ball);
+  auto* sparkle = reactions->AddComponent<AnimationTrigger>();
+  sparkle->animators = {ballAnimator};
+  sparkle->triggerName = "Beat";
+  auto* chime = reactions->AddComponent<PlaySoundTrigger>();
+  if (auto clip = AudioClip::LoadResource("Audio/se_bt")) chime->listAudioClip.push_back(clip);
+  auto* tap = ball->AddComponent<OnTapSprite>();
+  Handle<AnimationTrigger> hs(sparkle);
+  Handle<PlaySoundTrigger> hr(chime);
+  tap->onTap.Add([hs, hr] {
+    if (hs) hs->Trigger();
+    if (hr) hr->Trigger();
+  });
+  auto* ballBox = ball->AddComponent<BoxCollider2D>();
+  ballBox->size = {1.0f, 1.2f};
+  ballBox->isTrigger = true;
+  auto* ballDetector = ball->AddComponent<ColliderDetector>();
+  ballDetector->myID = "discoBall";
+  ballDetector->otherIDs = {"spotlight"};
+  ballDetector->triggers = {Handle<DoTrigger>(sparkle)};
+
+  Animator* beamAnimator = PlaceAnimated(root, "spotlight", "fx/spotlight-anim", {0, 0.9f, 0}, 14);
+  SceneObject* beam = &beamAnimator->gameObject();
+  auto* glow = beam->AddComponent<HealthBarAnimation>();
+  glow->animator = beamAnimator;
+  glow->animationName = "glow";
+  auto* sweep = beam->AddComponent<MovingLoop>();
+  sweep->range = 2.2f;
+  sweep->speed = 0.45f;
+  auto* pulse = beam->AddComponent<ImageScaleTick>();
+  pulse->scale = {1.12f, 1.0f};
+  pulse->time = 0.12f;
+  map.listTick.emplace_back(beam);
+  auto* beamBox = beam->AddComponent<BoxCollider2D>();
+  beamBox->size = {0.8f, 4.8f};
+  beamBox->isTrigger = true;
+  beam->AddComponent<ColliderDetector>()->myID = "spotlight";
+
+  SceneObject* confetti = SceneObject::Create("confetti", &root);
+  confetti->transform().localPosition = {0, 4.2f, 0};
+  confetti->SetActive(false);
+  auto* burst = confetti->AddComponent<ParticleSystem>();
+  burst->duration = 0.2f;
+  burst->burstCount = 90;
+  burst->startLifetime = 2.6f;
+  burst->startSize = 0.14f;
+  burst->velocityMin = {-2.6f, -0.5f};
+  burst->velocityMax = {2.6f, 2.5f};
+  burst->gravity = 2.2f;
+  burst->startColor = {1.0f, 0.82f, 0.35f, 1};
+  burst->colorOverLifetimeStart = Color::white();
+  burst->colorOverLifetimeEnd = {1, 0.5f, 0.8f, 0};
+  burst->sortingOrder = 30;
+  confetti->AddComponent<ParticleRenderer>();
+  confetti->AddComponent<PlayOnEnable>();  // starts the burst each time it shows
+  // A burst ring at the ball as the confetti flies: a sprite sheet cut at run
+  // time and played once.
+  SceneObject* ring = SceneObject::Create("cueRing", ball);
+  ring->transform().localPosition = {0, -1.1f, 0};  // the sheet's frames stand on their foot
+  ring->SetActive(false);
+  auto* ringSprite = ring->AddComponent<SpriteRenderer>();
+  ringSprite->sortingOrder = 16;
+  auto* sheet = ring->AddComponent<ZelSpriteConverter>();
+  sheet->spriteRenderer = ringSprite;
+  sheet->texture = Texture::Load("fx/touch-atlas");
+  if (auto text = Resources::LoadText("fx/touch-atlas.xml")) sheet->textAsset = *text;
+  sheet->animTime = 0.06f;
+  SceneObject* cue = SceneObject::Create("showCue", &root);
+  auto* reveal = cue->AddComponent<LogicTrigger>();
+  Handle<SceneObject> hc(confetti), hring(ring);
+  reveal->onTrigger.Add([hc, hring] {
+    if (hc) {
+      hc->SetActive(false);
+      hc->SetActive(true);
+    }
+    if (!hring) return;
+    hring->SetActive(true);
+    // Once played through it goes: its last frame would linger by the ball.
+    if (CoroutineFunction* later = CoroutineFunction::Instance())
+      later->PlayAfterTime(0.6f, [hring] { if (hring) hring->SetActive(false); });
+  });
+  auto* jingle = cue->AddComponent<PlaySoundTrigger>();
+  if (auto clip = AudioClip::LoadResource("Audio/jingleStart")) jingle->listAudioClip.push_back(clip);
+  auto* ballSpin = cue->AddComponent<AnimationClipTrigger>();
+  ballSpin->animations = {ballAnimator};
+  auto* at = cue->AddComponent<TimeMusicTrigger>();
+  at->timeTrigger = static_cast<float>(JsonNumber(show, "time", 30));
+  at->listTrigger = {Handle<DoTrigger>(reveal), Handle<DoTrigger>(jingle), Handle<DoTrigger>(ballSpin)};
 }
 
 std::shared_ptr<AudioClip> Clip(const Json& d, std::string_view key) {
@@ -415,8 +588,9 @@ void BuildStage(SceneObject& root, const std::string& id) {
   std::vector<TimingMap> plan = ReadSwapPlan(d, id);
   SceneObject& look = plan.empty() ? root : *SceneObject::Create("ownMap", &root);
 
+  SceneObject* painted = nullptr;
   if (const Json* bg = JsonFind(d, "background"); bg && bg->is_object()) {
-    SceneObject* o = SceneObject::Create("background", &look);
+    SceneObject* o = painted = SceneObject::Create("background", &look);
     Vec2 p = ReadVec2(*bg, "position", {0, 0});
     o->transform().localPosition = {p.x, p.y, 0};
     float s = static_cast<float>(JsonNumber(*bg, "scale", 1));
@@ -424,6 +598,21 @@ void BuildStage(SceneObject& root, const std::string& id) {
     auto* r = o->AddComponent<SpriteRenderer>();
     r->sprite = Sprites::Load(JsonString(*bg, "sprite"));
     r->sortingOrder = JsonInt(*bg, "sortingOrder", -100);
+  }
+  // Decorative layers at their depth: each follows its share of the
+  // background's pans on top of the pan itself.
+  for (const auto& layer : JsonArray(d, "parallax")) {
+    if (!layer.is_object()) continue;
+    SceneObject* o = SceneObject::Create("parallaxLayer", &look);
+    Vec2 p = ReadVec2(layer, "position", {0, 0});
+    o->transform().localPosition = {p.x, p.y, 0};
+    float s = static_cast<float>(JsonNumber(layer, "scale", 1));
+    o->transform().localScale = {s, s, 1};
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprites::Load(JsonString(layer, "sprite"));
+    r->sortingOrder = JsonInt(layer, "sortingOrder");
+    o->AddComponent<ParallaxBackground>()->parallaxEffectMultiplier =
+        static_cast<float>(JsonNumber(layer, "multiplier", 0));
   }
   if (const Json* s = JsonFind(d, "myPlayer")) map->myPlayer = PlaceSinger(look, *s, "myPlayer");
   if (const Json* s = JsonFind(d, "opPlayer")) map->opPlayer = PlaceSinger(look, *s, "opPlayer");
@@ -450,6 +639,18 @@ void BuildStage(SceneObject& root, const std::string& id) {
   if (std::string video = JsonString(d, "video"); !video.empty()) {
     // In front of the painted background, behind the singers.
     map->videoPlayer = PlaceVideo(root, video, "videoPlayer", -90, viewHeight);
+    // While the video plays it covers the painted background: that is not drawn then.
+    if (VideoPlayer* player = map->videoPlayer.get(); player && painted) {
+      SceneObject& o = player->gameObject();
+      bool was = o.activeSelf();
+      o.SetActive(false);
+      auto* listener = o.AddComponent<VideoPlayerListener>();
+      listener->videoPlayer = player;
+      Handle<SceneObject> backdrop(painted);
+      listener->OnVideoStart.Add([backdrop] { if (backdrop) backdrop->SetActive(false); });
+      listener->OnVideoStop.Add([backdrop] { if (backdrop) backdrop->SetActive(true); });
+      o.SetActive(was);
+    }
   }
   for (const auto& n : JsonArray(d, "noteDatas")) {
     if (!n.is_string()) continue;
@@ -491,6 +692,10 @@ void BuildStage(SceneObject& root, const std::string& id) {
       if (e.is_object() && JsonFind(e, "dialog")) {
         GameScreensUI::RegisterTemplates();
         if (SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, &root, false)) list->emplace_back(box);
+      } else if (e.is_object() && JsonFind(e, "animator")) {
+        // A drawn cut-scene over the whole stage; the events at its frames
+        // reach the match through the animation tool.
+        if (SceneObject* cut = PlaceCutScene(root, JsonString(e, "animator"), viewHeight)) list->emplace_back(cut);
       } else if (e.is_object() && JsonFind(e, "video")) {
         // A cut-scene covers the whole stage, singers too.
         if (VideoPlayer* v = PlaceVideo(root, JsonString(e, "video"), "cutsceneVideo", 200, viewHeight)) {
@@ -512,6 +717,7 @@ void BuildStage(SceneObject& root, const std::string& id) {
       at->listTrigger.emplace_back(logic);
     }
   }
+  if (const Json* show = JsonFind(d, "show"); show && show->is_object()) BuildShow(look, *map, *show);
   map->enemyDamage = static_cast<float>(JsonNumber(d, "enemyDamage"));
   map->maxHealth = JsonInt(d, "maxHealth");
   map->isAllowChangeCharacter = JsonBool(d, "isAllowChangeCharacter", true);
@@ -553,6 +759,7 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
   if (!stage) return out;
   auto add = [&out](std::string path) { AddPictures(out, {std::move(path)}); };
   if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
+  for (const auto& layer : JsonArray(*stage, "parallax")) add(JsonString(layer, "sprite"));
   std::vector<const Json*> singers;
   for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})
     if (const Json* s = JsonFind(*stage, key); s && s->is_object()) singers.push_back(s);
@@ -561,6 +768,10 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
   for (const Json* s : singers) AddPictures(out, PicturesOfSinger(JsonString(*s, "char")));
   for (const char* name : kJudgeNames) add(JudgePicture(name));
   if (const Json* w = JsonFind(*stage, "wordGame"); w && w->is_object()) add(GameScreensUI::kLettersPicture);
+  if (const Json* show = JsonFind(*stage, "show"); show && show->is_object()) {
+    add("fx/discoball-atlas");
+    add("fx/spotlight-atlas");
+  }
   for (const char* key : {"tapArea", "shortNote", "longNote"}) AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
   return out;
 }
