@@ -26,11 +26,7 @@ namespace {
 
 constexpr const char* kBusyStage = "tuan_nhip-tim-rong";
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 void BM_DrawnMatchFrame(benchmark::State& state) {
   // Four notes a row every 30 ms: over 200 between the spawn line and the
@@ -100,32 +96,15 @@ BENCHMARK(BM_WholeShippedSong)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Scene request to the count-down's start, for every shipped song; the
 // figure is the slowest.
 void BM_MatchLoad(benchmark::State& state) {
-  double worst = 0;
-  std::string worstSong;
-  for (auto _ : state) {
-    SongDataPtr data = SongData::LoadResource();
-    if (!data) {
-      state.SkipWithError("no catalogue");
-      return;
-    }
-    for (const auto& entry : data->listSong) {
-      const std::string& id = entry->id;
-      bench::ShippedMatch match(id);
-      double s = match.ok() ? match.StepToCountDown() : -1;
-      if (s < 0) {
-        state.SkipWithError(("no count-down for " + id).c_str());
-        return;
-      }
-      std::printf("load %-28s %7.1f ms\n", id.c_str(), s * 1e3);
-      if (s > worst) {
-        worst = s;
-        worstSong = id;
-      }
-    }
+  bench::EverySongLoad load;
+  for (auto _ : state) load = bench::LoadEverySong(true);
+  if (!load.error.empty()) {
+    state.SkipWithError(load.error.c_str());
+    return;
   }
-  state.counters["slowest_ms"] = worst * 1e3;
-  std::printf("slowest load: %s\n", worstSong.c_str());
-  bench::PrintGoal("match_load_slowest_ms", worst * 1e3, 250, "ms", true);
+  state.counters["slowest_ms"] = load.slowestMs;
+  std::printf("slowest load: %s\n", load.slowestSong.c_str());
+  bench::PrintGoal("match_load_slowest_ms", load.slowestMs, 250, "ms", true);
 }
 BENCHMARK(BM_MatchLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 

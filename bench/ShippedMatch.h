@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,21 @@ inline std::string Chart(int rows, int perRow, float gap, float firstAt = 1.0f) 
   }
   return R"({"songName":"Bench","singer":"B","bpm":120,"speed_offset":0,"num_note":)" + std::to_string(rows * perRow) +
          R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":999000,"speed":1,"notes":[)" + groups + "]}]}";
+}
+
+/// Ids of every shipped song in catalogue order; empty without a catalogue.
+inline std::vector<std::string> ShippedSongIds() {
+  std::vector<std::string> ids;
+  if (SongDataPtr data = SongData::LoadResource())
+    for (const auto& entry : data->listSong) ids.push_back(entry->id);
+  return ids;
+}
+
+/// The middle value (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 /// Note boxes of the running match in use (on screen or about to be).
@@ -187,5 +203,35 @@ class ShippedMatch : public BenchEngine {
   MatchJob* job_ = nullptr;
   std::chrono::steady_clock::time_point started_;
 };
+
+/// Every shipped song's match load, from the request to the count-down (in a
+/// window, or to the opening dialogue a story song shows first), one line a
+/// song. `error` names a song that never got there.
+struct EverySongLoad {
+  double slowestMs = 0, worstFrameMs = 0;
+  std::string slowestSong, worstFrameSong, renderer, error;
+};
+inline EverySongLoad LoadEverySong(bool headless) {
+  EverySongLoad out;
+  std::vector<std::string> songs = ShippedSongIds();
+  if (songs.empty()) out.error = "no catalogue";
+  for (const std::string& id : songs) {
+    ShippedMatch match(id, "normal", "", headless);
+    double frameMs = 0;
+    double s = match.ok() ? match.StepToCountDown(60 * 60, &frameMs, !headless) : -1;
+    if (s < 0) {
+      out.error = "no count-down for " + id;
+      break;
+    }
+    out.renderer = match.engine().platform().rendererName();
+    if (headless)
+      std::printf("load %-28s %7.1f ms\n", id.c_str(), s * 1e3);
+    else
+      std::printf("window load %-28s %7.1f ms, slowest frame %5.1f ms\n", id.c_str(), s * 1e3, frameMs);
+    if (s * 1e3 > out.slowestMs) out.slowestMs = s * 1e3, out.slowestSong = id;
+    if (frameMs > out.worstFrameMs) out.worstFrameMs = frameMs, out.worstFrameSong = id;
+  }
+  return out;
+}
 
 }  // namespace nf::bench

@@ -49,11 +49,7 @@ void PrintFigure(const char* name, const std::string& renderer, double figure, d
   }
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -94,33 +90,16 @@ BENCHMARK(BM_WindowMatchFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowMatchLoad(benchmark::State& state) {
   if (!HasDisplay(state)) return;
-  double worst = 0, worstFrame = 0;
-  std::string worstSong, worstFrameSong, renderer;
-  for (auto _ : state) {
-    SongDataPtr data = SongData::LoadResource();
-    if (!data) {
-      state.SkipWithError("no catalogue");
-      return;
-    }
-    for (const auto& entry : data->listSong) {
-      const std::string& id = entry->id;
-      bench::ShippedMatch match(id, "normal", "", false);
-      double frameMs = 0;
-      double s = match.ok() ? match.StepToCountDown(60 * 60, &frameMs, true) : -1;
-      if (s < 0) {
-        state.SkipWithError(("no count-down for " + id).c_str());
-        return;
-      }
-      renderer = match.engine().platform().rendererName();
-      std::printf("window load %-28s %7.1f ms, slowest frame %5.1f ms\n", id.c_str(), s * 1e3, frameMs);
-      if (s > worst) worst = s, worstSong = id;
-      if (frameMs > worstFrame) worstFrame = frameMs, worstFrameSong = id;
-    }
+  bench::EverySongLoad load;
+  for (auto _ : state) load = bench::LoadEverySong(false);
+  if (!load.error.empty()) {
+    state.SkipWithError(load.error.c_str());
+    return;
   }
-  state.counters["slowest_ms"] = worst * 1e3;
-  std::printf("slowest window load: %s; slowest frame: %s\n", worstSong.c_str(), worstFrameSong.c_str());
-  PrintFigure("window_match_load_ms", renderer, worst * 1e3, 250, "ms");
-  PrintFigure("window_match_load_worst_frame_ms", renderer, worstFrame, 16.7, "ms");
+  state.counters["slowest_ms"] = load.slowestMs;
+  std::printf("slowest window load: %s; slowest frame: %s\n", load.slowestSong.c_str(), load.worstFrameSong.c_str());
+  PrintFigure("window_match_load_ms", load.renderer, load.slowestMs, 250, "ms");
+  PrintFigure("window_match_load_worst_frame_ms", load.renderer, load.worstFrameMs, 16.7, "ms");
 }
 BENCHMARK(BM_WindowMatchLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
