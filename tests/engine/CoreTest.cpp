@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <thread>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
-#include "engine/core/WorkerPriority.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -222,28 +216,6 @@ TEST_F(CoreTest, TemplateInstantiatesInactiveWithoutWaking) {
   EXPECT_TRUE(log.empty());
   o->SetActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable"}));
-}
-
-
-// In a window a loading thread gives way to the main thread, and the threads
-// it starts do too; headless it keeps the main thread's priority.
-TEST(WorkerPriorityTest, AWorkerYieldsOnlyWhenWorkersAreToYield) {
-  auto niceOf = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); };
-  const int mine = niceOf();
-  for (bool yield : {false, true}) {
-    SCOPED_TRACE(yield);
-    WorkerPriority::SetWorkersYield(yield);
-    int worker = 0, started = 0;
-    std::thread([&] {
-      WorkerPriority::Lower();
-      worker = niceOf();
-      std::thread([&] { started = niceOf(); }).join();
-    }).join();
-    EXPECT_EQ(worker > mine, yield);
-    EXPECT_EQ(started, worker);
-  }
-  WorkerPriority::SetWorkersYield(false);
-  EXPECT_EQ(niceOf(), mine) << "the caller's own priority changed";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/WorkerPriority.h"
 
 namespace nf::audio {
 namespace {
@@ -45,7 +44,6 @@ void AsyncLoads::Start(const std::shared_ptr<ClipRequest>& request) {
     result->done.store(true, std::memory_order_release);
   } else {
     job.worker = std::thread([result, path = request->path] {
-      WorkerPriority::Lower();
       if (!DecodeFile(path, result->pcm, result->error) && result->error.empty()) result->error = "decode failed";
       result->done.store(true, std::memory_order_release);
     });

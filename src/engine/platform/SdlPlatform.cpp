@@ -7,7 +7,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/WorkerPriority.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformHooks.h"
@@ -236,7 +235,6 @@ class SdlPlatform final : public Platform {
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     WarmUp(renderer_);
     Renderer::Internal::AttachWindow(renderer_, window_);
-    WorkerPriority::SetWorkersYield(true);
     frameSeconds_ = 1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60);
     nextFrame_ = clock_.Now() + frameSeconds_;
     return true;
@@ -271,7 +269,6 @@ class SdlPlatform final : public Platform {
   }
 
   void Shutdown() override {
-    WorkerPriority::SetWorkersYield(false);
     Renderer::Internal::Detach();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -9,7 +9,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/WorkerPriority.h"
 #include "engine/render/AssetFiles.h"
 #include "engine/render/Texture.h"
 
@@ -42,7 +41,6 @@ struct Batch {
   }
   bool done() const { return running.load(std::memory_order_acquire) == 0; }
   void Work() {
-    WorkerPriority::Lower();
     for (size_t i; (i = next.fetch_add(1)) < files.size();) {
       if (!files[i].empty() && !ready[i]) decoded[i] = DecodePicture(files[i], errors[i]);
       finished.fetch_add(1, std::memory_order_relaxed);

@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/WorkerPriority.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Texture.h"
@@ -141,7 +140,6 @@ Task StageLoader::Load(Song* song) {
   std::future<LevelData> chart;
   if (match_.musicController)
     chart = std::async(std::launch::async, [found = MusicController::FindChart(*song, md)]() mutable {
-      WorkerPriority::Lower();
       found.Parse();
       return std::move(found);
     });
