@@ -772,6 +772,11 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
     add("fx/discoball-atlas");
     add("fx/spotlight-atlas");
   }
+  // The drawn cut-scenes of the opening and the closes, built with the stage.
+  for (const char* key : {"listStartAnimation", "listEndAnimation", "listLoseAnimation"})
+    for (const auto& e : JsonArray(*stage, key))
+      if (e.is_object() && JsonFind(e, "animator"))
+        if (auto controller = ReadJson(JsonString(e, "animator"))) add(JsonString(*controller, "atlas"));
   for (const char* key : {"tapArea", "shortNote", "longNote"}) AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
   return out;
 }
