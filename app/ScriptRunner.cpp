@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/harness/Autoplay.h"
 #include "songs/ChartText.h"
 #include "songs/LevelData.h"
 
@@ -71,6 +73,13 @@ std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& 
     }
     s.kind = ScriptStep::Kind::WaitFor;
     s.name = until->get<std::string>();
+    if (const Json* within = JsonFind(j, "within")) {
+      if (!within->is_number() || within->get<double>() <= 0 || within->get<double>() > kLongestWait) {
+        error = "\"within\" takes seconds above 0, at most " + std::to_string(static_cast<int>(kLongestWait)) + ": " + j.dump();
+        return std::nullopt;
+      }
+      s.within = within->get<double>();
+    }
   } else if (const Json* shot = JsonFind(j, "shot")) {
     if (!shot->is_string() || shot->get<std::string>().empty()) {
       error = "\"shot\" takes a file name: " + j.dump();
@@ -84,10 +93,17 @@ std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& 
       error = "the folder " + folder.string() + " of \"shot\" does not exist: " + j.dump();
       return std::nullopt;
     }
+  } else if (const Json* autoplay = JsonFind(j, "autoplay")) {
+    if (!autoplay->is_boolean()) {
+      error = "\"autoplay\" takes true or false: " + j.dump();
+      return std::nullopt;
+    }
+    s.kind = ScriptStep::Kind::Autoplay;
+    s.on = autoplay->get<bool>();
   } else if (JsonFind(j, "wait")) {
     s.kind = ScriptStep::Kind::Wait;
   } else {
-    error = "a step is a tap, key, type, waitFor, shot or wait: " + j.dump();
+    error = "a step is a tap, key, type, waitFor, autoplay, shot or wait: " + j.dump();
     return std::nullopt;
   }
   return s;
@@ -182,6 +198,16 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       TextInput::Internal::Typed(step.name);
       Log::Info("script: type " + step.name);
       return true;
+    case ScriptStep::Kind::Autoplay: {
+      Autoplay* autoplay = FindObjectOfType<Autoplay>();
+      if (!autoplay) {
+        Fail("the run has no autoplay to switch (it needs --autoplay)");
+        return false;
+      }
+      autoplay->playing = step.on;
+      Log::Info(std::string("script: autoplay ") + (step.on ? "on" : "off"));
+      return true;
+    }
     case ScriptStep::Kind::Wait:
     case ScriptStep::Kind::WaitFor:
       return true;
@@ -198,7 +224,11 @@ void ScriptRunner::Update() {
     if (s.kind == ScriptStep::Kind::WaitFor) {
       SceneObject* o = SceneObject::Find(s.name);
       if (!o || !o->activeInHierarchy()) {
-        if (now - s.at > kLongestWait) Fail("'" + s.name + "' did not show within " + std::to_string(kLongestWait) + " s");
+        if (now - s.at > s.within) {
+          char seconds[32];
+          std::snprintf(seconds, sizeof seconds, "%g", s.within);
+          Fail("'" + s.name + "' did not show within " + seconds + " s");
+        }
         return;
       }
       Log::Info("script: " + s.name + " showed");

@@ -4,7 +4,9 @@
 // moment in seconds of the run's clock (the fixed clock when headless, in
 // step with the wall clock while real work such as a download runs). A
 // "waitFor" step holds the script until the named object is visible (at most
-// 600 s) and the later steps' times count on from the moment it showed. The
+// 600 s, or its "within" seconds) and the later steps' times count on from
+// the moment it showed. An "autoplay" step switches the run's autoplay off
+// (so a song can be lost) or back on. The
 // run quits once the last step is done; a tap on a missing or hidden object,
 // a wait that never ends, or a picture that cannot be written, fails it.
 // A script is refused before the run when it nests deeper than a chart may,
@@ -12,7 +14,8 @@
 //
 //   [{"at": 1.5, "tap": "PlayButton"}, {"at": 2, "key": "Escape"},
 //    {"at": 2.5, "tap": [540, 960]}, {"at": 3, "shot": "out.png"}, {"at": 4, "wait": true},
-//    {"at": 5, "type": "mua"}, {"at": 6, "waitFor": "btnHome"}]
+//    {"at": 5, "type": "mua"}, {"at": 6, "waitFor": "btnHome", "within": 90},
+//    {"at": 7, "autoplay": false}]
 //
 // Points are pixels from the top-left corner, as in a screenshot.
 #pragma once
@@ -28,12 +31,14 @@
 namespace nf {
 
 struct ScriptStep {
-  enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor };
+  enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor, Autoplay };
   double at = 0;
   Kind kind = Kind::Wait;
   std::string name;  // object name, picture file, or typed text
+  double within = 600;  // the longest a waitFor may hold, in seconds
   Vec2 point;
   KeyCode key = KeyCode::None;
+  bool on = false;  // autoplay switched on or off
 };
 
 class ScriptRunner : public Component {

@@ -53,6 +53,7 @@ void PrintUsage() {
                "  --dev             developer mode (debug keys; F1 opens the console)\n"
                "  --seed N          start the shared random numbers from N, for a repeatable run\n"
                "  --notch TOP,BOTTOM  simulate a phone's cut-outs: pixels lost at the top and bottom\n"
+               "  --window WxH      the window's size in pixels, also the headless screen's (default 450x800)\n"
                "  --song ID         play that song's match directly\n"
                "  --import FILE     analyse an audio file and play it as a generated match\n"
                "  --difficulty D    easy, normal (default) or hard\n"
@@ -118,6 +119,13 @@ bool WritableTarget(const char* option, const std::string& file) {
     return false;
   }
   return true;
+}
+
+// Nobody is at the controls of a headless or autoplayed run, so its match
+// answers for itself (revival offers, the watchdog). A script is the
+// player: only it presses.
+bool Unattended(const nf::EngineConfig& config, const nf::MatchOptions& match, const nf::ScriptRunner* runner) {
+  return (config.headless || match.autoplay) && !runner;
 }
 
 bool HasDisplay() {
@@ -199,6 +207,16 @@ int main(int argc, char** argv) {
         std::cerr << "notefall: --notch needs TOP,BOTTOM pixels (e.g. 88,34), not '" << v << "'\n";
         return 2;
       }
+    } else if (a == "--window") {
+      std::string v = next("WxH pixels");
+      auto size = nf::ParseWindowSize(v);
+      if (!size) {
+        std::cerr << "notefall: --window needs WxH pixels (e.g. 450x975), each from " << nf::kMinWindowSide << " to "
+                  << nf::kMaxWindowSide << ", not '" << v << "'\n";
+        return 2;
+      }
+      config.windowWidth = size->width;
+      config.windowHeight = size->height;
     } else if (a == "--dev") {
       config.dev = true;
     } else if (a == "--seed") {
@@ -293,7 +311,8 @@ int main(int argc, char** argv) {
     match.autoplay = true;
   }
 
-  if (seed) nf::Random::Seed(*seed);
+  // A headless run repeats itself: its chance starts from one seed unless asked otherwise.
+  if (seed || config.headless) nf::Random::Seed(seed.value_or(0));
   // Two copies on one data folder would each overwrite the other's saves
   // with what they loaded at their start: the second one is turned away.
   if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);
@@ -344,11 +363,11 @@ int main(int argc, char** argv) {
   nf::EndScreenShot* endShot = nullptr;
   if (!importPath.empty()) {
     nf::GameController::debugKeys = config.dev;
-    match.unattended = config.headless || match.autoplay;
+    match.unattended = Unattended(config, match, runner);
     match.quitWhenDone = match.unattended;
     std::string error;
     // A script stands in for the player at the character selection.
-    importJob = nf::ImportJob::Begin(importPath, match, !match.unattended || runner, error);
+    importJob = nf::ImportJob::Begin(importPath, match, !match.unattended, error);
     if (!importJob) {
       std::cerr << "notefall: " << error << "\n";
       nf::DebugConsole::Shutdown();
@@ -359,8 +378,8 @@ int main(int argc, char** argv) {
     nf::GameController::debugKeys = config.dev;
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
-    match.unattended = config.headless || match.autoplay;
-    match.quitWhenDone = match.unattended && shotAtEnd.empty() && !runner;
+    match.unattended = Unattended(config, match, runner);
+    match.quitWhenDone = match.unattended && shotAtEnd.empty();
     std::string error;
     nf::ConnectMatchAds();
     job = nf::MatchJob::Begin(match, error);
@@ -377,7 +396,7 @@ int main(int argc, char** argv) {
     }
   } else if (!demo) {
     // The menus: their matches report like a command-line one.
-    match.unattended = config.headless || match.autoplay;
+    match.unattended = Unattended(config, match, runner);
     std::string error;
     nf::ConnectMatchAds();
     watcher = nf::MatchJob::Watch(match, error);

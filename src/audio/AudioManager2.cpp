@@ -157,6 +157,9 @@ Task AudioManager2::FadeToClip(std::shared_ptr<AudioClip> to) {
 
 void AudioManager2::StopBGM() {
   if (!audioSourceBGM) return;
+  // A stopped range is over: the music's clip stays on the source.
+  if (rangeLoopTask) rangeLoopTask->Stop();
+  rangeLoopTask = nullptr;
   audioSourceBGM->Stop();
   ClearLoopRange();
 }
@@ -211,7 +214,8 @@ void AudioManager2::SetBGMLoop(bool isLoop, float loopStart, float loopEnd) {
 Task AudioManager2::PlayRangeOnce(double loopEnd) {
   AudioSource* s = audioSourceBGM;
   std::shared_ptr<AudioClip> music = s->clip;
-  while (s->clip == music && s->isPlaying() && s->time() < loopEnd) co_await NextFrame();
+  // A pause holds the range; it goes on once the music resumes.
+  while (s->clip == music && (s->isPlaying() || s->isPaused()) && s->time() < loopEnd) co_await NextFrame();
   if (s->clip != music) co_return;  // other music took over; its range is its own
   s->Stop();
   s->clip = nullptr;

@@ -34,25 +34,67 @@ void LengthsToNext(std::vector<T>& features, float end) {
     features[i].length = std::max(0.0f, (i + 1 < features.size() ? features[i + 1].timestamp : end) - features[i].timestamp);
 }
 
-// The beat tracker places beats to within a few hops; a clear onset close by
-// marks where the beat really falls.
-void SnapBeatsToOnsets(std::vector<Beat>& beats, const std::vector<Onset>& onsets) {
-  constexpr float kReach = 0.05f;
-  for (Beat& b : beats) {
-    auto it = std::lower_bound(onsets.begin(), onsets.end(), b.timestamp,
-                               [](const Onset& o, float t) { return o.timestamp < t; });
-    float best = kReach;
-    float at = b.timestamp;
-    for (auto c : {it, it == onsets.begin() ? it : it - 1}) {
-      if (c == onsets.end()) continue;
-      float d = std::fabs(c->timestamp - b.timestamp);
-      if (d < best) {
-        best = d;
-        at = c->timestamp;
-      }
+// Onsets within this share of a beat of the grid count as on the beat.
+constexpr double kOnBeat = 0.1;
+
+// The grid's phase: of 64 candidates over one beat, the one the onsets fall
+// closest to, each weighted by its strength.
+double BestPhase(const std::vector<Onset>& onsets, double period) {
+  double best = 0, bestScore = -1;
+  for (int k = 0; k < 64; ++k) {
+    double phase = period * k / 64, score = 0;
+    for (const Onset& o : onsets) {
+      double d = std::fmod(o.timestamp - phase, period);
+      if (d < 0) d += period;
+      d = std::min(d, period - d) / (kOnBeat * period);
+      if (d < 1) score += (1 - d) * std::max(o.strength, 1.0f);
     }
-    b.timestamp = at;
+    if (score > bestScore) {
+      bestScore = score;
+      best = phase;
+    }
   }
+  return best;
+}
+
+// Beats on a steady grid at the song's tempo. The tracker's estimate of the
+// tempo is good to a hop or so, and it reports the beats themselves only
+// where the music is loud at them (a click track's beats mostly fall in
+// silence); so its tempo seeds a grid whose phase and period are then fitted
+// to the onsets that fall on it, by least squares.
+std::vector<Beat> BeatGrid(double bpm, const std::vector<Onset>& onsets, float seconds) {
+  double period = 60.0 / bpm;
+  double phase = BestPhase(onsets, period);
+  // Each pass reaches further from where the grid fits best, as a drifting
+  // estimate lines up with more of the song.
+  for (int pass = 0; pass < 12; ++pass) {
+    double n = 0, sk = 0, st = 0, skk = 0, skt = 0;
+    for (const Onset& o : onsets) {
+      double k = std::round((o.timestamp - phase) / period);
+      if (std::fabs(o.timestamp - (phase + k * period)) > kOnBeat * period) continue;
+      n += 1;
+      sk += k;
+      st += o.timestamp;
+      skk += k * k;
+      skt += k * o.timestamp;
+    }
+    double spread = n * skk - sk * sk;
+    if (n < 8 || spread <= 0) break;
+    double fitted = (n * skt - sk * st) / spread;
+    // A fit far from the estimate found another pattern, not this tempo.
+    if (!(std::fabs(fitted - period) < 0.05 * period)) break;
+    bool settled = std::fabs(fitted - period) < 1e-7 * period;
+    period = fitted;
+    phase = (st - period * sk) / n;
+    if (settled) break;
+  }
+  std::vector<Beat> beats;
+  double first = phase - std::floor(phase / period) * period;
+  // Hundredths: a fit a hair under 120 still reads as 120.
+  auto bpmOut = static_cast<float>(std::round(6000.0 / period) / 100);
+  for (double t = first; t < seconds; t += period)
+    beats.push_back({static_cast<float>(t), static_cast<float>(period), bpmOut});
+  return beats;
 }
 
 }  // namespace
@@ -134,7 +176,10 @@ bool RhythmAnalyzer::AnalyzeMono(const std::vector<float>& mono, int rate, Rhyth
   aubio_tempo_set_silence(a.tempo, -70.0f);
 
   std::vector<Onset> onsets;
-  std::vector<Beat> beats;
+  // The detector reports an onset a few hops after its peak: the strength is
+  // the peak of its detection function over those hops.
+  constexpr size_t kPeakHops = 8;
+  std::vector<float> recent(kPeakHops, 0.0f);
   const size_t hops = mono.size() / kHop;
   for (size_t h = 0; h < hops; ++h) {
     if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -143,37 +188,28 @@ bool RhythmAnalyzer::AnalyzeMono(const std::vector<float>& mono, int rate, Rhyth
     }
     std::copy_n(mono.begin() + static_cast<std::ptrdiff_t>(h * kHop), kHop, a.in->data);
     aubio_onset_do(a.onset, a.in, a.onsetOut);
-    if (a.onsetOut->data[0] != 0) {
-      // Strengths spread over tens of units, which the lane choice relies on.
-      float strength = aubio_onset_get_descriptor(a.onset) * 10.0f;
-      onsets.push_back({aubio_onset_get_last_s(a.onset), 0, std::isfinite(strength) ? strength : 0});
-    }
+    float d = aubio_onset_get_descriptor(a.onset);
+    recent[h % kPeakHops] = std::isfinite(d) ? d : 0.0f;
+    if (a.onsetOut->data[0] != 0)
+      onsets.push_back({aubio_onset_get_last_s(a.onset), 0, *std::max_element(recent.begin(), recent.end())});
     aubio_tempo_do(a.tempo, a.in, a.tempoOut);
-    if (a.tempoOut->data[0] != 0) beats.push_back({aubio_tempo_get_last_s(a.tempo), 0, 0});
     if (progress && h % 256 == 0) progress->store(static_cast<float>(h) / static_cast<float>(hops));
   }
   // The first analysis frame reads as an onset whenever the audio starts
   // above silence; it is no note.
   const float firstFrame = static_cast<float>(kWindow) / static_cast<float>(rate);
   std::erase_if(onsets, [firstFrame](const Onset& o) { return o.timestamp < firstFrame; });
-  SnapBeatsToOnsets(beats, onsets);
-  if (onsets.empty() || beats.size() < 2) {
+  const double bpm = aubio_tempo_get_bpm(a.tempo);
+  if (onsets.empty() || !(bpm >= kMinBpm && bpm <= kMaxBpm)) {
+    error = "no beat found in the song";
+    return false;
+  }
+  std::vector<Beat> beats = BeatGrid(bpm, onsets, seconds);
+  if (beats.size() < 2) {
     error = "no beat found in the song";
     return false;
   }
   LengthsToNext(onsets, seconds);
-  LengthsToNext(beats, seconds);
-  // One tempo for the whole song: early estimates wander while the tracker
-  // locks on, and a match reads only the first beat's.
-  std::vector<float> gaps;
-  for (size_t i = 0; i + 1 < beats.size(); ++i) gaps.push_back(beats[i + 1].timestamp - beats[i].timestamp);
-  std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
-  float median = gaps[gaps.size() / 2];
-  if (!(median > 0)) {
-    error = "no beat found in the song";
-    return false;
-  }
-  for (Beat& b : beats) b.bpm = 60.0f / median;
   out.AddTrack(std::move(onsets));
   out.AddTrack(std::move(beats));
   if (progress) progress->store(1);

@@ -1,6 +1,7 @@
 // Beat and onset analysis of a song's audio, on a worker thread: onsets with
-// their strength, beats with the song's tempo, as a generated-song match reads
-// them (RhythmData). The result is handed out only once the whole song is
+// their strength, beats on a steady grid at the song's tempo, as a
+// generated-song match reads them (RhythmData). The same samples always give
+// the same analysis. The result is handed out only once the whole song is
 // analysed; a failure (silence, a song too short to play) also ends the work,
 // so a caller waiting for done never waits forever.
 #pragma once
@@ -26,6 +27,8 @@ class RhythmAnalyzer {
   /// Analysis frame: window and hop, in samples at the clip's rate.
   static constexpr int kWindow = 1024;
   static constexpr int kHop = 256;
+  /// Tempos a song is read at; outside them there is no beat to play to.
+  static constexpr double kMinBpm = 30, kMaxBpm = 300;
 
   RhythmAnalyzer() = default;
   ~RhythmAnalyzer();  // cancels the worker and waits for it

@@ -165,4 +165,18 @@ std::string MapCase(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int3
 std::string StringUtils::ToUpper(std::string_view text) { return MapCase(text, utf8proc_toupper); }
 std::string StringUtils::ToLower(std::string_view text) { return MapCase(text, utf8proc_tolower); }
 
+size_t StringUtils::CharacterBytes(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  size_t n = 1;
+  // A lead byte is followed by its continuation bytes (10xxxxxx), at most three.
+  while (n < 4 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+size_t StringUtils::CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += CharacterBytes(text, i)) ++count;
+  return count;
+}
+
 }  // namespace nf

@@ -30,6 +30,12 @@ class StringUtils {
   static std::string ToUpper(std::string_view text);
   static std::string ToLower(std::string_view text);
 
+  /// Characters (code points) of UTF-8 text: "Đường" is 5, not 8. A stray
+  /// byte that is not valid UTF-8 counts as one.
+  static size_t CharacterCount(std::string_view text);
+  /// Bytes of the character that starts at `at`: 1 for ASCII, up to 4.
+  static size_t CharacterBytes(std::string_view text, size_t at);
+
   /// The group separator of the current numeric locale, "," when it has none.
   static std::string LocaleGroupSeparator();
 };

@@ -1,6 +1,7 @@
 #include "gameplay/Character.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/GameConst.h"
 
@@ -24,6 +25,15 @@ bool Character::Has(const std::string& name) const {
 
 void Character::SetColor(Color c) {
   if (SpriteRenderer* r = spriteRenderer_.get()) r->color = c;
+}
+
+void Character::SetNormalColor(Color c) {
+  normalColor_ = c;
+  SetColor(c);
+}
+
+bool Character::SameLook(const Character* a, const Character* b) {
+  return a && b && a != b && a->icon && b->icon && !a->icon->name.empty() && a->icon->name == b->icon->name;
 }
 
 void Character::Sing(int pose) {

@@ -73,6 +73,10 @@ class Character : public Component, public ISinger, public IBeatListener {
   float appliedBpm() const { return appliedBpm_; }
   SpriteRenderer* spriteRenderer() const { return spriteRenderer_.get(); }
   Color normalColor() const { return normalColor_; }
+  /// The colour the singer is drawn in when not flashing a miss.
+  void SetNormalColor(Color c);
+  /// Both are the same singer (the player may pick the song's own singer).
+  static bool SameLook(const Character* a, const Character* b);
 
   /// Left and right exchanged when the singer stands on the other side.
   int Mirror(int pose) const;

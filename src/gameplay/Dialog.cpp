@@ -7,10 +7,12 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
+#include "foundation/StringUtils.h"
 #include "ui/TimeCountDown.h"
 
 namespace nf {
@@ -93,7 +95,7 @@ void Dialog::Load(const std::string& path, std::function<void()> finished) {
   if (isRandomText) {
     std::vector<std::string> usable;
     for (const std::string& l : lines)
-      if (l.size() >= kMinLine) usable.push_back(l);
+      if (StringUtils::CharacterCount(l) >= kMinLine) usable.push_back(l);
     if (!usable.empty()) lines = {usable[static_cast<size_t>(Random::Range(0, static_cast<int>(usable.size())))]};
   }
   Skip();
@@ -119,8 +121,8 @@ void Dialog::Skip() {
     }
     ++lineIndex;
     const std::string& line = lines[static_cast<size_t>(lineIndex)];
-    if (line.size() < kMinLine) continue;
-    std::string rest = line.substr(1);
+    if (StringUtils::CharacterCount(line) < kMinLine) continue;
+    std::string rest = line.substr(StringUtils::CharacterBytes(line, 0));
     size_t colon = rest.find(':');
     // A line without ":" has no speaker; all of it is text.
     if (colon == std::string::npos)
@@ -162,7 +164,7 @@ void Dialog::ShowLine(const std::string& tag, const std::string& text) {
   }
   Handle<Dialog> self(this);
   Tweens::Text([self](const std::string& t) { if (self) self->SetText(t); }, text,
-               static_cast<float>(text.size()) * 0.05f)
+               static_cast<float>(StringUtils::CharacterCount(text)) * 0.05f)
       ->SetId(TypeId())
       ->SetTarget(this)
       ->OnComplete([self] { if (self) self->OnLineTyped(); });
@@ -182,6 +184,10 @@ Task Dialog::AutoAdvance() {
   co_await WaitForSeconds(1);
   autoAdvance_.reset();
   Skip();
+}
+
+void Dialog::Update() {
+  if (Input::backPressed()) OnTap();
 }
 
 void Dialog::OnTap() {

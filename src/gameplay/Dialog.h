@@ -1,6 +1,6 @@
 // A dialogue box on the stage: types each line letter by letter with a voice
-// blip, shows the speaker's portrait, and advances on a tap (or by itself a
-// second after a line is typed). It closes after the last line and then
+// blip, shows the speaker's portrait, and advances on a tap or the back key
+// (or by itself a second after a line is typed). It closes after the last line and then
 // tells its caller, exactly once.
 //
 // Text form: lines split at line feeds, each "<ignored char><tag>:<text>",
@@ -58,6 +58,7 @@ class Dialog : public Component {
   bool typing() const;
 
  protected:
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 

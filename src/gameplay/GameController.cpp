@@ -25,6 +25,7 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
 #include "songs/LevelController.h"
@@ -80,6 +81,7 @@ void GameController::initGame(Song* song) {
 
 void GameController::OnDestroy() {
   Tweens::Kill(this);
+  end.DropHeldLoad();
   // The clock may have gone first when the whole scene is torn down.
   if (MusicController* m = musicHandle_.get()) m->Dispose();
   if (THIS == this) THIS = nullptr;
@@ -213,6 +215,7 @@ void GameController::ResumeGame() {
   } else {
     startGame(1);
   }
+  MatchAds::hideBannerView(false);
 }
 
 void GameController::PauseTutorial() {
@@ -228,6 +231,8 @@ void GameController::ResumeTutorial() {
 }
 
 void GameController::OnApplicationPause(bool paused) {
+  // Only the game screen's own play is paused and resumed with the app.
+  if (!GameStatic::ins || GameStatic::ins->currentScreen != GameStatic::ScreenKind::GAME_SCREEN) return;
   if (paused) {
     if (gameState == GameState::PLAYING) PauseGame();
   } else if (gameState == GameState::PAUSE) {
@@ -380,6 +385,9 @@ void GameController::ChangeSpeed(float speed) {
     if (SongPtr song = lc->GetCurrentSong()) multiple = song->GetSpeedMultiple(static_cast<int>(lc->gameDifficultMode));
   Log::Info("speed change :: " + std::to_string(boxSpeed) + " - timeMoving :: " + std::to_string(timeMoving) +
             " - distanceMoving :: " + std::to_string(distanceMoving) + "--- speed multiple : " + std::to_string(multiple));
+  // The score line shows the speed factor: until the first hit it would show
+  // the speed from before the stage had loaded.
+  if (gameUI) gameUI->UpdateScoreInfo();
 }
 
 float GameController::GetTrueSpeed() const {

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "foundation/GameStatic.h"
 #include "foundation/PlayerSettings.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/DebugList.h"
 #include "gameplay/GameController.h"
@@ -25,11 +27,13 @@ void GameScene::Register() {
     // Each match plays with the player's settings as they stand when it opens.
     GameController::isDisplayOpNote = PlayerSettings::displayOpNote();
     GameController::timeNoteDelay = static_cast<int>(std::lround(PlayerSettings::noteDelayMs()));
+    if (GameStatic::ins) GameStatic::ins->currentScreen = GameStatic::ScreenKind::GAME_SCREEN;
     SceneObject* camObj = SceneObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     Camera* cam = camObj->AddComponent<Camera>();
     cam->orthographicSize = 5;
     cam->backgroundColor = {0.08f, 0.06f, 0.14f, 1};
+    camObj->AddComponent<FieldAboveBanner>();
 
     SceneObject* background = SceneObject::Create("background");
     SceneObject* ui = SceneObject::Create("GameUI");

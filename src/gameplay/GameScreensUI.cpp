@@ -29,6 +29,8 @@
 #include "services/BannerAds.h"
 #include "services/DialogLayout.h"
 #include "services/RatePopup.h"
+#include "services/ScreenFrame.h"
+#include "ui/CanvasScaleMatchModifier.h"
 #include "songs/LevelController.h"
 #include "foundation/Song.h"
 
@@ -46,15 +48,14 @@ constexpr Color kGold{0.98f, 0.84f, 0.30f, 1};
 
 GameController* Match() { return GameController::THIS; }
 
-SceneObject* Canvased(SceneObject* parent, const std::string& name, int order) {
-  SceneObject* o = CreateUiObject(name, parent);
-  Canvas* canvas = o->AddComponent<Canvas>();
-  canvas->sortingOrder = order;
-  CanvasScaler* scaler = o->AddComponent<CanvasScaler>();
+// A canvas of the match at `order`, framed for the screen's shape and the
+// banner; returns where its controls go.
+SceneObject* Canvased(SceneObject& o, int order) {
+  RectOf(o).Stretch();
+  o.AddComponent<Canvas>()->sortingOrder = order;
+  CanvasScaler* scaler = o.AddComponent<CanvasScaler>();
   scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
-  RectOf(*o).Stretch();
-  return o;
+  return ScreenFrame::Make(o).content;
 }
 
 // A full-screen layer that dims the match and takes every touch, so a screen
@@ -158,6 +159,7 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   GameScreensUI::MakeButton(pauseCard, "btnExit", "Home", kGrey, {0.5f, 0.5f}, {0, -130}, {360, 96},
                             [h] { if (h) h->OnPauseScreenExitButtonClick(); });
   pausePanel->SetActive(false);
+  ui.gPausePanel = pausePanel;
   Button* pause = GameScreensUI::MakeButton(canvas, "btnPause", "II", {0.2f, 0.2f, 0.3f, 0.85f}, {1, 1}, {-58, -48},
                                             {84, 84}, [h, pausePanel] { if (h) h->OnPauseButtonClick(pausePanel); });
   ui.listStartGame.push_back(&pause->gameObject());
@@ -315,7 +317,9 @@ void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
   Text* count = GameScreensUI::Label(autoCard, "txtCountDown", "3", 180, TextAnchor::MiddleCenter, kGold);
   count->rectTransform().anchoredPosition = {0, 10};
   count->rectTransform().sizeDelta = {300, 220};
-  replay->txtCountDown = count;
+  TimeCountDown* seconds = count->gameObject().AddComponent<TimeCountDown>();
+  seconds->text = count;
+  replay->txtCountDown = seconds;
   Handle<ReplayGame> r(replay);
   GameScreensUI::MakeButton(autoCard, "btnSkip", "Skip", kGrey, {0.5f, 0}, {0, 80}, {260, 84},
                             [r] { if (r) r->Skip(); });
@@ -424,7 +428,7 @@ Button* GameScreensUI::MakeButton(SceneObject* parent, const std::string& name, 
 }
 
 SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
-  SceneObject* canvas = Canvased(&gameUI.gameObject(), "GameCanvas", kHudOrder);
+  SceneObject* canvas = Canvased(*CreateUiObject("GameCanvas", &gameUI.gameObject()), kHudOrder);
   BuildHud(gameUI, canvas, healthBar);
   // Later siblings lie on top: revival under game over, so the game over that
   // follows a refused revival covers it.
@@ -453,21 +457,10 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
   return canvas;
 }
 
-namespace {
-// A screen of the match over everything else, on its own canvas drawn at `order`.
-void OwnCanvas(SceneObject& root, int order) {
-  RectOf(root).Stretch();
-  root.AddComponent<Canvas>()->sortingOrder = order;
-  CanvasScaler* scaler = root.AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {GameScreensUI::kRefWidth, GameScreensUI::kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
-}
-}  // namespace
-
 void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogTextId) {
-  OwnCanvas(root, kDialogOrder);
+  SceneObject* content = Canvased(root, kDialogOrder);
 
-  SceneObject* edge = Panel(&root, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
+  SceneObject* edge = Panel(content, "box", kCardEdge, {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {-40, 300});
   SceneObject* box = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.95f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
   Button* tap = edge->AddComponent<Button>();
 
@@ -505,7 +498,11 @@ void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogT
 
 void GameScreensUI::BuildTextGame(SceneObject& root) {
   constexpr int kSlots = 6;
-  OwnCanvas(root, kTextGameOrder);
+  // Centred, clear of the banner: the shape of the screen is all it needs.
+  RectOf(root).Stretch();
+  root.AddComponent<Canvas>()->sortingOrder = kTextGameOrder;
+  root.AddComponent<CanvasScaler>()->referenceResolution = {kRefWidth, kRefHeight};
+  root.AddComponent<CanvasScaleMatchModifier>();
   auto* game = root.AddComponent<TextGameController>();
 
   // The panel is the first child: hidden until a word is played.

@@ -5,6 +5,8 @@
 
 #include "audio/AudioManager2.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/tween/Tween.h"
@@ -52,7 +54,8 @@ std::string GameUI::OneDecimal(float v) {
 
 std::string GameUI::ScoreLine(const std::string& singer, const std::string& songName, float speedRate, int score,
                               int misses, float accuracy) {
-  return singer + " | " + songName + " | Speed:x" + OneDecimal(speedRate) + "\n Score:" + StringUtils::getNumberDot(score) +
+  // A song with no singer (a player's own file without an artist tag) starts at its name.
+  return (singer.empty() ? "" : singer + " | ") + songName + " | Speed:x" + OneDecimal(speedRate) + "\n Score:" + StringUtils::getNumberDot(score) +
          " | Misses:" + std::to_string(misses) + " | Accuracy:" + FloatText(accuracy) + "%";
 }
 
@@ -61,13 +64,17 @@ void GameUI::Start() {
   Show(gButtonSkipTutorial, lc && lc->currentSongId == 0 && lc->gameMode == LevelController::GameMode::StoryMode);
 }
 
+void GameUI::Update() {
+  if (gPausePanel && gPausePanel->activeInHierarchy() && Input::backPressed()) OnPauseScreenPlayButtonClick(gPausePanel);
+}
+
 void GameUI::UpdateScoreInfo() {
   ++scoreUpdates;
   GameController* gc = GameController::THIS;
   LevelController* lc = LevelController::ins;
   if (!gc || !lc) return;
-  SongPtr song = lc->GetCurrentSong();
-  lastScoreLine = ScoreLine(song ? song->singer : "", song ? song->songName : "", gc->GetSpeedRate(),
+  LevelController::ShownSong song = lc->CurrentSongShown();
+  lastScoreLine = ScoreLine(song.singer, song.name, gc->GetSpeedRate(),
                             lc->currentScore + gc->score, gc->missCount, gc->GetAccuracy());
   if (textInfo) textInfo->text = lastScoreLine;
 }
@@ -158,10 +165,13 @@ void GameUI::ShowGameOverScreen(SceneObject* customGameOver) {
 void GameUI::ShowReplayScreen() {
   // The skip button of the lose sequence must not run the decision again.
   Show(gButtonSkip, false);
-  if (MatchAds::IsRewardedInterstitialAdReady() && GameConst::ReplayDialogType == 0)
+  if (MatchAds::IsRewardedInterstitialAdReady() && GameConst::ReplayDialogType == 0) {
     Show(gReplayAutoScreen, true);
-  else
+  } else {
+    // Its buttons went dead with the last choice; each offer is a new choice.
+    if (CanvasGroup* g = gReplayScreen ? gReplayScreen->GetComponent<CanvasGroup>() : nullptr) g->interactable = true;
     Show(gReplayScreen, true);
+  }
   onReplayOffer.Invoke();
 }
 

@@ -1,6 +1,7 @@
 // The match HUD: the score line, the count-down before play, the objects
 // shown while notes fall, the pause panel's buttons and the switch between
-// the result, game-over and revival screens. The match controller calls it
+// the result, game-over and revival screens, and the back key on the pause
+// panel (it resumes). The match controller calls it
 // at each turn; its buttons call back into the match controller.
 #pragma once
 #include <string>
@@ -30,6 +31,8 @@ class GameUI : public Component {
   void ReplaceStartGameObject(SceneObject* from, SceneObject* to);
   SceneObject* gGameResult = nullptr;
   SceneObject* gGameOver = nullptr;
+  /// The pause panel; the back key resumes from it.
+  SceneObject* gPausePanel = nullptr;
 
   /// The score line for these values (the text UpdateScoreInfo shows).
   static std::string ScoreLine(const std::string& singer, const std::string& songName, float speedRate, int score,
@@ -66,6 +69,7 @@ class GameUI : public Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   Task CountDownTask();

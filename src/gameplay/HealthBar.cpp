@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
@@ -95,11 +96,31 @@ void HealthBar::UpdateBar() {
   txtHealth = std::to_string(currentHealth);
 }
 
+namespace {
+// The bar's own rectangle and the size unit of a screen of that height.
+struct BarFrame {
+  float unit, x, y, w, h;
+};
+BarFrame FrameOf(const HealthBar& bar, float width, float height) {
+  float unit = height / 1080.0f;
+  float w = width * bar.widthFraction, h = 22 * unit;
+  // The bar moves up with the field while the banner shows.
+  return {unit, width * bar.anchor.x - w / 2, height * bar.anchor.y - h / 2 + FieldAboveBanner::bottomInset(), w, h};
+}
+}  // namespace
+
+Rect HealthBar::DrawnRect(float screenWidth, float screenHeight) const {
+  BarFrame f = FrameOf(*this, screenWidth, screenHeight);
+  float face = std::max(myIcon.size.y, opIcon.size.y) * f.unit * 0.8f;
+  float pad = 4 * f.unit;
+  float top = std::max(f.y + f.h + pad, f.y + f.h / 2 + face / 2), bottom = std::min(f.y - pad, f.y + f.h / 2 - face / 2);
+  return {f.x - pad, bottom, f.w + 2 * pad, top - bottom};
+}
+
 void HealthBar::Draw(RenderContext& c) {
   if (!gameObject().activeInHierarchy()) return;
-  float unit = static_cast<float>(c.height()) / 1080.0f;
-  float w = c.width() * widthFraction, h = 22 * unit;
-  float x = c.width() * anchor.x - w / 2, y = c.height() * anchor.y - h / 2;
+  BarFrame f = FrameOf(*this, static_cast<float>(c.width()), static_cast<float>(c.height()));
+  float unit = f.unit, w = f.w, h = f.h, x = f.x, y = f.y;
   c.FillRect({x - 4 * unit, y - 4 * unit, w + 8 * unit, h + 8 * unit}, {0.05f, 0.04f, 0.08f, 1});
   c.FillRect({x, y, w, h}, playerColor);
   // The opponent's share fills from the left.
@@ -116,6 +137,15 @@ void HealthBar::Draw(RenderContext& c) {
   TextSettings s;
   s.size = std::max(10, static_cast<int>(30 * unit));
   Font::Default()->Draw(c, txtHealth, s, {x + w + 16 * unit, y + h / 2}, {0, 0.5f});
+  // The same singer on both sides: the player's face says which one is theirs.
+  MapData* map = map_.get();
+  if (map && Character::SameLook(map->myPlayer.get(), map->opPlayer.get()) && myIcon.sprite) {
+    TextSettings tag;
+    tag.size = std::max(10, static_cast<int>(24 * unit));
+    tag.color = playerColor;
+    float right = split + 55 * unit + myIcon.size.x * unit * 0.4f;
+    Font::Default()->Draw(c, "YOU", tag, {right + 6 * unit, y + h / 2 - myIcon.size.y * unit * 0.15f}, {0, 0.5f});
+  }
 }
 
 }  // namespace nf

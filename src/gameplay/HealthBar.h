@@ -53,6 +53,9 @@ class HealthBar : public Component {
   void Decrease(float amount);
   void RefillFull();
   void UpdateBar();
+  /// Where the bar and the singers' faces are drawn on a screen of that many
+  /// pixels (origin bottom-left).
+  Rect DrawnRect(float screenWidth, float screenHeight) const;
 
  protected:
   void Awake() override;

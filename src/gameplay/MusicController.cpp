@@ -325,9 +325,13 @@ int MusicController::resetDataForRevival(float t) {
 
 // --- end of song -----------------------------------------------------------------
 
-bool MusicController::CheckEndSong() {
+float MusicController::SongEndTime() const {
   float length = musicPlayer ? musicPlayer->GetLength() : 0;
-  float end = length - 2 * FrameDuration() - 0.1f;
+  return length - 2 * FrameDuration() - 0.1f;
+}
+
+bool MusicController::CheckEndSong() {
+  float end = SongEndTime();
   float p = GetCurrentTimePlay();
   if (canGenerate && p > end - 1) canGenerate = false;
   if (p >= end) {

@@ -76,6 +76,9 @@ class MusicController : public BPMTick {
   virtual int resetDataForRevival(float t);
   /// True once the position reaches the end of the song (and pauses it).
   virtual bool CheckEndSong();
+  /// The music position at which CheckEndSong ends the song; notes stop
+  /// spawning a second before it.
+  float SongEndTime() const;
   virtual int GetGameStarByNotePass(int passedNotes) const;
   virtual bool IsOnlineSong() const { return false; }
   virtual void Dispose();

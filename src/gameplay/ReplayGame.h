@@ -1,30 +1,20 @@
-// The automatic revival screen: counts 3 seconds of real time, then offers a
-// rewarded interstitial that revives the player, unless the player skips.
+// The match's automatic revival screen: the automatic revival offer, with the
+// advert asked through the match's advert hooks, a completed advert reviving
+// the player and any other ending (or the skip button) ending the match.
 #pragma once
-#include "engine/core/Object.h"
-#include "engine/core/Task.h"
+#include "services/RewardFullAutoShow.h"
 
 namespace nf {
 
-class Text;
-
-class ReplayGame : public Component {
+class ReplayGame : public RewardFullAutoShow {
  public:
-  Text* txtCountDown = nullptr;
-  static constexpr int kSeconds = 3;
-
-  void OnCountDownEnd(bool ignored = false);
-  void ShowAdsRewardToRevival();
-  /// The skip button: straight to game over, no advert.
-  void Skip();
+  void OnCountDownEnd(bool ignored = false) { OnCountdownDone(ignored); }
+  void ShowAdsRewardToRevival() { ShowAdsReward(); }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  Task CountDown();
-  TaskHandle countDown_;
+  void Awake() override;
+  bool IsAdvertReady() const override;
+  void ShowAdvert(Callback success, Callback fail, Callback skip) override;
 };
 
 }  // namespace nf

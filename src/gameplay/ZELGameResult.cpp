@@ -69,10 +69,11 @@ Task ZELGameResult::ShowResultTextTask() {
   int s = gc ? gc->score : 0;
   // The best is kept under the event's prefix in event mode.
   std::string key = (lc ? lc->eventId : "") + (song ? song->id : "");
-  int best = std::max(GameStatic::getHighScore(key), s);
+  int best = lc && lc->IsCustomSong() ? s : std::max(GameStatic::getHighScore(key), s);
   float a = gc ? gc->GetAccuracy() : 100;
   int topPercent = TopPercent(a, gc ? gc->GetPerfectPercent() : 0);
-  std::string txtInfo = (song ? song->singer + " - " + song->songName : std::string(" - ")) + " - " +
+  LevelController::ShownSong shown = lc ? lc->CurrentSongShown() : LevelController::ShownSong{};
+  std::string txtInfo = (shown.singer.empty() ? "" : shown.singer + " - ") + shown.name + " - " +
                         DifficultyName(lc ? lc->gameDifficultMode : LevelController::DifficultMode::normal);
   std::string txtScore = "\nScore:" + StringUtils::getNumberDot(s) + " - <color=#FBEF73>High score: " +
                          StringUtils::getNumberDot(best) + "</color>";

@@ -89,10 +89,13 @@ class EventListLayout : public Component {
  public:
   Handle<SceneObject> list;
   Handle<WeekEventItem> popup;
+  /// Dims the screen behind the popup while it shows.
+  Handle<SceneObject> dim;
 
  protected:
   void Update() override {
     if (list) LayoutList(list.get());
+    if (dim) dim->SetActive(popup && popup->gameObject().activeSelf());
     if (popup && popup->tRewardHolder) {
       Transform& icons = popup->tRewardHolder->transform();
       for (int k = 0; k < icons.childCount(); ++k) {
@@ -136,7 +139,9 @@ void EventScene::BuildScene() {
   ec->btnNext = W::MakeButton(screen, "btnEventNext", "NEXT", W::kGreen, {0.5f, 0}, {200, 190}, {380, 130}, nullptr);
   ec->btnQuit = W::MakeButton(screen, "btnEventQuit", "QUIT", W::kGrey, {0.5f, 0}, {-200, 190}, {380, 130}, nullptr);
 
-  // The reward popup: a reward entry over the whole list.
+  // The reward popup: a reward entry over the whole list, the screen dimmed behind it.
+  SceneObject* dim = W::Cover(screen, "rewardDim", {0.02f, 0.01f, 0.06f, 0.8f});
+  dim->SetActive(false);
   SceneObject* popup = Templates::Instantiate("event/reward", screen);
   if (popup) {
     RectOf(*popup).anchorMin = RectOf(*popup).anchorMax = kCentre;
@@ -151,6 +156,7 @@ void EventScene::BuildScene() {
   EventListLayout* layout = screen->AddComponent<EventListLayout>();
   layout->list = list;
   layout->popup = ec->gRewardReceive;
+  layout->dim = dim;
   MenuBack* back = screen->AddComponent<MenuBack>();
   back->back = [h] {
     if (h) h->OnQuitClick();

@@ -188,9 +188,7 @@ FreePlayController* FreePlayScene::Build() {
 
   // The unlock-song card, over everything and hidden until a song is queued;
   // it grows into view with a chime each time it shows.
-  SceneObject* unlock = CreateUiObject("unlockSongScreen", screen);
-  RectOf(*unlock).Stretch();
-  unlock->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.8f};
+  SceneObject* unlock = W::Cover(screen, "unlockSongScreen", {0.02f, 0.01f, 0.06f, 0.8f});
   unlock->SetActive(false);
   unlock->AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::ZOOM_OUT;
   if (auto chime = AudioClip::LoadResource(AudioKeys::SfxFolder + "se_bt_ok"))

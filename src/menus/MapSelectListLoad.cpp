@@ -5,11 +5,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/RectUtils.h"
+#include "gameplay/templates/StageTemplates.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectCell.h"
 #include "songs/LevelController.h"
 
 namespace nf {
+
+namespace {
+const char* const kPlaceholderId = "default-map";
+}  // namespace
 
 void MapSelectListLoad::Start() {
   if (isListLoaded) return;
@@ -19,7 +24,7 @@ void MapSelectListLoad::Start() {
 
 Task MapSelectListLoad::LoadListTask() {
   Song placeholder;
-  placeholder.id = "default-map";
+  placeholder.id = kPlaceholderId;
   placeholder.singer = "Default Map";
   AddMapCell(placeholder);
   if (!LevelController::ins) co_return;
@@ -44,14 +49,19 @@ CharacterSelectCell* MapSelectListLoad::AddMapCell(const Song& song) {
   cell->characterName = song.singer;
   cell->BGSelect = BGSelect;
   if (BGSelect) BGSelect->UpdateStateCell(cell);
+  std::shared_ptr<Sprite> icon = song.opCharacterIcon;
+  if (!icon) {
+    std::string picture = song.id == kPlaceholderId ? placeholderPicture : StageTemplates::BackgroundOf("maps/" + song.id);
+    if (!picture.empty()) icon = Sprites::Load(picture);
+  }
   if (Image* img = cell->image.get()) {
-    if (!song.opCharacterIcon) {
+    if (!icon) {
       img->gameObject().SetActive(false);
     } else {
-      img->sprite = song.opCharacterIcon;
+      img->sprite = icon;
+      img->gameObject().SetActive(true);
       RectTransform& rt = img->rectTransform();
-      rt.sizeDelta = RectUtils::FitHeightToSprite(
-          rt.sizeDelta, {song.opCharacterIcon->rect.width, song.opCharacterIcon->rect.height});
+      rt.sizeDelta = RectUtils::FitHeightToSprite(rt.sizeDelta, {icon->rect.width, icon->rect.height});
     }
   }
   return cell;

@@ -1,5 +1,7 @@
 // Fills the stage selector's cells: a "Default Map" cell, then each built-in
-// song whose stage may be picked as a background, one per fixed step.
+// song whose stage may be picked as a background, one per fixed step. A cell
+// shows the song's opponent icon, else the stage's own backdrop (the
+// "Default Map" cell its picture).
 #pragma once
 #include <string>
 
@@ -18,6 +20,8 @@ class MapSelectListLoad : public Component {
   Handle<CharacterSelect> BGSelect;
   /// Template path of a cell.
   std::string prefab;
+  /// Picture of the "Default Map" cell (each song's own stage).
+  std::string placeholderPicture;
   bool isListLoaded = false;
 
   CharacterSelectCell* AddMapCell(const Song& song);

@@ -1,18 +1,23 @@
 #include "menus/MenuWidgets.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/GameStatic.h"
 #include "gameplay/GameScreensUI.h"
 #include "menus/SelectMode.h"
+#include "services/ScreenFrame.h"
 #include "ui/ButtonController.h"
 
 namespace nf {
 
 void MenuWidgets::SceneBase() {
+  if (GameStatic::ins) GameStatic::ins->currentScreen = GameStatic::ScreenKind::MAIN_MENU_SCREEN;
   SceneObject* camObj = SceneObject::Create("Main Camera");
   camObj->tag = "MainCamera";
   camObj->AddComponent<Camera>()->backgroundColor = kBackground;
@@ -25,19 +30,27 @@ SceneObject* MenuWidgets::Screen(const std::string& name, int order, bool backdr
   canvas->sortingOrder = order;
   CanvasScaler* scaler = o->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {kRefWidth, kRefHeight};
-  scaler->matchWidthOrHeight = 0.5f;
   RectOf(*o).Stretch();
   if (backdrop) {
     SceneObject* bg = CreateUiObject("backdrop", o);
     RectOf(*bg).Stretch();
     bg->AddComponent<Image>()->color = kBackground;
   }
-  return o;
+  return ScreenFrame::Make(*o, kRefWidth).content;
 }
 
 SceneObject* MenuWidgets::Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchor, Vec2 position,
                                 Vec2 size) {
   return GameScreensUI::Panel(parent, name, color, anchor, anchor, {0.5f, 0.5f}, position, size);
+}
+
+SceneObject* MenuWidgets::Cover(SceneObject* parent, const std::string& name, Color color) {
+  SceneObject* o = CreateUiObject(name, parent);
+  RectTransform& r = RectOf(*o);
+  r.Stretch();
+  r.sizeDelta = {kRefWidth, 0};
+  o->AddComponent<Image>()->color = color;
+  return o;
 }
 
 Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
@@ -53,6 +66,13 @@ Text* MenuWidgets::Label(SceneObject* parent, const std::string& name, const std
 Button* MenuWidgets::MakeButton(SceneObject* parent, const std::string& name, const std::string& label, Color color,
                                 Vec2 anchor, Vec2 position, Vec2 size, std::function<void()> onClick) {
   Button* b = GameScreensUI::MakeButton(parent, name, label, color, anchor, position, size, std::move(onClick));
+  // A long word ("CHARACTERS") shrinks to stay inside its button.
+  if (Text* t = b->gameObject().GetComponentInChildren<Text>()) {
+    t->rectTransform().sizeDelta = {-16, 0};
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = std::max(10, t->fontSize / 2);
+    t->resizeTextMaxSize = t->fontSize;
+  }
   // The menus' press feedback: the click and, when allowed, a haptic pulse.
   b->gameObject().AddComponent<ButtonController>();
   return b;

@@ -29,10 +29,15 @@ struct MenuWidgets {
 
   /// What every menu scene starts with: the camera and the touch handling.
   static void SceneBase();
-  /// A full-screen canvas scaled from the portrait reference, with a backdrop.
+  /// A full-screen canvas scaled from the portrait reference to the screen's
+  /// shape, with a backdrop; returns its content panel (ScreenFrame), which
+  /// keeps clear of notches and the advert banner.
   static SceneObject* Screen(const std::string& name, int order = 0, bool backdrop = true);
   static SceneObject* Panel(SceneObject* parent, const std::string& name, Color color, Vec2 anchor, Vec2 position,
                             Vec2 size);
+  /// A panel over the whole screen that takes every touch, centred on the
+  /// screen's column and reaching past the sides of the widest screen.
+  static SceneObject* Cover(SceneObject* parent, const std::string& name, Color color);
   static Text* Label(SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
                      TextAnchor alignment, Vec2 anchor, Vec2 position, Vec2 size, Color color = Color::white());
   /// A labelled button with the menus' press feedback (click sound, haptic).

@@ -145,10 +145,8 @@ void ModeSelectController::BuildScene() {
   // The week chooser of the story mode: one week a page, start it, or try a
   // locked one for an advert. Built inactive: the panel shows its week each
   // time it opens.
-  SceneObject* week = CreateUiObject("weekSelect", screen);
+  SceneObject* week = W::Cover(screen, "weekSelect", {0.02f, 0.01f, 0.06f, 0.92f});
   week->SetActive(false);
-  RectOf(*week).Stretch();
-  week->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.92f};
   SceneObject* card = W::Panel(week, "card", W::kPanel, kCentre, {0, 0}, {980, 1400});
   // The panel slides up into view each time it opens.
   card->AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::MOVE_FROM_BOTTOM;

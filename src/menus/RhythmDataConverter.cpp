@@ -78,11 +78,14 @@ void RhythmDataConverter::OnFileSelected(const std::string& path) {
 void RhythmDataConverter::LoadAudioClip(const std::string& url,
                                         std::function<void(std::shared_ptr<AudioClip>)> onComplete) {
   step_ = Step::Loading;
-  request_ = AudioClip::LoadFileAsync(url);
-  request_->completed.Add([request = std::weak_ptr<ClipRequest>(request_), onComplete](AsyncOperation&) {
+  // The player's file may be slow to read (or never end): the frames run on.
+  request_ = AudioClip::LoadFileAsync(url, AudioClip::LoadWait::WallClock);
+  request_->completed.Add([request = std::weak_ptr<ClipRequest>(request_), onComplete,
+                           self = Handle<RhythmDataConverter>(this)](AsyncOperation&) {
     auto r = request.lock();
     if (!r) return;
     if (!r->clip) Log::Error("File load error.\n" + r->error);
+    if (self) self->loadError_ = r->error;
     if (onComplete) onComplete(r->clip);
   });
 }
@@ -91,7 +94,7 @@ void RhythmDataConverter::OnAudioClipLoaded(std::shared_ptr<AudioClip> clip) {
   request_.reset();
   // A failed load never reaches the analysis.
   if (!clip) {
-    Fail(kLoadFailedToast, "the file could not be loaded");
+    Fail(kLoadFailedToast, "the file could not be loaded" + (loadError_.empty() ? "" : ": " + loadError_));
     return;
   }
   loadedClip = std::move(clip);
@@ -174,7 +177,8 @@ void RhythmDataConverter::OpenCharacterSelect() {
 
 void RhythmDataConverter::OnSceneArrived(const std::function<void()>& next) {
   if (!travelling_) {
-    Object::Destroy(&gameObject());
+    // The game scene's load ends the importer itself, once it has lifted its overlay.
+    if (!sceneOpened_) Object::Destroy(&gameObject());
     return;
   }
   travelling_ = false;
@@ -226,6 +230,9 @@ void RhythmDataConverter::OpenGameScene() {
   sceneOpened_ = true;
   step_ = Step::Idle;
   if (hooks.beforeGameScene) hooks.beforeGameScene();
+  // Kept through the scene change: the overlay it raised comes down once the
+  // match's scene is in, or it would lie over the field and take every tap.
+  Object::DontDestroyOnLoad(&gameObject());
   sceneLoad_ = StartCoroutine(LoadSceneWithProgress(SceneController::SCENE_GAME));
 }
 
@@ -239,6 +246,8 @@ Task RhythmDataConverter::LoadSceneWithProgress(std::string scene) {
     if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->ShowCustomLoadingText(ProgressText(op->progress()));
     co_await NextFrame();
   }
+  if (AlphaLoading* a = AlphaLoading::Current()) a->EndLoading(kFade);
+  Object::Destroy(&gameObject());
 }
 
 void RhythmDataConverter::Fail(const std::string& toast, const std::string& why) {

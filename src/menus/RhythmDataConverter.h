@@ -98,6 +98,7 @@ class RhythmDataConverter : public Component {
   std::shared_ptr<AudioClip> loadedClip;
   std::shared_ptr<BeatSift::RhythmData> analysisData_;
   std::shared_ptr<ClipRequest> request_;
+  std::string loadError_;  // why the last load gave no clip
   Step step_ = Step::Idle;
   double waitUntil_ = 0;
   LevelController::GameMode startMode_ = LevelController::GameMode::FreePlay;

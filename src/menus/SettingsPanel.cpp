@@ -28,12 +28,16 @@ RectTransform* Marker(SceneObject& parent, const std::string& name, float y) {
 }  // namespace
 
 Popup* SettingsPanel::Build(SceneObject& screen) {
-  RectTransform* hide = Marker(screen, "settingsHidePos", -2600);
+  // The dim behind the card reaches past every screen shape's edges (a tall
+  // phone's canvas is taller, a tablet's wider, than the reference); parked,
+  // it lies wholly below the screen.
+  constexpr float kParkedY = -4200;
+  RectTransform* hide = Marker(screen, "settingsHidePos", kParkedY);
   RectTransform* show = Marker(screen, "settingsShowPos", 0);
   SceneObject* root = CreateUiObject("SettingsPanel", &screen);
   RectTransform& rr = RectOf(*root);
-  rr.sizeDelta = {W::kRefWidth, W::kRefHeight};
-  rr.anchoredPosition = {0, -2600};
+  rr.sizeDelta = {2 * W::kRefWidth, 2 * W::kRefHeight};
+  rr.anchoredPosition = {0, kParkedY};
   root->AddComponent<Image>()->color = {0.02f, 0.01f, 0.06f, 0.85f};  // takes the touches meant for the screen
   SceneObject* card = W::Panel(root, "card", W::kPanel, kCentre, {0, 0}, {920, 1080});
   card->GetComponent<Image>()->color = {0.10f, 0.08f, 0.20f, 1};

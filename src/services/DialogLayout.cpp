@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/CanvasScaleMatchModifier.h"
 #include "ui/Popup.h"
 
 namespace nf::dialog {
@@ -14,7 +15,8 @@ SceneObject* ScreenCanvas(const std::string& name, SceneObject* parent, int orde
   root->AddComponent<Canvas>()->sortingOrder = order;
   auto* scaler = root->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
+  // Fits the reference width or height from the screen's shape, as every screen does.
+  root->AddComponent<CanvasScaleMatchModifier>();
   return root;
 }
 

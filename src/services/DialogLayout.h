@@ -15,7 +15,7 @@ class Text;
 
 namespace dialog {
 
-/// A root canvas of `order`, scaled from 1080 x 1920.
+/// A root canvas of `order`, scaled from 1080 x 1920 to the screen's shape.
 SceneObject* ScreenCanvas(const std::string& name, SceneObject* parent, int order);
 /// A panel of `size` under `canvas`, with markers for `popup` (parked at first).
 SceneObject* Panel(SceneObject& canvas, const std::string& name, Vec2 size);

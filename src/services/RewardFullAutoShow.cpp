@@ -15,8 +15,8 @@ void EndOverlay() {
 void RewardFullAutoShow::OnEnable() {
   requested_ = false;
   ended_ = false;
-  if (txtCountDown) txtCountDown->StartRun(3, [this](bool done) { OnCountdownDone(done); }, [](int) {});
-  if (!AdsManager::ins || !AdsManager::ins->IsRewardedInterstitialAdReady()) Skip();
+  if (txtCountDown) txtCountDown->StartRun(kSeconds, [this](bool done) { OnCountdownDone(done); }, [](int) {});
+  if (!IsAdvertReady()) Skip();
 }
 
 void RewardFullAutoShow::OnCountdownDone(bool) { ShowAdsReward(); }
@@ -40,11 +40,16 @@ void RewardFullAutoShow::ShowAdsReward() {
     if (self) self->Skip();
     EndOverlay();
   };
-  if (!AdsManager::ins) {
-    other();
-    return;
-  }
-  AdsManager::ins->ShowRewardedInterstitialAd(success, other, other);
+  ShowAdvert(success, other, other);
+}
+
+bool RewardFullAutoShow::IsAdvertReady() const { return AdsManager::ins && AdsManager::ins->IsRewardedInterstitialAdReady(); }
+
+void RewardFullAutoShow::ShowAdvert(Callback success, Callback fail, Callback skip) {
+  if (AdsManager::ins)
+    AdsManager::ins->ShowRewardedInterstitialAd(std::move(success), std::move(fail), std::move(skip));
+  else
+    fail();
 }
 
 void RewardFullAutoShow::Skip() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/StringUtils.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/BannerAds.h"
 #include "services/RemoteConfig.h"
@@ -271,6 +273,7 @@ void LevelController::AddScore(int score) {
     Log::Error("LevelController: score without a current song");
     return;
   }
+  if (IsCustomSong()) return;
   currentScore += score;
   if (song->week == weekScoreWeek) {
     weekScore += score;
@@ -306,6 +309,36 @@ float LevelController::GetBoostSpeedRate() const {
   if (isBoostSpeedDown) rate = GameConst::BoostSpeedDownRate;
   if (isBoostSpeedUp) rate *= GameConst::BoostSpeedUpRate;
   return rate;
+}
+
+namespace {
+// A tag as one line of text: control characters dropped, spaces trimmed, cut
+// at 60 characters.
+std::string OneLine(const std::string& tag) {
+  constexpr size_t kMaxCharacters = 60;
+  std::string out;
+  size_t kept = 0;
+  for (size_t i = 0; i < tag.size() && kept < kMaxCharacters;) {
+    size_t n = StringUtils::CharacterBytes(tag, i);
+    auto c = static_cast<unsigned char>(tag[i]);
+    if (n > 1 || (c >= 0x20 && c != 0x7f)) {
+      out.append(tag, i, n);
+      ++kept;
+    }
+    i += n;
+  }
+  size_t b = out.find_first_not_of(' '), e = out.find_last_not_of(' ');
+  return b == std::string::npos ? "" : out.substr(b, e - b + 1);
+}
+}  // namespace
+
+LevelController::ShownSong LevelController::CurrentSongShown() const {
+  if (IsCustomSong()) {
+    std::string title = OneLine(customAudioClip->title);
+    return {OneLine(customAudioClip->artist), title.empty() ? OneLine(customAudioClip->name) : title};
+  }
+  SongPtr song = GetCurrentSong();
+  return song ? ShownSong{song->singer, song->songName} : ShownSong{};
 }
 
 void LevelController::ResetCustomSong() {
@@ -357,14 +390,18 @@ void LevelController::ReloadMatch() {
 }
 
 void LevelController::NextLevel() {
-  if (!ins) return;
-  ++ins->currentSongId;
-  ins->levelJumped = true;
-  ReloadMatch();
+  if (ins) ChangeLevel(ins->currentSongId + 1);
 }
 
 void LevelController::ChangeLevel(int index) {
   if (!ins) return;
+  // Past either end of the list the reloaded match would have no song, and
+  // would neither start nor leave.
+  if (index < 0 || index >= static_cast<int>(ins->listSong.size())) {
+    ins->currentSongId = 0;
+    Log::Error("Can not find level index " + std::to_string(index));
+    return;
+  }
   ins->currentSongId = index;
   ins->levelJumped = true;
   ReloadMatch();

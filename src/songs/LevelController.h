@@ -67,6 +67,16 @@ class LevelController : public Component {
   void ChangeListSongWeek(const std::string& weekList);
   void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
   SongPtr GetCurrentSong() const;
+  /// The song as the match's screens name it: the current song's singer and
+  /// name, or for a custom song its file's artist and title tags (its file
+  /// name when it has no title), on one line and at most 60 characters each.
+  struct ShownSong {
+    std::string singer, name;
+  };
+  ShownSong CurrentSongShown() const;
+  /// A player's own file plays on a catalogue song's stage: that song is only
+  /// the stage, so its saved bests are not the match's.
+  bool IsCustomSong() const { return customSongData && customAudioClip; }
   SongPtr GetSong(const std::string& levelId) const;
   std::vector<SongPtr> GetWeekSong(int week) const;
   SongPtr NextSong();
@@ -78,6 +88,7 @@ class LevelController : public Component {
   int GetWeekBannerIndex() const { return currentWeek - GetMaxWeekLocal(); }
   std::vector<std::string> GetListWeekName() const;
   bool CanUnlockSong() const { return !isTryWeek && gameMode == GameMode::StoryMode; }
+  /// Saves the song's, the series' and the week's bests; a custom song saves none.
   void AddScore(int score);
   void EnterEventMode();
   void QuitEventMode();

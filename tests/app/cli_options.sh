@@ -29,6 +29,9 @@ for v in "" -1 12x 99999999999999999999999; do
 done
 refused "does not exist" --data-dir "$data" --screenshot "$data/nonexistent/x.png"
 refused "--screenshot needs a file name" --data-dir "$data" --screenshot ""
+for v in 450 450x 0x800 450x99999 abcxdef 450.5x800; do
+  refused "--window needs WxH pixels" --data-dir "$data" --window "$v"
+done
 refused "does not exist" --data-dir "$data" --song tutorial --shot-at-end "$data/nope/end.png"
 refused "--import needs an audio file" --data-dir "$data" --import ""
 refused "--scene needs a scene name" --data-dir "$data" --scene ""
@@ -73,5 +76,10 @@ printf '[{"at": 0.5, "steps": [[[1]]], "shot": "%s"}, {"at": 1, "wait": true}]' 
 "$exe" --headless --frames 120 --data-dir "$data" --scene UiKit --script "$data/script.json" >/dev/null 2>&1 \
   || { echo "FAIL: a script within its limits"; fail=1; }
 [ -s "$data/script.png" ] || { echo "FAIL: no script picture written"; fail=1; }
+# The headless screen takes the window's size: the picture is 450 x 975.
+"$exe" --headless --frames 3 --window 450x975 --data-dir "$data" --screenshot "$data/tall.png" >/dev/null 2>&1 \
+  || { echo "FAIL: --window 450x975"; fail=1; }
+size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$data/tall.png" 2>/dev/null)
+[ "$size" = 450x975 ] || { echo "FAIL: --window 450x975 made a picture of $size"; fail=1; }
 [ $fail -eq 0 ] && echo "all refused as expected"
 exit $fail

@@ -24,9 +24,6 @@ NOT_CREATED = {
     # Would change how a shipped song plays.
     "PlayerHealth2": "a second gauge that can end a match: no shipped stage has anything that fills or drains it, "
                      "and a stage that had would play its song differently",
-    # Placed with the screens' banner-aware layout and the revival screen built on it.
-    "BannerArea": "the menus' strip above the advert banner, placed by the layout that frames every screen for it",
-    "RewardFullAutoShow": "the automatic revival offer, the base the automatic revival screen is built on",
 }
 
 CLASS = re.compile(

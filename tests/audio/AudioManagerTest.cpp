@@ -173,6 +173,36 @@ TEST_F(AudioManager, ARangeWithoutLoopPlaysOnceThenStopsTheMusic) {
   EXPECT_GT(mgr->audioSourceBGM->time(), 1.5);
 }
 
+TEST_F(AudioManager, APausedOrStoppedRangeKeepsTheMusicsClip) {
+  struct Case {
+    const char* what;
+    std::function<void(AudioManager2&)> hold;
+    bool resumes;
+  } cases[] = {
+      {"a pause", [](AudioManager2& m) { m.PauseBGM(); }, true},
+      {"a stop", [](AudioManager2& m) { m.StopBGM(); }, false},
+  };
+  for (const Case& c : cases) {
+    auto music = Tone("m", 4);
+    mgr->PlayBGMusic(music, false);
+    mgr->SetBGMLoop(false, 1, 1.5f);
+    Step(6);
+    c.hold(*mgr);
+    Step(60);
+    EXPECT_EQ(mgr->GetBgmClip(), music) << c.what;
+    EXPECT_FALSE(mgr->audioSourceBGM->isPlaying()) << c.what;
+    if (!c.resumes) continue;
+    double at = mgr->audioSourceBGM->time();
+    EXPECT_LT(at, 1.5) << "the pause holds the range where it was";
+    mgr->audioSourceBGM->UnPause();
+    Step(6);
+    EXPECT_TRUE(mgr->audioSourceBGM->isPlaying());
+    EXPECT_GT(mgr->audioSourceBGM->time(), at);
+    Step(60);
+    EXPECT_FALSE(mgr->GetBgmClip()) << "the resumed range still ends the music";
+  }
+}
+
 TEST_F(AudioManager, AKeptRangeChangesNothingUntilUsed) {
   mgr->PlayBGMusic(Tone("m", 4), false);
   Log::ClearCaptured();

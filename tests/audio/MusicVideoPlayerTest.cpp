@@ -2,9 +2,7 @@
 // music's transport and clock, and its listener is never called once gone.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "audio/MusicVideoPlayer.h"
 #include "audio/VideoPlayerListener.h"
@@ -36,13 +34,8 @@ class MusicVideoPlayerTest : public test::EngineTest {
     stage->videoPlayer = video;
     player = SceneObject::Create("music")->AddComponent<MusicVideoPlayer>();
   }
-  // The decoder works in real time; headless frames take almost none.
-  void StepDecoded(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      Step();
-    }
-  }
+  // Headless frames wait for the decoder: no real time need pass between them.
+  void StepDecoded(int frames = 1) { Step(frames); }
   MapData* stage = nullptr;
   VideoPlayer* video = nullptr;
   MusicVideoPlayer* player = nullptr;

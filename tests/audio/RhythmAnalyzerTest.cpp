@@ -14,20 +14,24 @@ namespace {
 
 constexpr int kRate = AudioClip::kRate;
 
-// Clicks (a short decaying 1 kHz burst over a little noise) every `gap`
-// seconds from `first`, mono.
-std::vector<float> ClickTrack(double seconds, double gap, double first = 0.25) {
-  std::vector<float> out(static_cast<size_t>(seconds * kRate), 0.0f);
-  unsigned noise = 12345;
+// Clicks (a short decaying 1 kHz burst) every `gap` seconds from `first`,
+// mono, over a little noise or in digital silence; every `accent`-th click
+// (from the first) is louder.
+std::vector<float> ClickTrack(double seconds, double gap, double first = 0.25, float noise = 0.002f, int rate = kRate,
+                              int accent = 0) {
+  std::vector<float> out(static_cast<size_t>(seconds * rate), 0.0f);
+  unsigned seed = 12345;
   for (size_t i = 0; i < out.size(); ++i) {
-    noise = noise * 1103515245u + 12345u;
-    out[i] = 0.002f * (static_cast<float>(noise >> 16 & 0x7fff) / 16384.0f - 1.0f);
+    seed = seed * 1103515245u + 12345u;
+    out[i] = noise * (static_cast<float>(seed >> 16 & 0x7fff) / 16384.0f - 1.0f);
   }
-  for (double t = first; t < seconds - 0.1; t += gap) {
-    size_t at = static_cast<size_t>(t * kRate);
-    for (size_t k = 0; k < static_cast<size_t>(0.03 * kRate) && at + k < out.size(); ++k) {
-      double s = static_cast<double>(k) / kRate;
-      out[at + k] += static_cast<float>(0.8 * std::exp(-s * 150) * std::sin(2 * M_PI * 1000 * s));
+  int n = 0;
+  for (double t = first; t < seconds - 0.1; t += gap, ++n) {
+    size_t at = static_cast<size_t>(t * rate);
+    double level = accent > 0 && n % accent == 0 ? 0.9 : 0.5;
+    for (size_t k = 0; k < static_cast<size_t>(0.03 * rate) && at + k < out.size(); ++k) {
+      double s = static_cast<double>(k) / rate;
+      out[at + k] += static_cast<float>(level * std::exp(-s * 150) * std::sin(2 * M_PI * 1000 * s));
     }
   }
   return out;
@@ -48,40 +52,59 @@ void WaitDone(const RhythmAnalyzer& a) {
   ASSERT_TRUE(a.IsDone());
 }
 
-TEST(RhythmAnalyzer, AClickTrackAt120BpmGivesItsBeatsTempoAndOnsets) {
-  const double gap = 0.5, first = 0.25;
-  RhythmData d;
-  std::string error;
-  ASSERT_TRUE(RhythmAnalyzer::AnalyzeMono(ClickTrack(20, gap, first), kRate, d, error)) << error;
+TEST(RhythmAnalyzer, AClickTrackGivesItsBeatsTempoAndOnsets) {
+  struct Case {
+    const char* what;
+    double gap, first;
+    float noise;
+    int rate, accent;
+    int tempo;
+  } cases[] = {
+      {"120 BPM over a little noise", 0.5, 0.25, 0.002f, kRate, 0, 120},
+      // The beats fall where the audio is silent: the beat grid still holds.
+      {"120 BPM in digital silence, a bar's first click louder", 0.5, 0.5, 0, kRate, 4, 120},
+      {"120 BPM at 44.1 kHz", 0.5, 0.5, 0, 44100, 4, 120},
+      {"100 BPM", 0.6, 0.3, 0, kRate, 0, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double seconds = 20;
+    RhythmData d;
+    std::string error;
+    ASSERT_TRUE(RhythmAnalyzer::AnalyzeMono(ClickTrack(seconds, c.gap, c.first, c.noise, c.rate, c.accent), c.rate, d,
+                                            error))
+        << error;
 
-  const Track<Beat>* beats = d.GetTrack<Beat>();
-  ASSERT_TRUE(beats);
-  ASSERT_GE(beats->features.size(), 30u);
-  // The tracker locks on within its first seconds; from then on every gap is a beat.
-  for (size_t i = 4; i + 1 < beats->features.size(); ++i)
-    EXPECT_NEAR(beats->features[i + 1].timestamp - beats->features[i].timestamp, gap, 0.010) << "beat " << i;
-  for (const Beat& b : beats->features) {
-    EXPECT_GE(b.bpm, 118);
-    EXPECT_LE(b.bpm, 122);
-    EXPECT_GT(b.length, 0);
-  }
-  EXPECT_GE(d.FirstBeatTempo().value_or(0), 118);
-  EXPECT_LE(d.FirstBeatTempo().value_or(0), 122);
+    const Track<Beat>* beats = d.GetTrack<Beat>();
+    ASSERT_TRUE(beats);
+    EXPECT_GE(beats->features.size(), static_cast<size_t>((seconds - 1) / c.gap));
+    for (size_t i = 0; i + 1 < beats->features.size(); ++i)
+      EXPECT_NEAR(beats->features[i + 1].timestamp - beats->features[i].timestamp, c.gap, 0.002) << "beat " << i;
+    for (const Beat& b : beats->features) {
+      // On the clicks, within a hop or two of the detector's placing.
+      double fromClick = std::remainder(b.timestamp - c.first, c.gap);
+      EXPECT_NEAR(fromClick, 0, 0.015) << b.timestamp;
+      EXPECT_NEAR(b.bpm, c.tempo, 0.5);
+      EXPECT_GT(b.length, 0);
+    }
+    EXPECT_EQ(d.FirstBeatTempo().value_or(0), c.tempo);
 
-  const Track<Onset>* onsets = d.GetTrack<Onset>();
-  ASSERT_TRUE(onsets);
-  int clicks = 0;
-  for (double t = first; t < 20 - 0.1; t += gap) ++clicks;
-  EXPECT_EQ(static_cast<int>(onsets->features.size()), clicks);
-  float lo = 1e9f, hi = -1e9f;
-  for (const Onset& o : onsets->features) {
-    double nearest = first + std::round((o.timestamp - first) / gap) * gap;
-    EXPECT_NEAR(o.timestamp, nearest, 0.030);
-    lo = std::min(lo, o.strength);
-    hi = std::max(hi, o.strength);
-    EXPECT_GT(o.length, 0);
+    const Track<Onset>* onsets = d.GetTrack<Onset>();
+    ASSERT_TRUE(onsets);
+    int clicks = 0;
+    for (double t = c.first; t < seconds - 0.1; t += c.gap) ++clicks;
+    EXPECT_EQ(static_cast<int>(onsets->features.size()), clicks);
+    float lo = 1e9f, hi = -1e9f;
+    for (const Onset& o : onsets->features) {
+      double nearest = c.first + std::round((o.timestamp - c.first) / c.gap) * c.gap;
+      EXPECT_NEAR(o.timestamp, nearest, 0.030);
+      lo = std::min(lo, o.strength);
+      hi = std::max(hi, o.strength);
+      EXPECT_GT(o.length, 0);
+    }
+    EXPECT_GT(lo, 0) << "every onset has a strength";
+    EXPECT_GT(hi - lo, 4) << "strengths need a spread of units for the lanes";
   }
-  EXPECT_GT(hi, 4) << "strengths need a spread of units for the lanes";
 }
 
 TEST(RhythmAnalyzer, AudioWithNothingToPlayIsRefused) {

@@ -1,14 +1,21 @@
 // Decoding files into mixer-ready clips, sync and async.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
 #include "support/AudioFixtures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/PendingWork.h"
 #include "engine/io/Files.h"
 
 namespace nf {
@@ -91,6 +98,84 @@ TEST_F(AudioDecodeTest, BrokenFilesGiveAnErrorNotAClip) {
     EXPECT_NE(error, "");
     EXPECT_EQ(AudioClip::LoadFile(File(name)), nullptr) << "the error out-parameter is optional";
   }
+}
+
+// Steps the engine until the request is done, in real time at most 10 s.
+void StepUntilDone(Engine& engine, const std::shared_ptr<ClipRequest>& r) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!r->isDone() && std::chrono::steady_clock::now() < deadline) {
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A player's own file is named by its tags on the match's screens.
+TEST_F(AudioDecodeTest, AFilesTitleAndArtistTagsComeWithItsClip) {
+  const Tone tone{44100, 2, 0.5, 440, 0.5};
+  struct Case {
+    const char* file;
+    const char* encoder;
+    std::vector<std::pair<std::string, std::string>> tags;
+    const char* title;
+    const char* artist;
+  } cases[] = {
+      {"tagged.mp3", "libmp3lame", {{"title", "Đêm Trăng"}, {"artist", "Linh"}}, "Đêm Trăng", "Linh"},
+      {"tagged.ogg", "libvorbis", {{"title", "Rain Song"}}, "Rain Song", ""},
+      {"plain.mp3", "libmp3lame", {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(test::EncodeTone(File(c.file), c.encoder, tone, c.tags));
+    auto clip = AudioClip::LoadFile(File(c.file));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->title, c.title);
+    EXPECT_EQ(clip->artist, c.artist);
+    auto request = AudioClip::LoadFileAsync(File(c.file), AudioClip::LoadWait::WallClock);
+    StepUntilDone(*engine, request);
+    ASSERT_TRUE(request->clip) << request->error;
+    EXPECT_EQ(request->clip->title, c.title);
+    EXPECT_EQ(request->clip->artist, c.artist);
+  }
+}
+
+// A FIFO, a device or a folder given as a song is refused at once: reading
+// one blocks (or never ends). On a decode that does block, the FIFO's writer
+// end is opened after a while, so this fails instead of hanging.
+TEST_F(AudioDecodeTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo(File("fifo.mp3").c_str(), 0600), 0);
+  std::filesystem::create_directory(File("folder.mp3"));
+  for (const std::string& path : {File("fifo.mp3"), File("folder.mp3"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    auto load = std::async(std::launch::async, [path] {
+      std::string error;
+      bool ok = AudioClip::LoadFile(path, &error) != nullptr;
+      return std::make_pair(ok, error);
+    });
+    bool blocked = load.wait_for(std::chrono::seconds(3)) != std::future_status::ready;
+    if (blocked) {
+      int unblock = open(File("fifo.mp3").c_str(), O_WRONLY | O_NONBLOCK);
+      if (unblock >= 0) close(unblock);
+    }
+    auto [ok, error] = load.get();
+    EXPECT_FALSE(blocked) << "the read blocked";
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+  }
+}
+
+// The player's own file may be slow to read: its load does not hold the
+// fixed-clock frames, which run on beside it (keeping pace with the wall
+// clock while it lasts) until it arrives.
+TEST_F(AudioDecodeTest, AWallClockLoadLetsTheFramesRunOn) {
+  test::WriteWav(File("long.wav"), Tone{48000, 2, 60.0});
+  auto request = AudioClip::LoadFileAsync(File("long.wav"), AudioClip::LoadWait::WallClock);
+  EXPECT_GT(PendingWork::Outstanding(), 0);
+  Step();
+  EXPECT_FALSE(request->isDone()) << "the frame waited for the decode";
+  StepUntilDone(*engine, request);
+  ASSERT_TRUE(request->clip) << request->error;
+  EXPECT_NEAR(request->clip->length(), 60, 1e-3);
+  EXPECT_EQ(PendingWork::Outstanding(), 0);
 }
 
 // A song cut short or with broken frames would play out of step with its
@@ -244,15 +329,6 @@ TEST_F(AudioDecodeTest, ClipWithUnloadedDataReportsNoLength) {
   EXPECT_FALSE(clip->loaded());
   EXPECT_EQ(clip->samples(), 0);
   EXPECT_EQ(clip->length(), 0);
-}
-
-// Steps the engine until the request is done, in real time at most 10 s.
-void StepUntilDone(Engine& engine, const std::shared_ptr<ClipRequest>& r) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!r->isDone() && std::chrono::steady_clock::now() < deadline) {
-    engine.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }
 
 TEST_F(AudioDecodeTest, AsyncLoadCompletesOnceOnTheMainThread) {

@@ -251,6 +251,27 @@ TEST(NotchOption, ParsesTopAndBottomPixels) {
   }
 }
 
+TEST(WindowOption, ParsesWholePixelsWithinBounds) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int width, height;
+  } cases[] = {
+      {"450x975", true, 450, 975}, {"600x800", true, 600, 800}, {"100x8192", true, 100, 8192},
+      {"", false, 0, 0},           {"450", false, 0, 0},        {"450x", false, 0, 0},
+      {"x800", false, 0, 0},       {"99x800", false, 0, 0},     {"450x8193", false, 0, 0},
+      {"450.5x800", false, 0, 0},  {"-450x800", false, 0, 0},   {"450X800", false, 0, 0},
+      {"450x800x2", false, 0, 0},  {" 450x800", false, 0, 0},   {"0000450x800", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto w = ParseWindowSize(c.text);
+    ASSERT_EQ(w.has_value(), c.ok) << c.text;
+    if (!w) continue;
+    EXPECT_EQ(w->width, c.width) << c.text;
+    EXPECT_EQ(w->height, c.height) << c.text;
+  }
+}
+
 TEST_F(ConsoleTest, NotchShrinksTheSafeArea) {
   auto n = ParseNotch("88,34");
   ASSERT_TRUE(n);

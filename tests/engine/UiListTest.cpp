@@ -178,6 +178,63 @@ TEST_F(UiListTest, DraggingScrollsTheRows) {
   EXPECT_LE(list->activeCellCount(), 6);
 }
 
+// The mouse wheel over the list scrolls it: down moves on, up comes back,
+// never past the start; over something else, or with a cover over the list,
+// the wheel leaves the list alone.
+TEST_F(UiListTest, MouseWheelOverTheListScrollsIt) {
+  list->ReloadData();
+  Step();
+  Vec2 over = Centre(*scroll);
+  auto wheel = [this](Vec2 at, float notches) {
+    ScriptedInput s(ScriptedInput::Timing::Frame);
+    s.Wheel(0, at, {0, notches});
+    ScriptedInput::Play(std::move(s));
+    Step(2);
+  };
+  wheel(over, -3);
+  float down = list->ScrollPosition();
+  EXPECT_NEAR(down, 3 * 450 * scroll->wheelStep, 1) << "three notches down";
+  wheel(over, 1);
+  EXPECT_NEAR(list->ScrollPosition(), down - 450 * scroll->wheelStep, 1);
+  wheel(over, 10);
+  EXPECT_EQ(list->ScrollPosition(), 0) << "kept at the start";
+  ExpectRowsInPlace();
+
+  wheel({over.x, 20}, -3);  // below the list
+  EXPECT_EQ(list->ScrollPosition(), 0);
+  Image* cover = Cover("popup", &scroll->gameObject().transform().parent()->gameObject());
+  wheel(over, -3);
+  EXPECT_EQ(list->ScrollPosition(), 0) << "a cover over the list takes the wheel";
+  cover->gameObject().SetActive(false);
+  wheel(over, -1);
+  EXPECT_GT(list->ScrollPosition(), 0);
+}
+
+// A sideways row (the selectors' cells) takes the plain wheel too: down
+// moves on to the right, up back to the left.
+TEST_F(UiTest, MouseWheelOverASidewaysRowScrollsItAcross) {
+  Canvas* canvas = MakeCanvas();
+  canvas->GetComponent<CanvasScaler>()->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+  Image* view = Box("row", &canvas->gameObject(), {0, 0}, {0, 100}, {400, 150}, {0.1f, 0.1f, 0.1f, 1});
+  view->gameObject().AddComponent<RectMask2D>();
+  auto* sr = view->gameObject().AddComponent<ScrollRect>();
+  sr->horizontal = true;
+  sr->vertical = false;
+  Image* content = Box("cells", &view->gameObject(), {0, 0}, {0, 0}, {1600, 150});
+  sr->content.Reset(&content->rectTransform());
+  Step();
+  auto wheel = [&](float notches) {
+    ScriptedInput s(ScriptedInput::Timing::Frame);
+    s.Wheel(0, Centre(*view), {0, notches});
+    ScriptedInput::Play(std::move(s));
+    Step(2);
+  };
+  wheel(-2);
+  EXPECT_NEAR(content->rectTransform().ScreenRect().x, -2 * 400 * sr->wheelStep, 1);
+  wheel(1);
+  EXPECT_NEAR(content->rectTransform().ScreenRect().x, -400 * sr->wheelStep, 1);
+}
+
 TEST_F(UiListTest, ASourceThatIsDestroyedIsNoLongerAsked) {
   // The source as a component of a scene object.
   struct SourceComponent : Component, Rows {};

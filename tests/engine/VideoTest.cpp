@@ -85,6 +85,29 @@ TEST(VideoDecoderTest, ALateAskSkipsToTheNewestDueFrame) {
   EXPECT_FALSE(d.TakeDue(1.0)) << "nothing newer is due";
 }
 
+// Asked with `wait`, the frame due at a time comes at once, the same however
+// fast the worker is: each ask, however far ahead, gets exactly that frame.
+TEST(VideoDecoderTest, AWaitingAskGetsTheFrameDueThenAndNoOther) {
+  VideoDecoder d;
+  std::string error;
+  ASSERT_TRUE(d.Open(ShortVideo(), error)) << error;
+  struct Case {
+    double t;
+    int frame;  // -1: none newer is due
+  } cases[] = {{0, 0}, {0.01, -1}, {0.5 + 1e-6, 15}, {1.0 - 1e-6, 29}, {1.0 + 1 / 30.0 + 1e-6, 31}, {9, 59}, {10, -1}};
+  for (const Case& c : cases) {
+    auto f = d.TakeDue(c.t, true);
+    if (c.frame < 0) {
+      EXPECT_FALSE(f) << c.t;
+      continue;
+    }
+    ASSERT_TRUE(f) << c.t;
+    EXPECT_EQ(IndexOf(*f), c.frame) << c.t;
+    d.Recycle(std::move(f));
+  }
+  EXPECT_TRUE(d.drained());
+}
+
 TEST(VideoDecoderTest, RewindStartsFromTheFirstFrameAgain) {
   VideoDecoder d;
   std::string error;

@@ -57,6 +57,8 @@ TEST_F(DialogTest, SpeakersAndShortLines) {
       {":pl:", "pl", ""},                  // exactly four characters: an empty line of the player
       {"\n\n:x\n:op:Hello", "op", "Hello"},  // short lines are skipped
       {":no colon here", "", "no colon here"},
+      // Lengths and the leading character count characters, not bytes.
+      {"\n:\xC4\x91\xC4\x91\n\xC4\x90op:Xin ch\xC3\xA0o", "op", "Xin ch\xC3\xA0o"},
   };
   for (const Case& c : cases) {
     Dialog& d = Box(c.text);
@@ -89,6 +91,24 @@ TEST_F(DialogTest, TapFinishesTypingThenAdvancesThenCloses) {
   EXPECT_FALSE(d.gameObject().activeSelf());
   EXPECT_EQ(finished, 1);
   EXPECT_NE(d.shownText, "Bye now");
+}
+
+TEST_F(DialogTest, ALineTypesForItsCharactersNotItsBytes) {
+  // Fifteen characters each; the Vietnamese line takes 25 bytes.
+  auto framesToType = [&](const std::string& line) {
+    Dialog& d = Box(line);
+    Load(d);
+    int frames = 0;
+    while (d.typing() && frames < 1000) {
+      Step();
+      ++frames;
+    }
+    return frames;
+  };
+  int english = framesToType(":op:Duong ve pho co");
+  int vietnamese = framesToType(":op:\xC4\x90\xC6\xB0\xE1\xBB\x9Dng v\xE1\xBB\x81 ph\xE1\xBB\x91 c\xE1\xBB\x95");
+  EXPECT_NEAR(english, 15 * 0.05 * 60, 2);
+  EXPECT_EQ(vietnamese, english);
 }
 
 TEST_F(DialogTest, AutoRunAdvancesOneSecondAfterTheTapFinishedALine) {

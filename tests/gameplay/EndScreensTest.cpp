@@ -15,6 +15,8 @@ namespace {
 
 TEST(GameUIText, ScoreLineAndNumbers) {
   EXPECT_EQ(GameUI::ScoreLine("Singer", "Song", 1, 0, 0, 100), "Singer | Song | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%");
+  EXPECT_EQ(GameUI::ScoreLine("", "my-song", 1, 0, 0, 100), "my-song | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%")
+      << "a file without an artist tag";
   struct Case {
     float v;
     const char* oneDecimal;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
@@ -43,7 +44,8 @@ TEST(FocusFrame, PansAsFarAsWhatMustStayInViewAllows) {
 }
 
 // Every shipped stage, focused on each main singer as a match does: the singer
-// and every judgement the text can show stay inside the camera's view.
+// and every judgement the text can show stay inside the camera's view, clear
+// of its edges by a few pixels (an edge exactly on them cut them by 1-2 px).
 class ShippedStageFocus : public test::ShippedCatalogueTest {};
 
 TEST_F(ShippedStageFocus, TheFocusedSingerAndTheJudgementStayInView) {
@@ -69,9 +71,10 @@ TEST_F(ShippedStageFocus, TheFocusedSingerAndTheJudgementStayInView) {
       std::vector<XSpan> keep = gc->FocusKeeps(*singer);
       ASSERT_EQ(keep.size(), 2u) << "the singer and the judgement text";
       const char* what[] = {"the singer", "the judgement text"};
+      float clear = 4 / gc->mainCamera->pixelsPerUnit();  // four pixels
       for (size_t k = 0; k < keep.size(); ++k) {
-        EXPECT_GE(keep[k].left, view.left - 0.01f) << what[k] << " leaves the view on the left";
-        EXPECT_LE(keep[k].right, view.right + 0.01f) << what[k] << " leaves the view on the right";
+        EXPECT_GE(keep[k].left, view.left + clear) << what[k] << " at the view's left edge";
+        EXPECT_LE(keep[k].right, view.right - clear) << what[k] << " at the view's right edge";
       }
     }
   }

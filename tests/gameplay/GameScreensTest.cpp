@@ -18,6 +18,8 @@
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
 #include "engine/ui/Canvas.h"
+#include "engine/core/World.h"
+#include "foundation/GameStatic.h"
 
 namespace nf::test {
 namespace {
@@ -53,6 +55,16 @@ class GameScreensTest : public MatchEndTest {
     if (const char* dir = std::getenv("NOTEFALL_SHOTS")) Renderer::Screenshot(std::string(dir) + "/" + name + ".png");
     return p;
   }
+  // The stage's dialogue box with two lines, the first typed out.
+  Dialog* TwoLineDialogue(bool& closed) {
+    GameScreensUI::RegisterTemplates();
+    SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
+    Dialog* d = box->GetComponent<Dialog>();
+    d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
+    d->Load("", [&closed] { closed = true; });
+    Step(120);
+    return d;
+  }
   // Finger 0 (the mouse in a window) presses and lifts at `at`.
   void Click(Vec2 at) {
     ScriptedInput s(ScriptedInput::Timing::Frame);
@@ -72,6 +84,8 @@ TEST_F(GameScreensTest, EachEndScreenDrawsItsCardAndButtons) {
                {"gameover", "card/inner/btnReplay", {0.18f, 0.70f, 0.36f, 1}},
                {"revival", "card/inner/btnRevive", {0.18f, 0.70f, 0.36f, 1}},
                {"revival-auto", "card/inner/btnSkip", {0.36f, 0.34f, 0.44f, 1}}};
+  // The automatic screen stays up only while its advert is ready.
+  MatchAds::hooks.isRewardedInterstitialAdReady = [] { return true; };
   for (const Case& c : cases) {
     GameController& gc = Load();
     GameUI& ui = *gc.gameUI;
@@ -144,7 +158,7 @@ TEST_F(GameScreensTest, MouseClickOnResultReplayChangesLevelOnce) {
 // Every button of the match clicks; going on sounds "ok", leaving "cancel".
 TEST_F(GameScreensTest, TheMatchsButtonsCarryTheirClickSounds) {
   GameController& gc = Load();
-  SceneObject* canvas = Child(&gc.gameUI->gameObject(), "GameCanvas");
+  SceneObject* canvas = Child(&gc.gameUI->gameObject(), "GameCanvas/SafeArea");
   ASSERT_NE(canvas, nullptr);
   struct Case {
     const char* path;
@@ -225,20 +239,160 @@ TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
   }
 }
 
-TEST_F(GameScreensTest, DialogueBoxTypesAndAdvancesOnAClick) {
-  GameScreensUI::RegisterTemplates();
-  SceneObject* box = Templates::Instantiate(GameScreensUI::kDialogBox, nullptr, false);
-  Dialog* d = box->GetComponent<Dialog>();
-  d->dialogTextAsset = ":pl:Hello there\n:op:Hi";
+// With a rewarded interstitial ready the match offers the automatic screen:
+// after its count-down the advert plays by itself and a completed one
+// revives; a skipped or failed one, or the skip button, ends the match.
+TEST_F(GameScreensTest, AutomaticRevivalScreenRevivesOnlyOnACompletedAdvert) {
+  chart = EndChart(30, 1.0f, 0.25f);
+  songSeconds = 10;
+  GameConst::ReplayDialogType = 0;
+  MatchAds::hooks.isRewardedInterstitialAdReady = [] { return true; };
+  int asked = 0;
+  MatchAds::hooks.showRewardedInterstitialAd = [&](MatchAds::Callback s, MatchAds::Callback f, MatchAds::Callback k) {
+    ++asked;
+    (outcome == AdOutcome::Earn ? s : outcome == AdOutcome::Skip ? k : f)();
+  };
+  struct Case {
+    AdOutcome outcome;
+    bool pressSkip;
+    bool revived;
+  } cases[] = {{AdOutcome::Earn, false, true}, {AdOutcome::Skip, false, false}, {AdOutcome::Fail, false, false},
+               {AdOutcome::Earn, true, false}};
+  for (const Case& c : cases) {
+    outcome = c.outcome;
+    asked = 0;
+    GameController& gc = Load();
+    SceneObject* screen = gc.gameUI->gReplayAutoScreen;
+    ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << static_cast<int>(c.outcome);
+    EXPECT_FALSE(gc.gameUI->gReplayScreen->activeSelf());
+    if (c.pressSkip) Click(Centre(*Child(screen, "card/inner/btnSkip")));
+    Step(60 * 5);  // the count-down has run out
+    EXPECT_EQ(asked, c.pressSkip ? 0 : 1);
+    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0) << static_cast<int>(c.outcome) << c.pressSkip;
+    EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), !c.revived) << static_cast<int>(c.outcome) << c.pressSkip;
+    EXPECT_FALSE(screen->activeSelf());
+    Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+// The app going to the background pauses play only on the game screen, and
+// coming back resumes it with the banner hidden again.
+TEST_F(GameScreensTest, AppPauseActsOnTheGameScreenAndResumingHidesTheBanner) {
+  int hides = 0;
+  MatchAds::hooks.hideBannerView = [&](bool force) { hides += force ? 0 : 1; };
+  struct Case {
+    bool savedState;  // a saved-state hub that tells the screen
+    bool gameScreen;  // it says the game screen
+    bool pauses;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    SceneObject* hub = nullptr;
+    if (c.savedState) {
+      hub = SceneObject::Create("GameStatic");
+      Object::DontDestroyOnLoad(hub);
+      hub->AddComponent<GameStatic>();
+    }
+    GameController& gc = Load(true);
+    ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
+    if (GameStatic::ins && !c.gameScreen) GameStatic::ins->currentScreen = GameStatic::ScreenKind::MAIN_MENU_SCREEN;
+    hides = 0;
+    World::Get().NotifyPause(true);
+    EXPECT_EQ(gc.gameState == GameState::PAUSE, c.pauses) << c.savedState << c.gameScreen;
+    World::Get().NotifyPause(false);
+    EXPECT_EQ(hides, c.pauses ? 1 : 0) << "the banner is hidden when play resumes";
+    EXPECT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 60 * 5));
+    Object::Destroy(&gc.gameObject());
+    if (hub) Object::Destroy(hub);
+    Step();
+  }
+}
+
+// The score line shows the notes' speed as soon as it is set, not the speed
+// from before the stage's load (a slow load set it after the line was first
+// written) until the first hit.
+TEST_F(GameScreensTest, TheScoreLineShowsEverySpeedChangeAtOnce) {
+  GameController& gc = Load();
+  ASSERT_TRUE(StepUntil([&] { return gc.distanceMoving > 0; }));
+  for (float rate : {2.0f, 0.5f}) {
+    gc.ChangeSpeed(GameConst::DefaultBoxSpeed * rate);
+    EXPECT_NE(gc.gameUI->lastScoreLine.find("Speed:x" + GameUI::OneDecimal(rate) + "\n"), std::string::npos)
+        << gc.gameUI->lastScoreLine;
+  }
+  EXPECT_EQ(gc.judgedPlayerNotes(), 0);
+}
+
+// Two revivals are allowed: the screen offered the second time answers like
+// the first (its buttons once stayed dead after the first choice).
+TEST_F(GameScreensTest, SecondRevivalOfferAnswersItsButtons) {
+  chart = EndChart(60, 1.0f, 0.25f);
+  songSeconds = 20;
+  struct Case {
+    const char* second;  // the button pressed at the second offer
+    int revivals;
+    bool gameOver;
+  } cases[] = {{"card/inner/btnRevive", 2, false}, {"card/inner/btnNoThanks", 1, true}};
+  for (const Case& c : cases) {
+    outcome = AdOutcome::Earn;
+    GameController& gc = Load();
+    SceneObject* screen = gc.gameUI->gReplayScreen;
+    ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << c.second;
+    Step(5);
+    Click(Centre(*Child(screen, "card/inner/btnRevive")));
+    ASSERT_EQ(gc.revivalsUsed, 1) << c.second;
+    ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << "no second offer";
+    Step(5);
+    Click(Centre(*Child(screen, c.second)));
+    EXPECT_EQ(gc.revivalsUsed, c.revivals) << c.second;
+    EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), c.gameOver) << c.second;
+    EXPECT_FALSE(screen->activeSelf()) << c.second;
+    Object::Destroy(&gc.gameObject());
+    Step();
+  }
+}
+
+// The back key answers what the match shows: the pause panel resumes, the
+// dialogue goes on (it finishes the typing, then the next line, then closes).
+TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
+  auto back = [this] {
+    ScriptedInput s(ScriptedInput::Timing::Frame);
+    s.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
+    ScriptedInput::Play(std::move(s));
+    Step(3);
+  };
+  GameController& gc = Load(true);
+  ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
+  SceneObject* pause = Child(&gc.gameUI->gameObject(), "GameCanvas/SafeArea/btnPause");
+  ASSERT_NE(pause, nullptr);
+  Click(Centre(*pause));
+  ASSERT_EQ(gc.gameState, GameState::PAUSE);
+  ASSERT_TRUE(gc.gameUI->gPausePanel->activeSelf());
+  back();
+  EXPECT_FALSE(gc.gameUI->gPausePanel->activeSelf());
+  EXPECT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 60 * 5)) << "play did not resume";
+  Object::Destroy(&gc.gameObject());
+  Step();
+
   bool closed = false;
-  d->Load("", [&] { closed = true; });
+  Dialog* d = TwoLineDialogue(closed);
+  ASSERT_EQ(d->speakerTag, "pl");
+  back();
+  EXPECT_EQ(d->speakerTag, "op");
+  back();  // finishes the typing of the last line
+  back();  // and closes
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(GameScreensTest, DialogueBoxTypesAndAdvancesOnAClick) {
+  bool closed = false;
+  Dialog* d = TwoLineDialogue(closed);
+  SceneObject* box = &d->gameObject();
   ASSERT_TRUE(box->activeSelf());
-  Step(120);
   EXPECT_EQ(d->dialogText->text, "Hello there");
   EXPECT_TRUE(d->myPlayer->activeSelf());
   EXPECT_FALSE(d->opPlayer->activeSelf());
   Shot("dialogue");
-  Vec2 at = Centre(*Child(box, "box"));
+  Vec2 at = Centre(*Child(box, "SafeArea/box"));
   Click(at);
   EXPECT_EQ(d->speakerTag, "op");
   EXPECT_TRUE(d->opPlayer->activeSelf());

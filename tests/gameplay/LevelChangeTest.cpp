@@ -6,6 +6,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "audio/MusicPlayer.h"
+#include "audio/RhythmData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameStatic.h"
@@ -51,6 +53,39 @@ TEST_F(MatchEndTest, HomeGoesToTheSceneOfTheMode) {
     SceneManager::sceneLoaded().RemoveAll(this);
     EXPECT_EQ(loaded, std::vector<std::string>{c.expected}) << c.eventId << " " << static_cast<int>(c.mode);
     EXPECT_EQ(Log::Contains("Event scene not found", LogLevel::Error), !c.eventId.empty() && !c.eventSceneExists);
+  }
+}
+
+// A won song loads the next match ahead and holds it. Leaving for the menus
+// instead must not leave that load in the queue: the menus' own scene
+// changes (START on Home, BACK on the list, QUIT on the event) wait behind
+// it, and the loading screen stays at 99% for good.
+TEST_F(MatchEndTest, AWonMatchLeftForTheMenusHoldsUpNoLaterSceneChange) {
+  struct Case {
+    Mode mode;
+    std::string eventId;
+    std::string menu;  // the scene the match returns to
+  } cases[] = {{Mode::StoryMode, "", "Home"}, {Mode::FreePlay, "", "LevelSelect"}, {Mode::EventMode, "fest", "fest"}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    for (const char* s : {"Home", "LevelSelect", "fest", "ModeSelect2"}) SceneManager::Register(s, [] {});
+    GameController& gc = Load(true);
+    ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); })) << c.menu;
+    lc->gameMode = c.mode;  // decides where Home leads
+    lc->eventId = c.eventId;
+    ASSERT_TRUE(gc.isWon());
+    ASSERT_NE(gc.nextSceneLoad, nullptr) << "the next match is loaded ahead";
+    gc.GoToHome();
+    ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveSceneName() == c.menu; }, 600)) << c.menu;
+    // The menu's next change, as a scene controller makes it.
+    auto op = SceneManager::LoadSceneAsync("ModeSelect2");
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    Step(10);
+    op->allowSceneActivation = true;
+    EXPECT_TRUE(StepUntil([&] { return op->isDone(); }, 60)) << "the change from " << c.menu << " never ended";
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "ModeSelect2") << c.menu;
   }
 }
 
@@ -178,6 +213,30 @@ TEST_F(MatchEndTest, TimelessOpeningPartsDoNotHoldTheMatch) {
   Step(10);
   EXPECT_TRUE(gc.isAnimationDone);
   EXPECT_TRUE(gc.isGameStarted);
+}
+
+// A generated song's music is loaded before the match and reports at once;
+// the stage's opening still runs first, and the match starts after it.
+TEST_F(MatchEndTest, AGeneratedSongStartsAfterTheStagesOpening) {
+  stageExtras = [&](SceneObject& root, MapData& md) {
+    SceneObject* o = SceneObject::Create("opening", &root);
+    o->SetActive(false);
+    o->AddComponent<Animator>()->SetController(AnimatorController::Parse(
+        R"({"clips":{"c":{"frames":["a","b"],"fps":2,"loop":false}},"states":[{"name":"s","clip":"c","speed":1}]})"));
+    md.listStartAnimation.push_back(o);
+  };
+  auto rhythm = std::make_shared<BeatSift::RhythmData>();
+  rhythm->AddTrack(std::vector<BeatSift::Beat>{{0, 0.5f, 120}, {0.5f, 0.5f, 120}});
+  rhythm->AddTrack(std::vector<BeatSift::Onset>{{2, 1, 1}});
+  lc->customSongData = rhythm;
+  lc->customAudioClip = AudioClip::Create("mine", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
+  GameController& gc = Load();
+  Step(30);
+  EXPECT_FALSE(gc.isAnimationDone);
+  EXPECT_FALSE(gc.isGameStarted) << "the match began under the opening";
+  EXPECT_TRUE(StepUntil([&] { return gc.isGameStarted; }, 120));
+  EXPECT_TRUE(gc.isAnimationDone);
+  lc->ResetCustomSong();
 }
 
 // An event keeps its bests apart from free play; the result shows the event's.

@@ -1,6 +1,7 @@
 // Whole matches on a tiny stage and chart, driven by scripted touches.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "gameplay/TouchEffect.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
+#include "gameplay/match/GeneratedChart.h"
 #include "songs/LevelController.h"
 #include "songs/NoteMappingData.h"
 #include "support/TestEngine.h"
@@ -430,9 +432,8 @@ TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
     }
     ASSERT_TRUE(gc.isFinished());
     ASSERT_GE(seen.size(), 30u);
-    // Notes spawn about timeMoving (1 s) ahead; side changes after 16 beats
-    // (8 s) have been reached: the first ~14 onsets lie on one side, the
-    // next ones on the other.
+    // The side changes with the 17th and the 33rd beat (8 s, 16 s): the
+    // first 16 onsets lie on one side, the next 16 on the other.
     bool firstSide = seen.begin()->second.first;
     EXPECT_EQ(firstSide, c.swap) << "the player sings first unless the sides are swapped";
     int flips = 0;
@@ -451,6 +452,44 @@ TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
     lc->isSwapCharacter = false;
     GameController::notDie = false;
   }
+}
+
+// Dense onsets of one strength (all wanting one lane) and a long frame that
+// spawns several at once: each note stands at its own time's height, no two
+// notes of a lane come too close to tell apart, and autoplay presses every
+// one at its time.
+TEST_F(MatchTest, AutoplayPlaysEveryGeneratedNotePerfectThroughALongFrame) {
+  songSeconds = 8;
+  auto rhythm = std::make_shared<BeatSift::RhythmData>();
+  std::vector<BeatSift::Beat> beats;
+  std::vector<BeatSift::Onset> onsets;
+  for (float t = 0; t < songSeconds; t += 0.5f) beats.push_back({t, 0.5f, 120});
+  for (float t = 2; t < songSeconds; t += 0.11f) onsets.push_back({t, 0.11f, 5});
+  rhythm->AddTrack(std::move(beats));
+  rhythm->AddTrack(std::move(onsets));
+  lc->customSongData = rhythm;
+  GameController& gc = Load(true);
+  StepUntilPlaying(gc);
+  auto& clock = dynamic_cast<FixedClock&>(engine->platform().clock());
+  // A hitch just as the first notes come into the horizon, well before any is due.
+  for (int i = 0; i < 600 && gc.spawner.spawnUntilTime < 2.02f; ++i) Step();
+  ASSERT_LT(gc.musicController->GetCurrentTimePlay() + 0.25f, 2);
+  clock.SetStep(0.25);
+  Step();
+  clock.SetStep(1.0 / 60);
+  PlayToEnd(gc);
+  ASSERT_TRUE(gc.isWon());
+  const std::vector<GeneratedNote>& notes = gc.spawner.customChart();
+  ASSERT_GT(notes.size(), 20u);
+  std::array<float, 4> last{-9, -9, -9, -9};
+  for (const GeneratedNote& n : notes) {
+    auto lane = static_cast<size_t>(n.noteId % 4);
+    EXPECT_GE(n.time - last[lane], GeneratedChartRules{}.minLaneGap - 1e-4f) << n.time;
+    last[lane] = n.time;
+  }
+  EXPECT_EQ(gc.missCount, 0);
+  EXPECT_EQ(gc.perfectCount, static_cast<int>(notes.size())) << "every note, and nothing but the notes";
+  lc->customSongData.reset();
 }
 
 TEST_F(MatchTest, TaggedLongNotesAreHeldAndEachLookKeepsItsOwnPool) {

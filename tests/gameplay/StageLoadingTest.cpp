@@ -17,6 +17,7 @@
 #include "ui/ToastHolder.h"
 #include "ui/ToastManager.h"
 #include "StageFixtures.h"
+#include "engine/render/Sprite.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
 
@@ -31,6 +32,8 @@ void RegisterFixtures() {
       auto* c = root.AddComponent<Character>();
       c->tag = id;  // lets a test tell singers apart
       c->isPlayerSidePrefab = playerSide;
+      c->icon = std::make_shared<Sprite>();
+      c->icon->name = id;  // the face on the health bar: one per singer
     });
   };
   singer("t-me", true);
@@ -130,6 +133,26 @@ TEST_F(StageLoadingTest, TheOpponentChoiceLastsOneMatchTheOthersStay) {
   EXPECT_FALSE(Prefs::HasKey("OP-InUseCharacter"));
   EXPECT_EQ(Prefs::GetString("InUseCharacter"), "t-chosen");
   EXPECT_EQ(md->gameObject().GetComponentsInChildren<Character>(true).size(), 2u);  // the replaced ones are gone
+}
+
+// The player may pick the song's own opponent: the player's copy is told
+// apart by its tint; any other pick keeps every singer's own colour.
+TEST_F(StageLoadingTest, TheOpponentsOwnSingerPickedAsThePlayerIsToldApart) {
+  struct Case {
+    const char* pick;
+    bool tinted;
+  } cases[] = {{"t-op", true}, {"t-chosen", false}, {"default-pl", false}};
+  for (const Case& c : cases) {
+    Prefs::SetString("InUseCharacter", c.pick);
+    Load("t-other");
+    MapData* md = gc->mapData;
+    ASSERT_NE(md, nullptr) << c.pick;
+    EXPECT_EQ(md->myPlayer->normalColor() == StageLoader::kPlayerCopyTint, c.tinted) << c.pick;
+    EXPECT_EQ(md->opPlayer->normalColor(), Color::white()) << c.pick;
+    EXPECT_EQ(Character::SameLook(md->myPlayer.get(), md->opPlayer.get()), c.tinted) << c.pick;
+    Object::DestroyImmediate(&gc->gameObject());
+    Step();
+  }
 }
 
 TEST_F(StageLoadingTest, AMissingChosenSingerKeepsTheStagesOwn) {

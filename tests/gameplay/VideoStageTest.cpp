@@ -2,9 +2,7 @@
 // match's music, the cut-scene plays before the match for its length.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 #include "audio/MusicVideoPlayer.h"
 #include "engine/video/VideoPlayer.h"
@@ -21,15 +19,9 @@ VideoPlayer* AddVideo(SceneObject& root, const char* name, double seconds) {
   return v;
 }
 
-class VideoStageTest : public test::MatchEndTest {
- protected:
-  void StepRealtime(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      Step();
-    }
-  }
-};
+// Headless frames wait for the video decoder, so the frames shown do not
+// depend on how fast the machine decodes: no real time passes between steps.
+using VideoStageTest = test::MatchEndTest;
 
 TEST_F(VideoStageTest, TheStagesVideoPlaysAndPausesWithTheMatchMusic) {
   VideoPlayer* video = nullptr;
@@ -42,13 +34,13 @@ TEST_F(VideoStageTest, TheStagesVideoPlaysAndPausesWithTheMatchMusic) {
   EXPECT_TRUE(dynamic_cast<MusicVideoPlayer*>(gc.musicController->musicPlayer)) << "a video-capable music player";
   EXPECT_FALSE(video->isPlaying());
   ASSERT_TRUE(StepUntil([&] { return gc.isPlaying() && gc.musicController->GetCurrentTimePlay() > 1; }));
-  StepRealtime(30);
+  Step(30);
   EXPECT_TRUE(video->isPlaying());
   EXPECT_GT(video->framesShown(), 10);
   EXPECT_NEAR(video->time(), gc.musicController->musicPlayer->GetTime(), 0.05);
   gc.PauseGame();
   double at = video->time();
-  StepRealtime(20);
+  Step(20);
   EXPECT_FALSE(video->isPlaying());
   EXPECT_EQ(video->time(), at);
 }

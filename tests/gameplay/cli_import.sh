@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Imports a generated click track from the command line and plays its match
-# headless; a two-second file is refused with a non-zero exit. A script waits
-# through a two-minute file's analysis for the character selection and the
-# match: the headless frames keep pace with the analysis, so it takes about
-# as much game time as it takes on the wall clock.
+# Imports audio files from the command line and plays their generated
+# matches headless with autoplay, twice each: a 120 BPM click track at 48 kHz
+# and at 44.1 kHz, and every catalogue song's tracks mixed into one file (made
+# here with ffmpeg). Every run wins with every note PERFECT, both runs of a
+# file give the same notes (the chart's fingerprint in the log), and the click
+# tracks' tempo reads 118-122. A two-second file is refused with a non-zero
+# exit. A script waits through a two-minute file's analysis for the character
+# selection and the match: the headless frames keep pace with the analysis,
+# so it takes about as much game time as it takes on the wall clock.
 # cli_import.sh <notefall>
 set -uo pipefail
 exe=$1
-[ -e "${NOTEFALL_ASSETS:-}/Data/SongData.json" ] || { echo "no packaged catalogue; skipping"; exit 77; }
+assets=${NOTEFALL_ASSETS:-}
+[ -e "$assets/Data/SongData.json" ] || { echo "no packaged catalogue; skipping"; exit 77; }
+command -v ffmpeg >/dev/null || { echo "ffmpeg is needed to mix the songs (scripts/deps installs it)"; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# Clicks at 120 BPM with an accent on every bar, 48 kHz mono WAV.
+# Clicks at 120 BPM with an accent on every bar, mono WAV.
 python3 - "$dir" <<'PY'
 import math, struct, sys, wave
-def clicks(path, seconds):
-    rate = 48000
+def clicks(path, seconds, rate):
     frames = bytearray()
     for i in range(int(seconds * rate)):
         t = i / rate
@@ -26,20 +31,77 @@ def clicks(path, seconds):
         frames += struct.pack('<h', int(v * 32767))
     with wave.open(path, 'wb') as w:
         w.setnchannels(1); w.setsampwidth(2); w.setframerate(rate); w.writeframes(bytes(frames))
-clicks(sys.argv[1] + '/clicks.wav', 30)
-clicks(sys.argv[1] + '/short.wav', 2)
-with wave.open(sys.argv[1] + '/clicks.wav') as r, wave.open(sys.argv[1] + '/long.wav', 'wb') as w:
+clicks(sys.argv[1] + '/clicks48k.wav', 30, 48000)
+clicks(sys.argv[1] + '/clicks44k.wav', 30, 44100)
+clicks(sys.argv[1] + '/short.wav', 2, 48000)
+with wave.open(sys.argv[1] + '/clicks48k.wav') as r, wave.open(sys.argv[1] + '/long.wav', 'wb') as w:
     w.setparams(r.getparams()); w.writeframes(r.readframes(r.getnframes()) * 4)
 PY
-out=$("$exe" --headless --autoplay --import "$dir/clicks.wav" --data-dir "$dir/data" 2>"$dir/err")
-rc=$?
-[ $rc -eq 0 ] || { echo "notefall exited $rc"; tail -5 "$dir/err"; exit 1; }
-line=$(grep -m1 '^{"song"' <<<"$out")
-echo "$line"
-python3 -c '
-import json, sys
-r = json.loads(sys.argv[1])
-sys.exit(0 if r["song"] == "custom" and r["result"] in ("win", "lose") and r["notes"] > 10 else 1)' "$line" || exit 1
+
+# Every catalogue song: its instrumental and vocal tracks mixed, or its one track.
+python3 - "$exe" "$dir" "$assets" <<'PY' || exit 1
+import concurrent.futures, json, os, re, subprocess, sys
+exe, folder, assets = sys.argv[1:4]
+music = os.path.join(assets, "MusicData")
+songs = [s["id"] for s in json.load(open(os.path.join(assets, "Data", "SongData.json")))["listSong"]]
+
+def mixed(song):
+    out = os.path.join(folder, song + ".wav")
+    inst, voices = (os.path.join(music, f"{song}_{t}.mp3") for t in ("Inst", "Voices"))
+    if os.path.exists(inst) and os.path.exists(voices):
+        args = ["-i", inst, "-i", voices, "-filter_complex", "amix=inputs=2:duration=longest"]
+    elif os.path.exists(os.path.join(music, song + ".mp3")):
+        args = ["-i", os.path.join(music, song + ".mp3")]
+    else:
+        return None
+    subprocess.run(["ffmpeg", "-v", "error", "-y", *args, out], check=True)
+    return out
+
+def play(path, run):
+    data = f"{path}.data{run}"
+    p = subprocess.run([exe, "--headless", "--autoplay", "--import", path, "--data-dir", data],
+                       capture_output=True, text=True)
+    if p.returncode != 0:
+        return f"exit {p.returncode}: " + "".join(l for l in p.stderr.splitlines(True) if not l.startswith("[info]"))[-600:]
+    lines = [json.loads(l) for l in p.stdout.splitlines() if l.startswith('{"song"')]
+    chart = re.search(r"Generated chart: (\d+) notes, (\d+) for the player, tempo (\d+), fingerprint (\w+)", p.stderr)
+    if len(lines) != 1 or not chart:
+        return "no result line or no generated chart in the log"
+    return {"result": lines[0], "notes": int(chart[1]), "tempo": int(chart[3]), "print": chart[4]}
+
+def check(name, path, tempo=None):
+    if path is None:
+        return [f"{name}: no music in the build"]
+    runs = [play(path, i) for i in (1, 2)]
+    errors = [f"{name} run {i + 1}: {r}" for i, r in enumerate(runs) if isinstance(r, str)]
+    if errors:
+        return errors
+    for i, r in enumerate(runs):
+        res = r["result"]
+        if not (res["song"] == "custom" and res["result"] == "win" and res["notes"] >= 20 and
+                res["perfect"] == res["notes"] and res["miss"] == 0):
+            errors.append(f"{name} run {i + 1}: not every note PERFECT: {res}")
+    if runs[0]["print"] != runs[1]["print"] or runs[0]["result"] != runs[1]["result"]:
+        errors.append(f"{name}: the two runs differ: {runs[0]} / {runs[1]}")
+    if tempo and not tempo[0] <= runs[0]["tempo"] <= tempo[1]:
+        errors.append(f"{name}: tempo {runs[0]['tempo']}, not {tempo[0]}-{tempo[1]}")
+    print(f"{name}: {runs[0]['result']['perfect']} PERFECT of {runs[0]['notes']} notes, tempo {runs[0]['tempo']}, "
+          f"notes {runs[0]['print']}", flush=True)
+    if os.path.dirname(path) == folder and not name.startswith("clicks"):
+        os.remove(path)
+    return errors
+
+jobs = [("clicks48k", os.path.join(folder, "clicks48k.wav"), (118, 122)),
+        ("clicks44k", os.path.join(folder, "clicks44k.wav"), (118, 122))]
+with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+    futures = [pool.submit(check, *job) for job in jobs]
+    futures += [pool.submit(lambda s: check(s, mixed(s)), s) for s in songs]
+    errors = [e for f in futures for e in f.result()]
+for e in errors:
+    print("FAIL:", e)
+sys.exit(1 if errors else 0)
+PY
+
 "$exe" --headless --autoplay --import "$dir/short.wav" --data-dir "$dir/data2" >"$dir/out2" 2>&1
 rc=$?
 [ $rc -ne 0 ] || { echo "a two-second file was not refused"; exit 1; }

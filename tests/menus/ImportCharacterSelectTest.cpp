@@ -96,6 +96,7 @@ TEST_F(ImportCharacterSelectTest, TheGameSceneLoadShowsItsPercentEachFrameUntilD
   int readied = 0;
   RhythmDataConverter::hooks.beforeGameScene = [&] { ++readied; };
   RhythmDataConverter* converter = MakeConverter();
+  Handle<RhythmDataConverter> alive(converter);
   converter->OpenGameScene();
   converter->OpenGameScene();  // the advert's show and close reports may both come
   std::vector<std::string> shown;
@@ -118,6 +119,11 @@ TEST_F(ImportCharacterSelectTest, TheGameSceneLoadShowsItsPercentEachFrameUntilD
     EXPECT_LT(n, 100) << "no text for the finished load";
     last = n;
   }
+  // Once the match's scene is in, the overlay comes down: left up, it would
+  // lie over the field and take every tap.
+  StepSeconds(1);
+  EXPECT_FALSE(AlphaLoading::Current());
+  EXPECT_FALSE(alive) << "the importer ends with its scene load";
 }
 
 }  // namespace

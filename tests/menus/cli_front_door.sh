@@ -11,7 +11,9 @@ export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SE
 # A first launch goes straight into the tutorial; this one has played it.
 "$exe" --headless --autoplay --song tutorial --data-dir "$data" >"$data/out" 2>"$data/err" || fail "the tutorial did not run"
 
-# Points are window pixels (450 x 800): the first row's unlock button.
+# Points are window pixels (450 x 800): the first row's unlock button. A win
+# may bring the rate prompt over the result (by chance): the back key closes
+# it before the tap on Home, and does nothing without it.
 cat >"$data/journey.json" <<JSON
 [{"at": 0.8, "shot": "$shots/1-home.png"},
  {"at": 1.0, "tap": "btnStart"},
@@ -24,6 +26,7 @@ cat >"$data/journey.json" <<JSON
  {"at": 8.2, "shot": "$shots/4-search.png"},
  {"at": 8.5, "tap": [360, 318]},
  {"at": 9.0, "waitFor": "btnHome"},
+ {"at": 10.0, "key": "Escape"},
  {"at": 10.5, "shot": "$shots/5-result.png"},
  {"at": 11.0, "tap": "btnHome"},
  {"at": 16.0, "shot": "$shots/6-free-play-again.png"},

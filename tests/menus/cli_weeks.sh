@@ -11,6 +11,8 @@ source "$(dirname "$0")/../support/journey.sh"
 pref() { python3 -c 'import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("select * from prefs where key=?", (sys.argv[2],)).fetchone(); print(r[2] if r and r[2] is not None else (r[3] if r and r[3] is not None else (r[4] if r else "")))' "$1/prefs.sqlite3" "$2"; }
 [ -e "${NOTEFALL_ASSETS:-}/Data/EventSongData.json" ] || { echo "the event is not packaged"; exit 77; }
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1
+# A win may bring the rate prompt over the result (by chance): the back key
+# before a tap on the result closes it, and does nothing without it.
 
 fresh() {  # a data folder that has played the tutorial
   rm -rf "$data/d$1"; mkdir -p "$data/d$1"
@@ -30,7 +32,8 @@ cat >"$data/j1.json" <<JSON
  {"at": 5.0, "shot": "$shots/week-2.png"},
  {"at": 5.2, "tap": "btnTryWeek"},
  {"at": 9.0, "waitFor": "btnNext"},
- {"at": 9.5, "tap": "btnNext"},
+ {"at": 9.5, "key": "Escape"},
+ {"at": 10.2, "tap": "btnNext"},
  {"at": 16.0, "shot": "$shots/week-2-next-song.png"}]
 JSON
 run "$data/d1" "$data/j1.json" "the week journey"
@@ -67,9 +70,11 @@ cat >"$data/j3.json" <<JSON
  {"at": 6.0, "shot": "$shots/event.png"},
  {"at": 6.2, "tap": "btnEventNext"},
  {"at": 9.0, "waitFor": "btnNext"},
- {"at": 9.5, "tap": "btnNext"},
+ {"at": 9.5, "key": "Escape"},
+ {"at": 10.2, "tap": "btnNext"},
  {"at": 12.0, "waitFor": "btnNext"},
- {"at": 12.6, "tap": "btnNext"},
+ {"at": 12.6, "key": "Escape"},
+ {"at": 13.3, "tap": "btnNext"},
  {"at": 15.0, "waitFor": "btnEventNext"},
  {"at": 16.0, "shot": "$shots/event-week-done.png"},
  {"at": 16.2, "tap": "btnEventNext"},

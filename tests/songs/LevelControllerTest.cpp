@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "audio/RhythmData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
@@ -134,6 +138,21 @@ TEST_F(LevelControllerTest, AddScoreKeepsWeekAndSeriesBests) {
   EXPECT_EQ(GameStatic::getHighScore("mode-story"), 180);
 }
 
+TEST_F(LevelControllerTest, ACustomSongSavesNoBestOfTheStagesSong) {
+  auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 0}}));
+  lc->StartGame(Mode::FreePlay, "a", false);
+  lc->AddScore(40);
+  lc->customAudioClip = AudioClip::Create("my-song", PcmData(96, 0.f));
+  lc->customSongData = std::make_shared<BeatSift::RhythmData>();
+  lc->AddScore(900);
+  EXPECT_EQ(GameStatic::getHighScore("a"), 40) << "the stage's song keeps its own best";
+  EXPECT_EQ(GameStatic::getHighScore("week-0"), 40);
+  EXPECT_EQ(GameStatic::getHighScore("mode-story"), 40);
+  lc->ResetCustomSong();
+  lc->AddScore(50);
+  EXPECT_EQ(GameStatic::getHighScore("a"), 50) << "the song's own match saves again";
+}
+
 TEST_F(LevelControllerTest, StartGameFallsBackToFirstSong) {
   auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 1}}));
   lc->StartGame(Mode::FreePlay, "nope", false);
@@ -143,6 +162,67 @@ TEST_F(LevelControllerTest, StartGameFallsBackToFirstSong) {
   lc->currentWeek = 9;
   lc->StartGame(Mode::StoryMode, "", false);
   EXPECT_EQ(lc->currentSongId, 0);
+}
+
+TEST_F(LevelControllerTest, LevelJumpsOutsideTheListAreRefused) {
+  auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}, {"b", 0}, {"c", 1}}));
+  struct Case {
+    const char* what;
+    std::function<void()> jump;
+    int from;
+    int songId;  // after the jump
+    bool jumped;
+    const char* error;
+  } cases[] = {
+      {"an index past the end", [] { LevelController::ChangeLevel(9999); }, 1, 0, false, "Can not find level index 9999"},
+      {"a negative index", [] { LevelController::ChangeLevel(-1); }, 1, 0, false, "Can not find level index -1"},
+      {"the next level after the last", [] { LevelController::NextLevel(); }, 2, 0, false,
+       "Can not find level index 3"},
+      {"an unknown id", [] { LevelController::ChangeLevelId("nope"); }, 1, 0, false, "Can not find level id nope"},
+      {"the last index", [] { LevelController::ChangeLevel(2); }, 0, 2, true, nullptr},
+      {"the next level", [] { LevelController::NextLevel(); }, 0, 1, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    lc->currentSongId = c.from;
+    lc->levelJumped = false;
+    Log::ClearCaptured();
+    c.jump();
+    EXPECT_EQ(lc->currentSongId, c.songId) << c.what;
+    EXPECT_EQ(lc->levelJumped, c.jumped) << c.what;
+    if (c.error) {
+      EXPECT_TRUE(Log::Contains(c.error, LogLevel::Error)) << c.what;
+    }
+  }
+}
+
+TEST_F(LevelControllerTest, ACustomSongIsShownByItsFilesTags) {
+  auto* lc = MakeLevelController(MakeCatalogue({{"a", 0}}));
+  EXPECT_EQ(lc->CurrentSongShown().singer, "Singer a");
+  EXPECT_EQ(lc->CurrentSongShown().name, "Song a");
+  std::string seventy, sixty;
+  for (int i = 0; i < 70; ++i) (i < 60 ? sixty : seventy) += "\xC4\x91";  // "đ"
+  seventy = sixty + seventy;
+  struct Case {
+    const char* what;
+    std::string title, artist;
+    std::string singer, name;
+  } cases[] = {
+      {"title and artist", "Đêm Trăng", "Linh", "Linh", "Đêm Trăng"},
+      {"no tags: the file's name", "", "", "", "my-song"},
+      {"a tag on one line", "  Two\nLines\t ", "A\x01" "B", "AB", "TwoLines"},
+      {"a long title cut at 60 characters", seventy, "", "", sixty},
+  };
+  for (const Case& c : cases) {
+    auto clip = AudioClip::Create("my-song", PcmData(96, 0.f));
+    clip->title = c.title;
+    clip->artist = c.artist;
+    lc->customAudioClip = clip;
+    lc->customSongData = std::make_shared<BeatSift::RhythmData>();
+    EXPECT_EQ(lc->CurrentSongShown().singer, c.singer) << c.what;
+    EXPECT_EQ(lc->CurrentSongShown().name, c.name) << c.what;
+  }
+  lc->ResetCustomSong();
+  EXPECT_EQ(lc->CurrentSongShown().name, "Song a") << "the catalogue song again once the custom one is gone";
 }
 
 TEST_F(LevelControllerTest, BoostRates) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -55,11 +56,14 @@ inline void WriteWav(const std::string& path, const Tone& t) {
 }
 
 /// Encodes the tone with an FFmpeg encoder ("libmp3lame", "libvorbis");
-/// the container follows the file extension. False if anything fails.
-inline bool EncodeTone(const std::string& path, const char* encoder, const Tone& t) {
+/// the container follows the file extension, and carries `tags` ("title",
+/// "artist"). False if anything fails.
+inline bool EncodeTone(const std::string& path, const char* encoder, const Tone& t,
+                       const std::vector<std::pair<std::string, std::string>>& tags = {}) {
   const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
   AVFormatContext* fmt = nullptr;
   if (!codec || avformat_alloc_output_context2(&fmt, nullptr, nullptr, path.c_str()) < 0) return false;
+  for (const auto& [key, value] : tags) av_dict_set(&fmt->metadata, key.c_str(), value.c_str(), 0);
   AVStream* st = avformat_new_stream(fmt, nullptr);
   AVCodecContext* ctx = avcodec_alloc_context3(codec);
   ctx->sample_rate = t.rate;

@@ -32,15 +32,24 @@ echo '[{"at": 0.5, "tap": "PlayButton"}, {"at": 1, "shot": "never.png"}]' >"$dat
 [ $? -ne 0 ] || fail "a tap on a missing object passed"
 grep -q "no visible object named 'PlayButton'" "$data/err" || fail "the missing object is not named"
 
-echo '[{"at": "soon", "tap": "x"}]' >"$data/bad.json"
-"$exe" --headless --data-dir "$data" --script "$data/bad.json" >"$data/out" 2>"$data/err"
-[ $? -eq 2 ] || fail "a malformed script was accepted"
+# A wait bounded by "within" fails once that much time has passed, naming it.
+echo '[{"at": 0.5, "waitFor": "NeverThere", "within": 2}]' >"$data/within.json"
+"$exe" --headless --data-dir "$data" --scene UiKit --script "$data/within.json" >"$data/out" 2>"$data/err"
+[ $? -eq 1 ] || fail "a bounded wait that never ended passed"
+grep -q "'NeverThere' did not show within 2 s" "$data/err" || fail "the bounded wait is not named"
+grep -q "Quit after 1[0-9][0-9] frames" "$data/err" || fail "the bounded wait did not end after about 2 s"
+
+for bad in '[{"at": "soon", "tap": "x"}]' '[{"at": 1, "waitFor": "x", "within": 0}]' '[{"at": 1, "waitFor": "x", "within": "long"}]'; do
+  echo "$bad" >"$data/bad.json"
+  "$exe" --headless --data-dir "$data" --script "$data/bad.json" >"$data/out" 2>"$data/err"
+  [ $? -eq 2 ] || fail "a malformed script was accepted: $bad"
+done
 
 # Home from the result screen of the tutorial: the home screen opens and the
-# loading screen is gone.
+# loading screen is gone (the back key first closes the rate prompt a win may bring).
 if [ -e "${NOTEFALL_ASSETS:-}/Level/tutorial.json" ]; then
   cat >"$data/home.json" <<JSON
-[{"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}, {"at": 86.5, "tap": "btnStart"}]
+[{"at": 76.3, "key": "Escape"}, {"at": 77, "tap": "btnHome"}, {"at": 86, "shot": "$data/home.png"}, {"at": 86.5, "tap": "btnStart"}]
 JSON
   "$exe" --headless --autoplay --song tutorial --data-dir "$data" --script "$data/home.json" >"$data/out" 2>"$data/err" \
     || fail "the Home journey failed"

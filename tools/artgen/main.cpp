@@ -1158,6 +1158,103 @@ int CmdExtras(const fs::path& assets) {
   return 0;
 }
 
+// ---------------------------------------------------------------- selector icons
+
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
+  cairo_new_path(cr);
+  for (int k = 0; k < 10; ++k) {
+    double a = -kPi / 2 + k * kPi / 5, r = k % 2 ? inner : outer;
+    if (k == 0)
+      cairo_move_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+    else
+      cairo_line_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+  }
+  cairo_close_path(cr);
+}
+
+// The pictures of the selector cells that have no singer to show: the four
+// weapons, the stage choice "each song's own stage", and the default notes.
+int CmdIcons(const fs::path& assets) {
+  constexpr int kSide = 160;
+  auto tilted = [](cairo_t* cr, const std::function<void()>& draw) {
+    cairo_save(cr);
+    cairo_translate(cr, kSide / 2.0, kSide / 2.0);
+    cairo_rotate(cr, -kPi / 4);
+    draw();
+    cairo_restore(cr);
+  };
+  Png(assets / "icons" / "weapon-neon-blade.png", kSide, kSide, [&](cairo_t* cr) {
+    tilted(cr, [cr] {
+      RoundRect(cr, -10, -70, 20, 100, 8);
+      FillStroke(cr, Hex(0x00F5D4), 5);
+      RoundRect(cr, -30, 30, 60, 12, 5);
+      FillStroke(cr, Hex(0x9B5DE5), 5);
+      RoundRect(cr, -7, 42, 14, 30, 5);
+      FillStroke(cr, Hex(0x3A2E5C), 5);
+    });
+  });
+  Png(assets / "icons" / "weapon-iron-bat.png", kSide, kSide, [&](cairo_t* cr) {
+    tilted(cr, [cr] {
+      cairo_new_path(cr);
+      cairo_move_to(cr, -7, 70);
+      cairo_line_to(cr, -16, -50);
+      cairo_arc(cr, 0, -50, 16, kPi, 0);
+      cairo_line_to(cr, 7, 70);
+      cairo_close_path(cr);
+      FillStroke(cr, Hex(0xA8ADB8), 5);
+      RoundRect(cr, -10, 52, 20, 16, 4);
+      FillStroke(cr, Hex(0x3A2E5C), 4);
+    });
+  });
+  Png(assets / "icons" / "weapon-star-wand.png", kSide, kSide, [&](cairo_t* cr) {
+    tilted(cr, [cr] {
+      RoundRect(cr, -5, -20, 10, 92, 4);
+      FillStroke(cr, Hex(0xF72585), 5);
+      StarPath(cr, 0, -38, 34, 14);
+      FillStroke(cr, Hex(0xFEE440), 5);
+    });
+  });
+  Png(assets / "icons" / "weapon-paper-fan.png", kSide, kSide, [&](cairo_t* cr) {
+    double cx = kSide / 2.0, cy = 122;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, 90, kPi * 1.15, kPi * 1.85);
+    cairo_close_path(cr);
+    FillStroke(cr, Hex(0xFF8FAB), 5);
+    cairo_set_line_width(cr, 3);
+    Fill(cr, Hex(0xC9184A));
+    for (int k = 1; k < 6; ++k) {
+      double a = kPi * (1.15 + 0.7 * k / 6);
+      cairo_move_to(cr, cx, cy);
+      cairo_line_to(cr, cx + std::cos(a) * 88, cy + std::sin(a) * 88);
+    }
+    cairo_stroke(cr);
+    Circle(cr, cx, cy, 9);
+    FillStroke(cr, Hex(0x3A2E5C), 4);
+  });
+  Png(assets / "icons" / "stage-default.png", kSide, kSide, [&](cairo_t* cr) {
+    RoundRect(cr, 8, 8, kSide - 16, kSide - 16, 18);
+    FillStroke(cr, Hex(0x2B1E4A), 5);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 70, 20);
+    cairo_line_to(cr, 90, 20);
+    cairo_line_to(cr, 130, 118);
+    cairo_line_to(cr, 30, 118);
+    cairo_close_path(cr);
+    Fill(cr, Hex(0xFEE440), 0.45);
+    cairo_fill(cr);
+    RoundRect(cr, 18, 112, kSide - 36, 24, 6);
+    FillStroke(cr, Hex(0x9B5DE5), 4);
+    StarPath(cr, 80, 78, 20, 8);
+    FillStroke(cr, Hex(0xFEE440), 4);
+  });
+  Png(assets / "notes" / "default-icon.png", 128, 128, [](cairo_t* cr) {
+    Arrow(cr, 64, 64, 100, 2);
+    FillStroke(cr, Hex(0x9BE15D), 6);
+  });
+  return 0;
+}
+
 std::string SingerCharOf(const std::string& songId) {
   if (songId == "tutorial") return "pip";
   return songId.substr(0, songId.find('_'));
@@ -1205,7 +1302,7 @@ int CmdWeek(const std::string& weekId, const Json& catalogue, const fs::path& as
 int main(int argc, char** argv) {
   try {
     if (argc != 5) {
-      std::cerr << "usage: artgen char|stage|notes|extras|week <arg> <catalogue.json> <assets>\n";
+      std::cerr << "usage: artgen char|stage|notes|extras|week|icons <arg> <catalogue.json> <assets>\n";
       return 2;
     }
     std::string cmd = argv[1], arg = argv[2];
@@ -1217,6 +1314,7 @@ int main(int argc, char** argv) {
     if (cmd == "notes") return CmdNotes(arg, assets);
     if (cmd == "extras") return CmdExtras(assets);
     if (cmd == "week") return CmdWeek(arg, catalogue, assets);
+    if (cmd == "icons") return CmdIcons(assets);
     std::cerr << "artgen: unknown job " << cmd << "\n";
     return 2;
   } catch (const std::exception& e) {

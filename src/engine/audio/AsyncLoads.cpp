@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/PendingWork.h"
 
 namespace nf::audio {
 namespace {
@@ -32,20 +34,29 @@ AsyncLoads& AsyncLoads::Get() {
 void AsyncLoads::Start(const std::shared_ptr<ClipRequest>& request) {
   std::string file = FileKey(request->path);
   for (Job& job : jobs_)
-    if (job.file == file) {
+    if (job.file == file && job.wait == request->wait) {
       job.requests.push_back(request);
       return;
     }
-  std::erase_if(decoded_, [](const auto& entry) { return entry.second.expired(); });
+  std::erase_if(decoded_, [](const auto& entry) { return entry.second.samples.expired(); });
   auto result = std::make_shared<Result>();
-  Job job{file, {request}, result, nullptr, {}};
-  if (auto it = decoded_.find(file); it != decoded_.end()) job.shared = it->second.lock();
+  Job job{file, request->wait, {request}, result, nullptr, {}};
+  if (auto it = decoded_.find(file); it != decoded_.end()) {
+    job.shared = it->second.samples.lock();
+    result->tags = it->second.tags;
+  }
   if (job.shared) {
     result->done.store(true, std::memory_order_release);
   } else {
-    job.worker = std::thread([result, path = request->path] {
-      if (!DecodeFile(path, result->pcm, result->error) && result->error.empty()) result->error = "decode failed";
+    // A decode the frames do not wait for still holds a headless run's frames
+    // to the wall clock while it lasts.
+    std::optional<PendingWork> pending;
+    if (request->wait == AudioClip::LoadWait::WallClock) pending.emplace();
+    job.worker = std::thread([result, path = request->path, pending = std::move(pending)]() mutable {
+      if (!DecodeFile(path, result->pcm, result->error, result->tags) && result->error.empty())
+        result->error = "decode failed";
       result->done.store(true, std::memory_order_release);
+      pending.reset();
     });
   }
   jobs_.push_back(std::move(job));
@@ -65,12 +76,13 @@ void AsyncLoads::FinishReady() {
   for (Job& job : ready) {
     if (job.worker.joinable()) job.worker.join();
     const std::string& error = job.result->error;
+    const FileTags& tags = job.result->tags;
     std::shared_ptr<const Samples> samples = job.shared;
     if (!samples && error.empty()) {
       Samples& pcm = job.result->pcm;
       if (pcm.size() % AudioClip::kChannels) pcm.pop_back();
       samples = std::make_shared<const Samples>(std::move(pcm));
-      decoded_[job.file] = samples;
+      decoded_[job.file] = {samples, tags};
     }
     for (const auto& request : job.requests) {
       ClipRequest& req = *request;
@@ -88,6 +100,8 @@ void AsyncLoads::FinishReady() {
         req.clip = std::make_shared<AudioClip>();
         req.clip->name = ClipNameOf(req.path);
         req.clip->pcm_ = samples;
+        req.clip->title = tags.title;
+        req.clip->artist = tags.artist;
       }
       if (!samples) req.error = error;
       req.Finish();
@@ -97,12 +111,13 @@ void AsyncLoads::FinishReady() {
 
 void AsyncLoads::WaitAll() {
   for (Job& job : jobs_)
-    if (job.worker.joinable()) job.worker.join();
+    if (job.worker.joinable() && job.wait == AudioClip::LoadWait::NextFrame) job.worker.join();
 }
 
 void AsyncLoads::Cancel() {
   for (Job& job : jobs_) {
-    if (job.worker.joinable()) job.worker.join();
+    bool mayHang = job.wait == AudioClip::LoadWait::WallClock && !job.result->done.load();
+    if (job.worker.joinable()) mayHang ? job.worker.detach() : job.worker.join();
     for (const auto& request : job.requests)
       if (AudioClip* c = request->target.get()) {
         c->loading_ = false;

@@ -36,12 +36,16 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const PcmData& in
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
   Samples pcm;
   std::string why;
-  if (!audio::DecodeFile(path, pcm, why)) {
+  audio::FileTags tags;
+  if (!audio::DecodeFile(path, pcm, why, tags)) {
     if (error) *error = why;
     return nullptr;
   }
   if (error) error->clear();
-  return Create(audio::ClipNameOf(path), std::move(pcm));
+  auto clip = Create(audio::ClipNameOf(path), std::move(pcm));
+  clip->title = std::move(tags.title);
+  clip->artist = std::move(tags.artist);
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view packagedPath) {
@@ -76,9 +80,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadResourceAsync(std::string_view package
   return clip;
 }
 
-std::shared_ptr<ClipRequest> AudioClip::LoadFileAsync(const std::string& path) {
+std::shared_ptr<ClipRequest> AudioClip::LoadFileAsync(const std::string& path, LoadWait wait) {
   auto request = std::make_shared<ClipRequest>();
   request->path = path;
+  request->wait = wait;
   audio::AsyncLoads::Get().Start(request);
   return request;
 }

@@ -71,6 +71,9 @@ class AudioClip {
   static constexpr int kChannels = 2;
 
   std::string name;
+  /// The file's title and artist tags; empty when it has none (or for a
+  /// packaged sound, whose tags are not read).
+  std::string title, artist;
 
   /// Seconds; 0 once the audio data is unloaded.
   float length() const;
@@ -86,9 +89,17 @@ class AudioClip {
   /// A packaged sound by its path without extension ("Audio/confirmMenu");
   /// a missing or broken one logs once and gives null.
   static std::shared_ptr<AudioClip> LoadResource(std::string_view packagedPath);
+  /// How a headless run on the fixed clock waits for a LoadFileAsync.
+  enum class LoadWait {
+    /// The next frame waits for the decode: matches repeat frame for frame.
+    NextFrame,
+    /// Frames run on, keeping pace with the wall clock until it ends: a file
+    /// the player picked, whose read may be slow or never end.
+    WallClock,
+  };
   /// Decodes on a worker thread; the request finishes (clip or error) on the
   /// main thread during a later AudioSystem update, never inside this call.
-  static std::shared_ptr<ClipRequest> LoadFileAsync(const std::string& path);
+  static std::shared_ptr<ClipRequest> LoadFileAsync(const std::string& path, LoadWait wait = LoadWait::NextFrame);
   /// A packaged sound by its path, decoded on a worker thread: the clip (named
   /// at once) comes back without samples, which arrive on the main thread
   /// during a later AudioSystem update (on the fixed clock: the next one).
@@ -130,6 +141,7 @@ class ClipRequest : public AsyncOperation {
   std::string error;
   /// Set for LoadResourceAsync: the clip the samples go into.
   std::shared_ptr<AudioClip> target;
+  AudioClip::LoadWait wait = AudioClip::LoadWait::NextFrame;
   bool failed() const { return isDone() && !clip; }
 };
 
@@ -137,8 +149,14 @@ namespace audio {
 /// Decodes a whole file to interleaved stereo 16-bit at AudioClip::kRate.
 /// Thread-safe (each call has its own decoders). A long MP3 at the mixer rate
 /// decodes in up to `pieces` parts at once (0: as the machine suits; 1: in
-/// one). False with `error` set on failure.
+/// one). Only regular files are read. False with `error` set on failure.
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces = 0);
+/// A file's text tags.
+struct FileTags {
+  std::string title, artist;
+};
+/// As DecodeFile, reading the file's title and artist tags into `tags` too.
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, FileTags& tags);
 /// A clip's name from its file path: the file name without folder or extension.
 std::string ClipNameOf(std::string_view path);
 }  // namespace audio

@@ -1,5 +1,10 @@
 // FFmpeg decoding of whole files into mixer-ready 16-bit PCM.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,6 +31,21 @@ namespace {
 void QuietFfmpegOnce() {
   static std::once_flag once;
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// Only a regular file is decoded: a FIFO, a device or a folder given as a
+// song would block the read or never end. The look does not block itself.
+bool IsRegularFile(const std::string& path, std::string& why) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (!regular) why = path + " is not a regular file";
+  return regular;
 }
 
 std::string AvError(int code) {
@@ -63,14 +83,18 @@ class Decoder {
   /// `pieces`: how many parts a long MP3 may decode in at once; 0 as the machine suits.
   explicit Decoder(int pieces) : pieces_(pieces) {}
 
-  bool Run(const std::string& path, Samples& out, std::string& error) {
+  bool Run(const std::string& path, Samples& out, std::string& error, FileTags* tags = nullptr) {
+    if (!IsRegularFile(path, error)) return false;
     AVFormatContext* rawFmt = nullptr;
     // A PCM WAV asks for its data to be probed for hidden formats: by default
     // that re-runs every demuxer's probe on ever larger prefixes of the file
     // (~7 ms a sound effect). One packet settles it.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "max_probe_packets", "1", 0);
-    int rc = avformat_open_input(&rawFmt, path.c_str(), nullptr, &options);
+    // A path is a file, never a protocol ("pipe:0", "http://..."), whatever it is named.
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    std::string url = "file:" + path;
+    int rc = avformat_open_input(&rawFmt, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) return Fail(error, "cannot open " + path + ": " + AvError(rc));
     fmt_.reset(rawFmt);
@@ -80,6 +104,7 @@ class Decoder {
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(fmt_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream_ < 0 || !codec) return Fail(error, "no audio stream in " + path);
+    if (tags) ReadTags(*tags);
     ctx_.reset(avcodec_alloc_context3(codec));
     if (!ctx_) return Fail(error, "out of memory");
     if ((rc = avcodec_parameters_to_context(ctx_.get(), fmt_->streams[stream_]->codecpar)) < 0 ||
@@ -122,6 +147,18 @@ class Decoder {
   }
 
  private:
+  // Container tags first (ID3, WAV INFO), then the stream's (Ogg comments).
+  void ReadTags(FileTags& tags) const {
+    auto read = [&](const char* key) -> std::string {
+      for (const AVDictionary* dict : {static_cast<const AVDictionary*>(fmt_->metadata),
+                                       static_cast<const AVDictionary*>(fmt_->streams[stream_]->metadata)})
+        if (const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0); e && e->value && *e->value) return e->value;
+      return "";
+    };
+    tags.title = read("title");
+    tags.artist = read("artist");
+  }
+
   static bool Fail(std::string& error, std::string text) {
     error = std::move(text);
     return false;
@@ -482,6 +519,16 @@ class Decoder {
 };
 
 }  // namespace
+
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, FileTags& tags) {
+  QuietFfmpegOnce();
+  Decoder d(0);
+  bool ok = d.Run(path, out, error, &tags);
+  if (ok) return true;
+  out.clear();
+  out.shrink_to_fit();
+  return false;
+}
 
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces) {
   QuietFfmpegOnce();

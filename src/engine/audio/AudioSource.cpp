@@ -139,6 +139,13 @@ bool AudioSource::isPlaying() const {
   return !v.paused && (v.playing || !v.oneShots.empty());
 }
 
+bool AudioSource::isPaused() const {
+  std::lock_guard lock(Mixer::Get().mutex());
+  SyncLocked();
+  const Voice& v = *voice_;
+  return v.paused && (v.playing || !v.oneShots.empty());
+}
+
 double AudioSource::time() const {
   std::lock_guard lock(Mixer::Get().mutex());
   SyncLocked();

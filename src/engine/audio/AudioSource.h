@@ -48,6 +48,8 @@ class AudioSource : public Component {
 
   /// The main clip or a one-shot sounds (false while paused).
   bool isPlaying() const;
+  /// Paused with something to resume: UnPause (or Play) goes on from here.
+  bool isPaused() const;
   /// Clip position in seconds, from the frames the output has consumed.
   double time() const;
   void SetTime(double seconds);

@@ -1,5 +1,9 @@
 #include "engine/core/Engine.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -53,6 +57,14 @@ double Engine::FrameWorkMs() {
 
 bool Engine::Init() {
   if (initialized_) return true;
+#ifdef __GLIBC__
+  // Pictures and sounds are decoded on short-lived workers, each allocating
+  // in an arena of its own; glibc then raises its mmap threshold to the
+  // largest block freed, so later buffers of that size stay in the arenas as
+  // free but resident memory, and a run of matches grows by tens of MB. A
+  // fixed threshold gives every large buffer back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   Time::SetTargetFrameRate(config_.targetFrameRate);
   Paths::SetAppName(config_.appName);
   config_.appName = Paths::appName();

@@ -48,6 +48,12 @@ void Activate(const std::string& name) {
 void SceneManager::Register(const std::string& name, SceneBuilder builder) { S().scenes[name] = std::move(builder); }
 bool SceneManager::Exists(std::string_view name) { return S().scenes.find(name) != S().scenes.end(); }
 
+std::vector<std::string> SceneManager::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : S().scenes) names.push_back(name);
+  return names;
+}
+
 bool SceneManager::LoadScene(const std::string& name) {
   if (!Exists(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Async.h"
 #include "engine/core/Object.h"
@@ -19,6 +20,8 @@ class SceneManager {
  public:
   static void Register(const std::string& name, SceneBuilder builder);
   static bool Exists(std::string_view name);
+  /// Every registered scene name, in name order.
+  static std::vector<std::string> Names();
 
   /// Replaces the loaded scene at the end of this frame (at once when called
   /// outside the frame loop). Unknown names are logged and change nothing.

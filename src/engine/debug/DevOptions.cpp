@@ -16,7 +16,27 @@ std::optional<float> Pixels(std::string_view s) {
   return v;
 }
 
+std::optional<int> Side(std::string_view s) {
+  if (s.empty() || s.size() > 5) return std::nullopt;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < kMinWindowSide || v > kMaxWindowSide) return std::nullopt;
+  return v;
+}
+
 }  // namespace
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto w = Side(text.substr(0, x));
+  auto h = Side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return WindowSize{*w, *h};
+}
 
 std::optional<NotchInsets> ParseNotch(std::string_view text) {
   size_t comma = text.find(',');

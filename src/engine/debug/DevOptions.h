@@ -15,4 +15,15 @@ struct NotchInsets {
 /// Empty for anything else.
 std::optional<NotchInsets> ParseNotch(std::string_view text);
 
+/// A window's size in pixels.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// Reads "WxH": whole pixels, each from kMinWindowSide to kMaxWindowSide.
+/// Empty for anything else.
+std::optional<WindowSize> ParseWindowSize(std::string_view text);
+inline constexpr int kMinWindowSide = 100, kMaxWindowSide = 8192;
+
 }  // namespace nf

@@ -38,6 +38,7 @@ struct InputState {
   std::array<Edge, static_cast<size_t>(KeyCode::Count)> keys{};
   std::array<Edge, kMouseButtons> buttons{};
   Vec2 mouse;
+  Vec2 wheel;  // this frame's turn; the next frame starts at none
   std::vector<DeferredInject> deferredBegins;
 };
 
@@ -141,6 +142,7 @@ bool Input::GetMouseButton(int b) { return ButtonEdge(b) && ButtonEdge(b)->held;
 bool Input::GetMouseButtonDown(int b) { return ButtonEdge(b) && ButtonEdge(b)->down; }
 bool Input::GetMouseButtonUp(int b) { return ButtonEdge(b) && ButtonEdge(b)->up; }
 Vec2 Input::mousePosition() { return S().mouse; }
+Vec2 Input::mouseScrollDelta() { return S().wheel; }
 bool Input::backPressed() { return GetKeyDown(KeyCode::Escape); }
 
 // ---------------------------------------------------------------------------
@@ -162,6 +164,7 @@ void Input::Internal::BeginFrame() {
   }
   for (auto& k : s.keys) AgeEdge(k);
   for (auto& b : s.buttons) AgeEdge(b);
+  s.wheel = {};
 
   auto begins = std::move(s.deferredBegins);
   s.deferredBegins.clear();
@@ -218,6 +221,8 @@ void Input::Internal::MouseButton(int button, bool down, Vec2 p) {
     if (button == 0 && t) Lift(*t, p, TouchPhase::Ended);
   }
 }
+
+void Input::Internal::MouseWheel(Vec2 notches) { S().wheel = S().wheel + notches; }
 
 void Input::Internal::Key(KeyCode key, bool down) {
   auto i = static_cast<size_t>(key);

@@ -59,6 +59,9 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vec2 mousePosition();
+  /// The mouse wheel's turn this frame, in notches: y up (away from the
+  /// player) positive, x right positive.
+  static Vec2 mouseScrollDelta();
   /// The device's back action (Escape on desktop) was pressed this frame.
   static bool backPressed();
   /// Raised (on the main thread, while events are polled) with the path of a
@@ -93,6 +96,7 @@ struct Input::Internal {
 
   static void MouseMove(Vec2 position);
   static void MouseButton(int button, bool down, Vec2 position);
+  static void MouseWheel(Vec2 notches);
   static void Key(KeyCode key, bool down);
   /// The window lost focus: every touch is canceled, every key and button released.
   static void FocusLost();

@@ -48,6 +48,10 @@ void Apply(const ScriptedInput::Step& s) {
     case Kind::FocusLost:
       Input::Internal::FocusLost();
       break;
+    case Kind::Wheel:
+      Input::Internal::MouseMove(s.position);
+      Input::Internal::MouseWheel(s.notches);
+      break;
   }
 }
 
@@ -88,6 +92,15 @@ ScriptedInput& ScriptedInput::FocusLost(double at) {
   Step s;
   s.kind = Step::Kind::FocusLost;
   s.at = at;
+  return Add(s);
+}
+
+ScriptedInput& ScriptedInput::Wheel(double at, Vec2 p, Vec2 notches) {
+  Step s;
+  s.kind = Step::Kind::Wheel;
+  s.at = at;
+  s.position = p;
+  s.notches = notches;
   return Add(s);
 }
 

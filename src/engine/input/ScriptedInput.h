@@ -25,7 +25,7 @@ class ScriptedInput {
 
   /// One scripted happening.
   struct Step {
-    enum class Kind { Touch, Key, FocusLost };
+    enum class Kind { Touch, Key, FocusLost, Wheel };
     Kind kind = Kind::Touch;
     double at = 0;
     int fingerId = 0;
@@ -33,6 +33,7 @@ class ScriptedInput {
     TouchPhase phase = TouchPhase::Began;
     KeyCode key = KeyCode::None;
     bool down = false;
+    Vec2 notches;  // a wheel's turn
   };
 
   explicit ScriptedInput(Timing timing = Timing::UnscaledTime) : timing_(timing) {}
@@ -46,6 +47,8 @@ class ScriptedInput {
   ScriptedInput& KeyDown(double at, KeyCode key);
   ScriptedInput& KeyUp(double at, KeyCode key);
   ScriptedInput& FocusLost(double at);
+  /// The mouse stands at `position` and its wheel turns by `notches`.
+  ScriptedInput& Wheel(double at, Vec2 position, Vec2 notches);
 
   Timing timing() const { return timing_; }
   const std::vector<Step>& steps() const { return steps_; }

@@ -106,6 +106,12 @@ void FeedInput(const SDL_Event& e) {
         In::MouseButton(MouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                         MousePixels(e.button.windowID, e.button.x, e.button.y));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        In::MouseWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      }
+      break;
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse, which already counts
       In::FingerDown(e.tfinger.fingerId, FingerPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));

@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace nf {
 namespace {
@@ -120,7 +123,30 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   MoveContentBy(e.delta);
 }
 
+bool ScrollRect::UnderWheel() const {
+  std::vector<Graphic*> hits = Canvas::RaycastAll(Input::mousePosition());
+  if (hits.empty()) return false;
+  for (Transform* t = &hits.front()->transform(); t; t = t->parent()) {
+    ScrollRect* sr = t->gameObject().GetComponent<ScrollRect>();
+    if (sr && sr->isActiveAndEnabled()) return sr == this;
+  }
+  return false;
+}
+
+void ScrollRect::ApplyWheel(Vec2 notches) {
+  Rect vs = viewRect().ScreenRect();
+  Vec2 move{};
+  // Wheel up shows what lies above (the content goes down); a sideways view
+  // also takes the plain wheel, down moving on to the right.
+  if (vertical) move.y = -notches.y * vs.height * wheelStep;
+  if (horizontal) move.x = (notches.x == 0 && !vertical ? notches.y : -notches.x) * vs.width * wheelStep;
+  if (move == Vec2{}) return;
+  StopMovement();
+  MoveContentBy(move);
+}
+
 void ScrollRect::LateUpdate() {
+  if (Vec2 wheel = Input::mouseScrollDelta(); wheel != Vec2{} && UnderWheel()) ApplyWheel(wheel);
   float dt = Time::unscaledDeltaTime();
   if (dt <= 0) return;
   if (dragging_) {

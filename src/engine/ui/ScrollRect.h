@@ -1,7 +1,7 @@
 // Scroll views and the virtualised list built on one.
 //
 // ScrollRect moves its content inside a viewport by drags, with inertia,
-// kept inside the viewport's edges (clamped). VirtualList lays out rows of
+// and by the mouse wheel over it, kept inside the viewport's edges (clamped). VirtualList lays out rows of
 // any height down a vertical ScrollRect and keeps objects only for the rows
 // that are in view: rows scrolled out are switched off and handed out again
 // for rows scrolled in.
@@ -27,6 +27,8 @@ class ScrollRect : public Component, public IDragHandler {
   bool inertia = true;
   /// Share of the speed kept after one second of coasting.
   float decelerationRate = 0.135f;
+  /// Share of the view one notch of the mouse wheel moves the content.
+  float wheelStep = 0.2f;
   /// The normalised position after every move.
   UIEvent<Vec2> onValueChanged;
 
@@ -58,6 +60,10 @@ class ScrollRect : public Component, public IDragHandler {
 
  private:
   Vec2 Scale() const;
+  /// The mouse wheel turns the innermost scroll view under the pointer that
+  /// nothing covers there.
+  bool UnderWheel() const;
+  void ApplyWheel(Vec2 notches);
   Vec2 velocity_{};
   Vec2 dragThisFrame_{};  // content units
   bool dragging_ = false;

@@ -1,6 +1,7 @@
 #include "engine/video/VideoDecoder.h"
 
 #include <algorithm>
+#include <chrono>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -153,6 +154,7 @@ void VideoDecoder::Work() {
     if (!DecodeOne()) {
       std::lock_guard lock(mutex_);
       if (!rewind_) ended_ = true;
+      decoded_.notify_all();
     }
   }
 }
@@ -189,6 +191,7 @@ bool VideoDecoder::DecodeOne() {
       auto at = std::upper_bound(ready_.begin(), ready_.end(), t,
                                  [](double v, const std::unique_ptr<VideoFrame>& f) { return v < f->time; });
       ready_.insert(at, std::move(out));
+      decoded_.notify_all();
       return true;
     }
     if (rc == AVERROR_EOF) return false;
@@ -217,14 +220,24 @@ bool VideoDecoder::DecodeOne() {
   }
 }
 
-std::unique_ptr<VideoFrame> VideoDecoder::TakeDue(double t) {
+std::unique_ptr<VideoFrame> VideoDecoder::TakeDue(double t, bool wait) {
   std::unique_ptr<VideoFrame> due;
   {
-    std::lock_guard lock(mutex_);
-    while (!ready_.empty() && ready_.front()->time <= t) {
-      if (due) spare_.push_back(std::move(due));
-      due = std::move(ready_.front());
-      ready_.pop_front();
+    std::unique_lock lock(mutex_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMaxWaitSeconds);
+    for (;;) {
+      while (!ready_.empty() && ready_.front()->time <= t) {
+        if (due) spare_.push_back(std::move(due));
+        due = std::move(ready_.front());
+        ready_.pop_front();
+      }
+      // A frame left in the queue comes after t: the due one is settled.
+      if (!wait || stalled_ || stop_ || !ready_.empty() || (ended_ && !rewind_)) break;
+      wake_.notify_one();  // the queue has room again
+      if (decoded_.wait_until(lock, deadline) == std::cv_status::timeout) {
+        stalled_ = true;
+        break;
+      }
     }
   }
   if (due) wake_.notify_one();

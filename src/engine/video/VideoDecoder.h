@@ -47,8 +47,13 @@ class VideoDecoder {
 
   /// Main thread. The newest decoded frame with time <= t that is newer than
   /// the last one taken, or null. Older due frames are recycled unseen. Give
-  /// the frame back with Recycle once its pixels are copied.
-  std::unique_ptr<VideoFrame> TakeDue(double t);
+  /// the frame back with Recycle once its pixels are copied. With `wait` it
+  /// first waits for the worker until the frame due at t is known (a later
+  /// one is decoded, or the stream ended), so a run on the fixed clock shows
+  /// the same frames however fast the machine decodes; a worker that makes
+  /// no progress for kMaxWaitSeconds ends the waiting for good.
+  std::unique_ptr<VideoFrame> TakeDue(double t, bool wait = false);
+  static constexpr double kMaxWaitSeconds = 2;
   void Recycle(std::unique_ptr<VideoFrame> frame);
   /// The worker decoded every frame and every one has been taken.
   bool drained() const;
@@ -67,7 +72,9 @@ class VideoDecoder {
   double duration_ = 0, frameRate_ = 0;
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;     // the worker: room in the queue, a rewind, the stop
+  std::condition_variable decoded_;  // the main thread: a frame, the end or an error
+  bool stalled_ = false;             // a wait timed out; no more waiting
   std::deque<std::unique_ptr<VideoFrame>> ready_;  // time order
   std::vector<std::unique_ptr<VideoFrame>> spare_;
   bool stop_ = false;

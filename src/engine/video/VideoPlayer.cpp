@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
@@ -98,7 +99,10 @@ void VideoPlayer::Advance() {
 }
 
 void VideoPlayer::Present() {
-  auto frame = decoder_->TakeDue(time_);
+  // On the fixed clock a frame takes no real time: waiting for the decoder
+  // keeps the frames shown the same on a fast machine and a loaded one.
+  Engine* engine = Engine::Instance();
+  auto frame = decoder_->TakeDue(time_, engine && engine->headless());
   if (!frame) return;
   texture_->WritePixels(frame->pixels.data(), decoder_->width() * 4);
   shownTime_ = frame->time;

@@ -1,6 +1,7 @@
 // Shows a video file on its object's sprite renderer. A worker decodes ahead
 // (VideoDecoder); each Update hands over the frame due at the player's time
-// into one streaming texture, so drawing never waits on decoding.
+// into one streaming texture, so a window's drawing never waits on decoding
+// (headless, the frame waits for the decoder: see VideoDecoder::TakeDue).
 //
 // The player's time moves with the game's scaled time, or, when `clock` is
 // set, with the steps of that clock (the music's position): it then never

@@ -26,7 +26,9 @@ void Autoplay::BuildPlan(GameController& gc) {
   plan_.clear();
   next_ = 0;
   planned_ = &gc;
-  if (!gc.musicController) return;
+  // A generated song's notes are planned as they spawn; the stage song's
+  // chart, still loaded beside it, is not played.
+  if (!gc.musicController || (LevelController::ins && LevelController::ins->customSongData)) return;
   bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
   double lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + GameController::timeNoteDelay / 1000.0;
   for (const ChartSegment& seg : gc.musicController->levelData.segments)
@@ -69,8 +71,12 @@ void Autoplay::Update() {
   double pos = gc->musicController->GetCurrentTimePlay();
   // Press in the frame whose music position is nearest the note's time.
   double half = Time::deltaTime() * 0.5;
+  if (!playing) {
+    // The notes that pass meanwhile are the player's to miss.
+    while (next_ < plan_.size() && pos + half >= plan_[next_].at) ++next_;
+  }
   for (int lane = 0; lane < 4; ++lane) {
-    if (down_[static_cast<size_t>(lane)] && pos + half >= downUntil_[static_cast<size_t>(lane)]) {
+    if (down_[static_cast<size_t>(lane)] && (!playing || pos + half >= downUntil_[static_cast<size_t>(lane)])) {
       Input::SimulateTouch(FingerOf(lane), LaneScreenPoint(*gc, lane), TouchPhase::Ended);
       down_[static_cast<size_t>(lane)] = false;
     }

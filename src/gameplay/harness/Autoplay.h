@@ -19,6 +19,9 @@ class GameController;
 class Autoplay : public Component {
  public:
   float offsetMs = 0;
+  /// Off, it presses nothing and lifts the fingers it holds; back on, it
+  /// goes on with the notes still to come (a script switches it).
+  bool playing = true;
 
   struct Press {
     double at;     // music seconds

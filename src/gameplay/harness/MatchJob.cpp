@@ -67,6 +67,10 @@ std::string WaitingFor(const GameController& gc, const MatchOptions& options) {
   return gc.isGameStarted ? "the match to begin" : "the music of '" + song + "' to load and the match to start";
 }
 
+// Nobody taps the dialogue boxes of a match that plays itself, also when a
+// script makes the menu choices.
+bool DialogueRunsOn(const MatchOptions& options) { return options.unattended || options.autoplay; }
+
 }  // namespace
 
 LevelController* MatchJob::EnsureLevelController(std::string& error) {
@@ -112,7 +116,7 @@ MatchJob* MatchJob::Begin(const MatchOptions& options, std::string& error) {
   Object::DontDestroyOnLoad(holder);
   MatchJob* job = holder->AddComponent<MatchJob>();
   job->options = options;
-  Dialog::autoAdvanceAll = options.unattended;  // no one taps the dialogue boxes
+  Dialog::autoAdvanceAll = DialogueRunsOn(options);
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   TestMap* test = holder->AddComponent<TestMap>();
@@ -129,7 +133,7 @@ MatchJob* MatchJob::Watch(const MatchOptions& options, std::string& error) {
   job->options = options;
   job->options.quitWhenDone = false;
   job->menus_ = true;
-  Dialog::autoAdvanceAll = options.unattended;
+  Dialog::autoAdvanceAll = DialogueRunsOn(options);
   if (options.autoplay) holder->AddComponent<Autoplay>()->offsetMs = options.autoplayOffsetMs;
   holder->AddComponent<LaneKeys>();
   return job;
@@ -163,8 +167,9 @@ void MatchJob::Done(int code, const std::string& line, bool toError) {
 
 void MatchJob::Update() {
   GameController* gc = GameController::THIS;
-  // From the menus every match gets its line, so a new match opens the count again.
-  if (menus_ && gc && gc != watched_) exitCode = -1;
+  // A run that goes on after a match (the menus, a script) gives every match
+  // its line: a replay or the next song opens the count again.
+  if (!options.quitWhenDone && exitCode == 0 && gc && gc != watched_) exitCode = -1;
   if (!gc || exitCode >= 0) return;
   if (!gc->loadError.empty()) {
     Done(1, "notefall: " + gc->loadError, true);
@@ -184,12 +189,16 @@ void MatchJob::Update() {
   if (gc->isFinished()) {
     std::string song = options.reportSong.empty() ? options.song : options.reportSong;
     std::string difficulty = options.difficulty;
-    if (menus_) {
+    // Later matches of the run name what the level control played (a replay,
+    // the next song); a custom song keeps its own name.
+    bool custom = !options.reportSong.empty() && LevelController::ins && LevelController::ins->customSongData;
+    if ((menus_ || matches_ > 0) && !custom) {
       SongPtr played = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
       song = played ? played->id : "";
       static const char* kNames[] = {"easy", "normal", "hard"};
       difficulty = LevelController::ins ? kNames[static_cast<int>(LevelController::ins->gameDifficultMode)] : "normal";
     }
+    ++matches_;
     Done(0, Result(*gc, song, difficulty).dump(), false);
     return;
   }

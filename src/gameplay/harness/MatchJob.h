@@ -20,8 +20,10 @@ struct MatchOptions {
   bool autoplay = false;
   float autoplayOffsetMs = 0;
   bool quitWhenDone = true;
-  /// Nobody at the controls (headless or autoplay): dialogue advances by
-  /// itself and every revival offer is taken, the advert deciding.
+  /// Nobody at the controls (headless or autoplay, without a script):
+  /// dialogue advances by itself, every revival offer is taken, the advert
+  /// deciding, and a match that stops progressing ends the run. Autoplay
+  /// alone also lets dialogue advance.
   bool unattended = true;
   /// The song named in the result line; "" names `song`.
   std::string reportSong;
@@ -58,6 +60,7 @@ class MatchJob : public Component {
   // the last one was, and must still read as a new match.
   Handle<GameController> watched_;
   bool menus_ = false;
+  int matches_ = 0;  // result lines printed
   double waitingSince_ = -1;
   double chartLength_ = 0;
 };

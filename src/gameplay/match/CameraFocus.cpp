@@ -43,7 +43,9 @@ void CameraFocus::Focus(Character* c) {
     h = fp.y;
   }
   Vec3 b = bg.position();
-  float x = ClampPan(b.x - fx, b.x, Keeps(*c), View());
+  XSpan view = View();
+  float edge = (view.right - view.left) * kEdgeShare;
+  float x = ClampPan(b.x - fx, b.x, Keeps(*c), {view.left + edge, view.right - edge});
   Tweens::Move(bg, {x, h == 0 ? 0.f : b.y - h, 0}, 0.5f)->SetTarget(background);
 }
 

@@ -37,6 +37,9 @@ class CameraFocus {
   void OnCrossingNote(BoxBase& box);
   /// The camera's view in world x, and what a pan to `c` must keep inside it.
   XSpan View() const;
+  /// Share of the view's width a pan keeps free at each edge: a singer's
+  /// wider sing poses and the outline drawn around every sprite stay inside.
+  static constexpr float kEdgeShare = 0.02f;
   std::vector<XSpan> Keeps(const Character& c) const;
 
  private:

@@ -197,6 +197,12 @@ void MatchEnd::AllowActiveScene() {
   if (nextSceneLoad) nextSceneLoad->allowSceneActivation = true;
 }
 
+void MatchEnd::DropHeldLoad() {
+  if (nextSceneLoad && !nextSceneLoad->isDone() && !nextSceneLoad->allowSceneActivation)
+    SceneManager::CancelSceneAsync(nextSceneLoad);
+  nextSceneLoad.reset();
+}
+
 void MatchEnd::Reload() { match_.StartCoroutine(ReloadTask()); }
 
 Task MatchEnd::ReloadTask() {

@@ -52,6 +52,9 @@ class MatchEnd {
   void AllowActiveScene();
   /// After the advert between songs: the next scene, or the boost offer of a replay.
   void NextLevelCorFinish();
+  /// The match is going away: a next scene it loaded ahead and still holds
+  /// is dropped, since held loads queue and every later one would wait on it.
+  void DropHeldLoad();
 
  public:
   /// Reloads the match behind the loading screen (the developers' reload key).

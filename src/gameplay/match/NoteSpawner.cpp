@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -75,46 +76,43 @@ void NoteSpawner::SpawnChartNotes() {
   }
 }
 
+void NoteSpawner::BuildCustomChart(const BeatSift::RhythmData& rhythm) {
+  MusicController* music = match_.musicController.get();
+  GeneratedChartRules rules;
+  rules.swapCharacter = LevelController::ins && LevelController::ins->isSwapCharacter;
+  rules.dataSwap = match_.isDataSwap;
+  rules.sideSwitchBeats = GameConst::SideSwitchBeats;
+  // A note must reach the line before the song ends, whatever the player's
+  // note delay; the rest of the rules come from the song's file alone, so a
+  // file gives the same notes on every stage and at every speed.
+  rules.lastTime = music->SongEndTime() - 0.75f;
+  customChart_ = BuildGeneratedChart(rhythm, rules);
+  customChartBuilt_ = true;
+  customNext_ = 0;
+  int player = static_cast<int>(std::count_if(customChart_.begin(), customChart_.end(),
+                                              [](const GeneratedNote& n) { return n.isPlayer; }));
+  char print[16];
+  std::snprintf(print, sizeof print, "%08x", ChartFingerprint(customChart_));
+  Log::Info("Generated chart: " + std::to_string(customChart_.size()) + " notes, " + std::to_string(player) +
+            " for the player, tempo " + std::to_string(music->bpm) + ", fingerprint " + print);
+}
+
 void NoteSpawner::SpawnCustomNotes() {
   LevelController* lc = LevelController::ins;
   MusicController* music = match_.musicController.get();
   if (!lc || !lc->customSongData || !music || !music->CanGenerateNextNote()) return;
-  customOnsets_.clear();
-  customBeats_.clear();
-  const BeatSift::RhythmData& rhythm = *lc->customSongData;
-  rhythm.GetFeatures(customOnsets_, customSpawnedUntil_, spawnUntilTime);
-  rhythm.GetFeatures(customBeats_, 0, spawnUntilTime);
-  customSpawnedUntil_ = spawnUntilTime;
-  // No switch interval (a remote setting of 0) keeps one side all song.
-  int every = GameConst::SideSwitchBeats;
-  int side = every > 0 ? static_cast<int>(customBeats_.size() / static_cast<size_t>(every)) % 2 : 0;
-  bool swap = lc->isSwapCharacter;
-  int r = 0;
-  for (const BeatSift::Onset& onset : customOnsets_) {
-    float scaled = GameConst::DefaultBoxSize;
-    // An unreadable strength counts as the weakest seen.
-    float strength = std::isfinite(onset.strength) ? onset.strength : minOnsetStrength_;
-    if (strength < minOnsetStrength_) minOnsetStrength_ = strength;
-    float range = std::max(maxOnsetStrength_, strength) - minOnsetStrength_;
-    float divisor = 1;
-    if (range < 4) {
-      maxOnsetStrength_ = minOnsetStrength_ + 1;
-    } else {
-      divisor = range;
-      if (strength > maxOnsetStrength_) maxOnsetStrength_ = strength;
-    }
-    double scaledLevel = std::trunc(static_cast<double>(strength) * 100.0 / divisor);
-    int level = std::isfinite(scaledLevel) ? static_cast<int>(std::min(std::fabs(scaledLevel), 1e9)) : 0;
-    bool isPlayer = !(((side != 0) != swap) != match_.isDataSwap);
+  if (!customChartBuilt_) BuildCustomChart(*lc->customSongData);
+  // Every note due this frame, each at its own height (row index 0): notes
+  // of one frame are not one chart row.
+  while (customNext_ < customChart_.size() && customChart_[customNext_].time <= spawnUntilTime) {
+    const GeneratedNote& n = customChart_[customNext_++];
     bool show = true;
-    if (isPlayer)
-      lastPlayerNoteEnd_ = onset.timestamp;
+    if (n.isPlayer)
+      lastPlayerNoteEnd_ = n.time;
     else
-      show = ShowOpponentNote(onset.timestamp);
-    int noteId = side == 0 ? level % 4 : level % 8;
-    SpawnNote(onset.timestamp, 1, onset.length, 0, scaled, isPlayer, noteId, r, show, "");
-    match_.onCustomNoteSpawned(onset.timestamp, onset.length, std::clamp(noteId % 4, 0, 3), isPlayer);
-    ++r;
+      show = ShowOpponentNote(n.time);
+    SpawnNote(n.time, 1, n.length, 0, GameConst::DefaultBoxSize, n.isPlayer, n.noteId, 0, show, "");
+    match_.onCustomNoteSpawned(n.time, n.length, std::clamp(n.noteId % 4, 0, 3), n.isPlayer);
   }
 }
 
@@ -151,7 +149,8 @@ void NoteSpawner::SpawnNote(float time, int num, float length, float speed, floa
   ++spawnedNoteCount;
   box->initBox(spawnedNoteCount, num, speed, length, {x, y, z}, lane, noteId, !isPlayer, show, tag);
   box->setScaleBox(scaledLength, num);
-  box->isLastBox = music && spawnedNoteCount == music->levelData.numNote;
+  int numNote = customChartBuilt_ ? static_cast<int>(customChart_.size()) : music ? music->levelData.numNote : -1;
+  box->isLastBox = spawnedNoteCount == numNote;
   if (rowIndex == 0) lastRowBox_ = box;
   if (BoxBase* prev = lastSpawnedBox_.get()) {
     box->previousBox = prev;
@@ -204,8 +203,9 @@ void NoteSpawner::Reset() {
   lastSpawnedBox_ = nullptr;
   // A replay starts the generated path and the opponent-note rule afresh.
   lastPlayerNoteEnd_ = -10;
-  customSpawnedUntil_ = 0;
-  minOnsetStrength_ = maxOnsetStrength_ = 0;
+  customChart_.clear();
+  customChartBuilt_ = false;
+  customNext_ = 0;
 }
 
 }  // namespace nf

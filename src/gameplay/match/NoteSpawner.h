@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/RhythmData.h"
+#include "gameplay/match/GeneratedChart.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "ui/ObjectPool.h"
@@ -37,8 +38,12 @@ class NoteSpawner {
 
   /// The chart's next row, when it falls within the horizon.
   void SpawnChartNotes();
-  /// Notes of a generated song from its rhythm analysis (LevelController::customSongData).
+  /// Notes of a generated song from its rhythm analysis (LevelController::customSongData):
+  /// its chart is made on the first call (GeneratedChart), then each note
+  /// spawns once the horizon reaches its time, at the height of its own time.
   void SpawnCustomNotes();
+  /// The generated song's notes; empty before the first SpawnCustomNotes.
+  const std::vector<GeneratedNote>& customChart() const { return customChart_; }
   void SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer, int noteId,
                  int rowIndex, bool show, const std::string& tag);
   SceneObject* GetBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer);
@@ -56,13 +61,11 @@ class NoteSpawner {
   Handle<BoxBase> lastRowBox_;
   Handle<BoxBase> lastSpawnedBox_;
   float lastPlayerNoteEnd_ = -10;
-  // Generated songs: onsets taken up to this time, the frame's features and
-  // the running range of onset strengths.
-  float customSpawnedUntil_ = 0;
-  std::vector<BeatSift::Onset> customOnsets_;
-  std::vector<BeatSift::Beat> customBeats_;
-  float minOnsetStrength_ = 0;
-  float maxOnsetStrength_ = 0;
+  void BuildCustomChart(const BeatSift::RhythmData& rhythm);
+  // Generated songs: the chart, made once, and the next note to spawn.
+  std::vector<GeneratedNote> customChart_;
+  bool customChartBuilt_ = false;
+  size_t customNext_ = 0;
 };
 
 }  // namespace nf

@@ -17,6 +17,7 @@
 #include "foundation/GameConst.h"
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
@@ -167,6 +168,7 @@ Task StageLoader::Load(Song* song) {
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   PlaceSingers(placed, chosen);
   ApplySwap(*song, *md);
+  MarkPlayerSide(*md);
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   BuildTapArea(*md, chosen);
   FitHealthBar(*md);
@@ -312,6 +314,12 @@ void StageLoader::PlaceSingers(Placed& placed, const Choices& chosen) {
   placed.donor = nullptr;
 }
 
+void StageLoader::MarkPlayerSide(MapData& md) {
+  // The song's own singer picked as the player would stand twice in the same
+  // look; the player's copy takes a cooler tint (the health bar marks it too).
+  if (Character::SameLook(md.myPlayer.get(), md.opPlayer.get())) md.myPlayer->SetNormalColor(kPlayerCopyTint);
+}
+
 void StageLoader::ApplySwap(const Song& song, MapData& md) {
   LevelController* lc = LevelController::ins;
   if (!lc || !lc->isSwapCharacter) return;
@@ -408,6 +416,7 @@ void StageLoader::FitPlayField() {
   float s1 = 3.2f / std::min(aspect, GameConst::MaxCameraAspect);
   float k = s0 > 0 ? s1 / s0 : 1.f;
   if (cam) cam->orthographicSize = s1;
+  if (FieldAboveBanner* field = cam ? cam->GetComponent<FieldAboveBanner>() : nullptr) field->Fitted(*cam);
   if (gc.bottom1Transform) gc.bottom1Transform->localPosition = gc.bottom1Transform->localPosition * k;
   if (gc.topTransform) gc.topTransform->localPosition = gc.topTransform->localPosition * k;
   gc.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
@@ -425,9 +434,11 @@ void StageLoader::FinishLoading(Song& song) {
     lc->mapPreloadId.clear();
   }
   // The opening sequence and the audio load run side by side; whichever ends
-  // last starts the match.
-  if (MusicController* music = gc.musicController.get()) music->LoadMusic(&song);
+  // last starts the match. The opening goes first: a generated song's music
+  // is loaded already and reports at once, which must not start the match
+  // under the opening.
   gc.cutScenes.PlayOpening();
+  if (MusicController* music = gc.musicController.get()) music->LoadMusic(&song);
 }
 
 }  // namespace nf

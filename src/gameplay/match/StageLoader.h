@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Task.h"
 
 namespace nf {
@@ -23,6 +24,8 @@ class Song;
 /// Loads the stage of one match in named steps.
 class StageLoader {
  public:
+  /// The player's copy of the singer the opponent also is.
+  static constexpr Color kPlayerCopyTint{0.70f, 0.84f, 1.0f, 1};
   explicit StageLoader(GameController& match) : match_(match) {}
 
   /// The whole load; a missing stage or an unreadable chart stops it with
@@ -63,6 +66,7 @@ class StageLoader {
   bool StartClock(Song& song, Placed& placed);
   void PlaceSingers(Placed& placed, const Choices& chosen);
   void ApplySwap(const Song& song, MapData& md);
+  void MarkPlayerSide(MapData& md);
   void BuildTapArea(MapData& md, const Choices& chosen);
   void FitHealthBar(MapData& md);
   void FitPlayField();

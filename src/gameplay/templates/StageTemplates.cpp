@@ -750,15 +750,30 @@ bool EndsWith(const std::string& s, std::string_view end) {
 
 }  // namespace
 
-std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath) {
-  std::vector<std::string> out;
-  // A pack's stage ("packs/<week>/<id>") is described by the mounted pack's maps/<id>.
+namespace {
+// A pack's stage ("packs/<week>/<id>") is described by the mounted pack's maps/<id>.
+std::optional<Json> StageDescription(const std::string& stagePath) {
   std::string described = stagePath;
   if (stagePath.rfind("packs/", 0) == 0) described = "maps/" + stagePath.substr(stagePath.find_last_of('/') + 1);
-  auto stage = ReadJson(described);
+  return ReadJson(described);
+}
+std::string Background(const Json& stage) {
+  const Json* bg = JsonFind(stage, "background");
+  return bg && bg->is_object() ? JsonString(*bg, "sprite") : std::string();
+}
+}  // namespace
+
+std::string StageTemplates::BackgroundOf(const std::string& stagePath) {
+  auto stage = StageDescription(stagePath);
+  return stage ? Background(*stage) : std::string();
+}
+
+std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath) {
+  std::vector<std::string> out;
+  auto stage = StageDescription(stagePath);
   if (!stage) return out;
   auto add = [&out](std::string path) { AddPictures(out, {std::move(path)}); };
-  if (const Json* bg = JsonFind(*stage, "background"); bg && bg->is_object()) add(JsonString(*bg, "sprite"));
+  add(Background(*stage));
   for (const auto& layer : JsonArray(*stage, "parallax")) add(JsonString(layer, "sprite"));
   std::vector<const Json*> singers;
   for (const char* key : {"myPlayer", "opPlayer", "partnerPlayer"})

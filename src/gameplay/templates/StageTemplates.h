@@ -29,6 +29,8 @@ class StageTemplates {
   /// own note theme, for decoding them all at
   /// once before the templates ask for them one by one.
   static std::vector<std::string> PicturesOf(const std::string& stagePath);
+  /// The backdrop picture of the stage at `stagePath`; "" when it has none.
+  static std::string BackgroundOf(const std::string& stagePath);
   /// The pictures of the singer "chars/<id>": its sheet and icons.
   static std::vector<std::string> PicturesOfSinger(const std::string& id);
   /// The pictures of a note theme ("notes/<id>") or of one of its parts
