@@ -1,8 +1,13 @@
-// The match on real shipped content, headless:
-// - one drawn frame (game step plus the whole picture: stage, singers, HUD)
+// The match on real shipped content, headless, inside this one process:
+// - one drawn frame (game step plus the whole picture: stage, singers, HUD,
+//   drawn into memory; a window's present is not in it, see WindowBench)
 //   on a shipped stage with at least 200 notes on screen (goal: under 1 ms);
 // - a whole shipped song from its MP3s through autoplay to the result,
-//   decode and assets included (goal: at least 200x real time);
+//   decode and assets included, timed from the match request to the result
+//   in a warm process with preferences in memory and the log quiet (the
+//   program's start-up, pack download, saves and teardown are not in it:
+//   scripts/bench times those as whole_process_song_times_real_time)
+//   (goal: at least 200x real time);
 // - match load, from the scene request to the count-down (goal: 250 ms).
 #include <benchmark/benchmark.h>
 
@@ -21,11 +26,7 @@ namespace {
 
 constexpr const char* kBusyStage = "tuan_nhip-tim-rong";
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 void BM_DrawnMatchFrame(benchmark::State& state) {
   // Four notes a row every 30 ms: over 200 between the spawn line and the
@@ -66,7 +67,8 @@ void BM_DrawnMatchFrame(benchmark::State& state) {
 // 20 s of song frames, well inside the chart.
 BENCHMARK(BM_DrawnMatchFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
-// The longest shipped song, start to result, as `notefall --headless --autoplay` plays it.
+// The busiest shipped song (two tracks, the most memory), request to result,
+// as `notefall --headless --autoplay` plays it once started.
 void BM_WholeShippedSong(benchmark::State& state) {
   double songSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
@@ -94,32 +96,15 @@ BENCHMARK(BM_WholeShippedSong)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Scene request to the count-down's start, for every shipped song; the
 // figure is the slowest.
 void BM_MatchLoad(benchmark::State& state) {
-  double worst = 0;
-  std::string worstSong;
-  for (auto _ : state) {
-    SongDataPtr data = SongData::LoadResource();
-    if (!data) {
-      state.SkipWithError("no catalogue");
-      return;
-    }
-    for (const auto& entry : data->listSong) {
-      const std::string& id = entry->id;
-      bench::ShippedMatch match(id);
-      double s = match.ok() ? match.StepToCountDown() : -1;
-      if (s < 0) {
-        state.SkipWithError(("no count-down for " + id).c_str());
-        return;
-      }
-      std::printf("load %-28s %7.1f ms\n", id.c_str(), s * 1e3);
-      if (s > worst) {
-        worst = s;
-        worstSong = id;
-      }
-    }
+  bench::EverySongLoad load;
+  for (auto _ : state) load = bench::LoadEverySong(true);
+  if (!load.error.empty()) {
+    state.SkipWithError(load.error.c_str());
+    return;
   }
-  state.counters["slowest_ms"] = worst * 1e3;
-  std::printf("slowest load: %s\n", worstSong.c_str());
-  bench::PrintGoal("match_load_slowest_ms", worst * 1e3, 250, "ms", true);
+  state.counters["slowest_ms"] = load.slowestMs;
+  std::printf("slowest load: %s\n", load.slowestSong.c_str());
+  bench::PrintGoal("match_load_slowest_ms", load.slowestMs, 250, "ms", true);
 }
 BENCHMARK(BM_MatchLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 

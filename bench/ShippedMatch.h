@@ -1,13 +1,16 @@
-// A shipped song's match, headless, as the command line starts it: the real
-// catalogue, stage, singers, HUD and MP3s, with autoplay. A dense chart can
-// stand in for the stage's own (to fill the screen with notes); everything
-// else stays the song's.
+// A shipped song's match as the command line starts it: the real catalogue,
+// stage, singers, HUD and MP3s, with autoplay; headless on the fixed clock, or
+// in a real window on the wall clock, paced as the game paces its frames. A
+// dense chart can stand in for the stage's own (to fill the screen with
+// notes); everything else stays the song's.
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -64,6 +67,21 @@ inline std::string Chart(int rows, int perRow, float gap, float firstAt = 1.0f) 
          R"(,"min_length":0,"track_1":[{"start_time":0,"end_time":999000,"speed":1,"notes":[)" + groups + "]}]}";
 }
 
+/// Ids of every shipped song in catalogue order; empty without a catalogue.
+inline std::vector<std::string> ShippedSongIds() {
+  std::vector<std::string> ids;
+  if (SongDataPtr data = SongData::LoadResource())
+    for (const auto& entry : data->listSong) ids.push_back(entry->id);
+  return ids;
+}
+
+/// The middle value (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 /// Note boxes of the running match in use (on screen or about to be).
 inline int NotesInUse() {
   GameController* g = GameController::THIS;
@@ -73,15 +91,15 @@ inline int NotesInUse() {
   return static_cast<int>(n);
 }
 
-/// A headless engine on the fixed clock with its own data folder and
-/// preferences in memory; torn down with everything it made.
+/// An engine with its own data folder and preferences in memory (headless on
+/// the fixed clock, or a window); torn down with everything it made.
 class BenchEngine {
  public:
-  explicit BenchEngine(const std::string& name) {
+  explicit BenchEngine(const std::string& name, bool headless = true) {
     Log::SetConsoleLevel(LogLevel::Error);
     dataDir_ = (std::filesystem::temp_directory_path() / ("notefall-bench-" + name)).string();
     EngineConfig config;
-    config.headless = true;
+    config.headless = headless;
     config.dataDir = dataDir_;
     engine_ = std::make_unique<Engine>(config);
     if (!engine_->Init()) {
@@ -104,6 +122,16 @@ class BenchEngine {
   BenchEngine(const BenchEngine&) = delete;
   BenchEngine& operator=(const BenchEngine&) = delete;
   Engine& engine() { return *engine_; }
+  /// One frame as the game's loop runs it: in a window, then the wait for the
+  /// next frame's turn. Returns the frame's wall-clock milliseconds, the wait
+  /// excluded (work, drawing and the present).
+  double Frame() {
+    auto t0 = std::chrono::steady_clock::now();
+    engine_->Step();
+    double ms = SecondsSince(t0) * 1e3;
+    if (!engine_->headless()) engine_->platform().WaitForNextFrame();
+    return ms;
+  }
 
  protected:
   std::string dataDir_;
@@ -113,8 +141,8 @@ class BenchEngine {
 class ShippedMatch : public BenchEngine {
  public:
   explicit ShippedMatch(const std::string& song, const std::string& difficulty = "normal",
-                        const std::string& chart = "")
-      : BenchEngine(song) {
+                        const std::string& chart = "", bool headless = true)
+      : BenchEngine(song, headless) {
     if (!engine_) return;
     StageTemplates::RegisterAll();  // a match before this one cleared them
     if (!chart.empty()) {
@@ -155,12 +183,17 @@ class ShippedMatch : public BenchEngine {
   const std::string& resultLine() const { return job_->resultLine; }
 
   /// Steps until the count-down has begun; wall seconds from the request,
-  /// or a negative figure when it never began within `maxFrames`.
-  double StepToCountDown(int maxFrames = 60 * 60) {
+  /// or a negative figure when it never began within `maxFrames`. The
+  /// slowest frame on the way goes to `worstFrameMs` (see Frame).
+  /// With `orOpening`, a stage's opening sequence (a dialogue the player
+  /// reads before the count-down) ends the load too.
+  double StepToCountDown(int maxFrames = 60 * 60, double* worstFrameMs = nullptr, bool orOpening = false) {
     for (int i = 0; i < maxFrames && !finished(); ++i) {
       GameController* g = gc();
       if (g && g->gameUI && g->gameUI->countDowns > 0) return SecondsSince(started_);
-      engine_->Step();
+      if (g && orOpening && !g->cutScenes.isAnimationDone) return SecondsSince(started_);
+      double ms = Frame();
+      if (worstFrameMs) *worstFrameMs = std::max(*worstFrameMs, ms);
     }
     return -1;
   }
@@ -170,5 +203,35 @@ class ShippedMatch : public BenchEngine {
   MatchJob* job_ = nullptr;
   std::chrono::steady_clock::time_point started_;
 };
+
+/// Every shipped song's match load, from the request to the count-down (in a
+/// window, or to the opening dialogue a story song shows first), one line a
+/// song. `error` names a song that never got there.
+struct EverySongLoad {
+  double slowestMs = 0, worstFrameMs = 0;
+  std::string slowestSong, worstFrameSong, renderer, error;
+};
+inline EverySongLoad LoadEverySong(bool headless) {
+  EverySongLoad out;
+  std::vector<std::string> songs = ShippedSongIds();
+  if (songs.empty()) out.error = "no catalogue";
+  for (const std::string& id : songs) {
+    ShippedMatch match(id, "normal", "", headless);
+    double frameMs = 0;
+    double s = match.ok() ? match.StepToCountDown(60 * 60, &frameMs, !headless) : -1;
+    if (s < 0) {
+      out.error = "no count-down for " + id;
+      break;
+    }
+    out.renderer = match.engine().platform().rendererName();
+    if (headless)
+      std::printf("load %-28s %7.1f ms\n", id.c_str(), s * 1e3);
+    else
+      std::printf("window load %-28s %7.1f ms, slowest frame %5.1f ms\n", id.c_str(), s * 1e3, frameMs);
+    if (s * 1e3 > out.slowestMs) out.slowestMs = s * 1e3, out.slowestSong = id;
+    if (frameMs > out.worstFrameMs) out.worstFrameMs = frameMs, out.worstFrameSong = id;
+  }
+  return out;
+}
 
 }  // namespace nf::bench

@@ -59,20 +59,30 @@ void MusicController::Init(Song* song, GameController* match) {
   }
 }
 
+LevelData MusicController::FindChart(const Song& song, const MapData* map) {
+  int difficulty = static_cast<int>(LevelController::DifficultMode::normal);
+  if (LevelController::ins) difficulty = static_cast<int>(LevelController::ins->gameDifficultMode);
+  std::string name = ChartName(song.GetFileId(), difficulty);
+  StageCharts stage;
+  if (map) stage.noteDatas = &map->noteDatas;
+  stage.difficulty = difficulty;
+  return LevelData::Locate(song.id, name, stage);
+}
+
 void MusicController::LoadLevelData(Song* song) {
-  if (!song) {
+  if (prepared_) {
+    levelData = std::move(*prepared_);
+    prepared_.reset();
+  } else if (!song) {
     levelData = LevelData();
     levelData.error = "no song";
     maxNoteBonus = 0;
     return;
+  } else {
+    levelData = FindChart(*song, gameController ? gameController->mapData : nullptr);
+    levelData.Parse();
+    levelData.Finish();
   }
-  int difficulty = static_cast<int>(LevelController::DifficultMode::normal);
-  if (LevelController::ins) difficulty = static_cast<int>(LevelController::ins->gameDifficultMode);
-  std::string name = ChartName(song->GetFileId(), difficulty);
-  StageCharts stage;
-  if (gameController && gameController->mapData) stage.noteDatas = &gameController->mapData->noteDatas;
-  stage.difficulty = difficulty;
-  levelData = LevelData(song->id, name, stage);
   maxNoteBonus = MaxNoteBonus(levelData.numNote);
 }
 

@@ -7,6 +7,7 @@
 // rewinds · end of song.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -16,6 +17,7 @@
 namespace nf {
 
 class GameController;
+class MapData;
 class MusicPlayer;
 class Song;
 
@@ -40,8 +42,14 @@ class MusicController : public BPMTick {
   int testNoteIndex = 0;
   int testSegmentIndex = 0;
 
-  /// Prepares the clock for a song: chart, cursor, tempo, player.
+  /// Prepares the clock for a song: chart, cursor, tempo, player. The chart
+  /// is the one handed to UseChart, else it is read here.
   virtual void Init(Song* song, GameController* match);
+  /// The song's chart for the match's difficulty, found (its text taken from
+  /// `stage` or the files) but not yet parsed: see LevelData::Locate.
+  static LevelData FindChart(const Song& song, const MapData* stage);
+  /// A chart read ahead (parsed and finished) for the next Init.
+  void UseChart(LevelData chart) { prepared_ = std::move(chart); }
   /// Starts loading the song's music; completion starts the match.
   virtual void LoadMusic(Song* song);
   virtual void PlayMusic();
@@ -79,6 +87,7 @@ class MusicController : public BPMTick {
  protected:
   void Update() override;
   void LoadLevelData(Song* song);
+  std::optional<LevelData> prepared_;
   void OnMusicLoaded();
   void OnMusicLoadError();
   /// The match cannot start: tells it why (its load error) and leaves.

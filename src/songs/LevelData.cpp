@@ -194,6 +194,18 @@ int JsonDepth(std::string_view text, int limit) {
 }
 
 bool LevelData::ReadText(std::string_view text) {
+  bool ok = ParseText(text);
+  LogParseWarnings();
+  return ok;
+}
+
+void LevelData::LogParseWarnings() {
+  for (const std::string& w : warnings_) Log::Warning(w);
+  warnings_.clear();
+}
+
+bool LevelData::ParseText(std::string_view text) {
+  warnings_.clear();
   error.clear();
   segments.clear();
   // Checked before parsing: a huge text costs memory, a deep one the stack of
@@ -301,12 +313,13 @@ bool LevelData::ReadText(std::string_view text) {
     return false;
   }
   if (droppedSections || droppedGroups || droppedSegments)
-    Log::Warning("Chart " + levelId + ": dropped " + std::to_string(droppedSections) + " sections without notes, " +
-                 std::to_string(droppedGroups) + " empty groups, " + std::to_string(droppedSegments) +
-                 " empty segments");
+    warnings_.push_back("Chart " + levelId + ": dropped " + std::to_string(droppedSections) + " sections without notes, " +
+                        std::to_string(droppedGroups) + " empty groups, " + std::to_string(droppedSegments) +
+                        " empty segments");
   if (count.untimed)
-    Log::Warning("Chart " + levelId + ": dropped " + std::to_string(count.untimed) + " notes whose time is not a number");
-  if (bpm <= 0) Log::Warning("Chart " + levelId + ": tempo " + std::to_string(bpm) + " gives no beats");
+    warnings_.push_back("Chart " + levelId + ": dropped " + std::to_string(count.untimed) +
+                        " notes whose time is not a number");
+  if (bpm <= 0) warnings_.push_back("Chart " + levelId + ": tempo " + std::to_string(bpm) + " gives no beats");
   return true;
 }
 
@@ -317,15 +330,43 @@ bool LevelData::Fail(const std::string& fileName, std::string why) {
   return false;
 }
 
-LevelData::LevelData(std::string id, const std::string& fileName, StageCharts stage) : levelId(std::move(id)) {
+LevelData::LevelData(std::string id, const std::string& fileName, StageCharts stage) {
+  *this = Locate(std::move(id), fileName, stage);
+  Parse();
+  Finish();
+}
+
+LevelData LevelData::Locate(std::string id, const std::string& fileName, StageCharts stage) {
+  LevelData d;
+  d.levelId = std::move(id);
+  d.fileName_ = fileName;
   Log::Info("Load file name " + fileName);
   ChartTextResult found = FindChartText(fileName, stage);
   if (!found.error.empty()) {
-    Fail(fileName, found.error);
-    return;
+    d.Fail(fileName, found.error);
+    d.parsed_ = true;  // nothing to parse: the failure is logged
+    return d;
   }
+  d.text_ = std::move(found.text);
+  d.source_ = std::move(found.source);
+  return d;
+}
+
+void LevelData::Parse() {
+  if (parsed_) return;
+  parsed_ = true;
   // Name the text that failed: a bad download and a bad packaged chart are mended differently.
-  if (!ReadText(found.text)) Fail(fileName, found.source + ": " + error);
+  if (!ParseText(text_)) error = source_ + ": " + error;
+  std::string().swap(text_);
+}
+
+void LevelData::Finish() {
+  LogParseWarnings();
+  if (!error.empty() && !source_.empty()) {
+    segments.clear();
+    Log::Error("Chart " + fileName_ + " could not be read: " + error);
+  }
+  source_.clear();
 }
 
 }  // namespace nf

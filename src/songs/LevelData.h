@@ -101,6 +101,14 @@ class LevelData {
   /// `error` set when it cannot be read.
   bool ReadText(std::string_view text);
 
+  /// The constructor's read in three steps, so the parse of a long chart can
+  /// run on a worker while frames go on: Locate (main thread) takes the text as
+  /// the constructor does, Parse (any thread, it logs nothing) reads it, and
+  /// Finish (main thread) logs what Parse found.
+  static LevelData Locate(std::string levelId, const std::string& fileName, StageCharts stage = {});
+  void Parse();
+  void Finish();
+
   /// The short-key expansion: a key written exactly as a short form becomes
   /// its long form; values and other keys stay as written.
   static std::string ExpandShortKeys(std::string_view text);
@@ -109,6 +117,11 @@ class LevelData {
 
  private:
   bool Fail(const std::string& fileName, std::string why);
+  bool ParseText(std::string_view text);  // ReadText without logging
+  void LogParseWarnings();
+  std::vector<std::string> warnings_;     // of the last parse, not yet logged
+  std::string text_, source_, fileName_;  // from Locate until Parse
+  bool parsed_ = false;
 };
 
 }  // namespace nf

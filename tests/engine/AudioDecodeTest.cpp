@@ -289,6 +289,39 @@ TEST_F(AudioDecodeTest, PackagedSoundDecodedAsyncArrivesOnTheNextFrame) {
   Paths::SetAssetsDir(saved);
 }
 
+// A stage that names the song's own files asks for them beside the song's
+// prefetch: each file decodes once and every asker shares its samples, in
+// flight, after it finished while a clip still holds them, and by another path
+// to the same file. A file replaced since decodes anew.
+TEST_F(AudioDecodeTest, AFileAskedForTwiceDecodesOnce) {
+  std::string saved = Paths::assetsDir();
+  Paths::SetAssetsDir(dir.path());
+  ASSERT_TRUE(Files::MakeDirs(File("MusicData")));
+  test::WriteWav(File("MusicData/s_Inst.wav"), Tone{44100, 2, 0.5});
+
+  auto byFile = AudioClip::LoadFileAsync(File("MusicData/s_Inst.wav"));
+  auto byName = AudioClip::LoadResourceAsync("MusicData/s_Inst");
+  ASSERT_TRUE(byName);
+  Step();
+  ASSERT_TRUE(byFile->clip && byName->loaded());
+  EXPECT_EQ(byFile->clip->pcm().get(), byName->pcm().get()) << "joined while in flight";
+  EXPECT_EQ(byFile->clip->name, "s_Inst");
+
+  auto later = AudioClip::LoadFileAsync(File("MusicData/../MusicData/s_Inst.wav"));
+  EXPECT_FALSE(later->isDone()) << "a shared result still arrives on a later frame";
+  Step();
+  ASSERT_TRUE(later->clip);
+  EXPECT_EQ(later->clip->pcm().get(), byName->pcm().get()) << "shared while a clip holds it";
+
+  test::WriteWav(File("MusicData/s_Inst.wav"), Tone{44100, 2, 0.25});
+  auto replaced = AudioClip::LoadResourceAsync("MusicData/s_Inst");
+  Step();
+  ASSERT_TRUE(replaced && replaced->loaded());
+  EXPECT_NE(replaced->pcm().get(), byName->pcm().get());
+  EXPECT_NEAR(replaced->length(), 0.25, 1e-3);
+  Paths::SetAssetsDir(saved);
+}
+
 TEST_F(AudioDecodeTest, ClipWithUnloadedDataReportsNoLength) {
   auto clip = test::SilentClip(0.5);
   EXPECT_EQ(clip->samples(), 24000);

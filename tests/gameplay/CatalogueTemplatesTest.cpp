@@ -163,7 +163,8 @@ TEST_F(CatalogueTemplatesTest, EveryLayeredStageCarriesItsParallaxLayer) {
 
 // A stage's drawn cut-scenes are built: each entry of its sequences that
 // names an animator becomes a hidden animated object whose frame events the
-// animation tool answers.
+// animation tool answers, and its picture decodes with the stage's (not on
+// the main thread in the middle of the load).
 TEST_F(CatalogueTemplatesTest, EveryDrawnCutSceneIsBuiltWithItsAnimationTool) {
   int drawn = 0;
   for (const auto& song : catalogue->listSong) {
@@ -173,6 +174,7 @@ TEST_F(CatalogueTemplatesTest, EveryDrawnCutSceneIsBuiltWithItsAnimationTool) {
     SceneObject* o = Templates::Instantiate("maps/" + song->id);
     ASSERT_NE(o, nullptr);
     MapData* map = o->GetComponent<MapData>();
+    std::vector<std::string> pictures = StageTemplates::PicturesOf("maps/" + song->id);
     const std::pair<const char*, std::vector<Handle<SceneObject>>*> lists[] = {
         {"listStartAnimation", &map->listStartAnimation},
         {"listEndAnimation", &map->listEndAnimation},
@@ -189,6 +191,10 @@ TEST_F(CatalogueTemplatesTest, EveryDrawnCutSceneIsBuiltWithItsAnimationTool) {
         ASSERT_NE(cut->GetComponent<Animator>(), nullptr);
         EXPECT_NE(cut->GetComponent<Animator>()->controller(), nullptr);
         EXPECT_NE(cut->GetComponent<AnimationTool>(), nullptr);
+        auto controller = Resources::LoadText(JsonString(entries[i], "animator"));
+        ASSERT_TRUE(controller);
+        std::string atlas = JsonString(Json::parse(*controller), "atlas");
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), atlas), pictures.end()) << atlas;
       }
     }
     Object::DestroyImmediate(o);

@@ -96,6 +96,10 @@ TEST_F(MapSwapStageTest, AMatchSwapsAtEachTimeAndAutoplayStillWins) {
     EXPECT_EQ(loader->currentMapIndex, index - 1);
     Handle<SceneObject> outgoing = loader->listMapId[static_cast<size_t>(index - 1)].map;
     ASSERT_TRUE(outgoing);
+    // Only the map shown and the next stand built: every one more holds its
+    // stage's pictures in memory the whole while.
+    for (size_t later = static_cast<size_t>(index) + 1; later < loader->listMapId.size(); ++later)
+      EXPECT_FALSE(loader->listMapId[later].map) << "map " << later << " was built ahead";
     // The swap fades an overlay in that names the incoming map; the song
     // plays on under it, so it lets the player's touches through to the lanes.
     while (!loader->isChangingMap && musicTime() < at + 0.5f && !gc->isFinished()) Step();

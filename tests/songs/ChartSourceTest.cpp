@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "songs/LevelData.h"
 
@@ -87,6 +89,49 @@ TEST_F(ChartSource, AnOversizedDownloadIsRefusedUnread) {
   LevelData d("s", "huge");
   EXPECT_FALSE(d.ok());
   EXPECT_NE(d.error.find("too large"), std::string::npos) << d.error;
+}
+
+
+// A long chart is parsed on a worker during the match load: the parse logs
+// nothing (the log is the main thread's), and once finished the record and
+// its log lines are the one-step read's.
+TEST_F(ChartSource, AChartReadInStepsParsesOffTheMainThreadAndLogsWhenFinished) {
+  Write(root / "assets" / "Level" / "good.json",
+        R"({"songName":"G","bpm":120,"num_note":1,"track_1":[{"start_time":0,"end_time":9,"speed":1,"notes":[[)"
+        R"({"num":1,"note_id":0,"mustHitSection":true,"length":0,"start_time":1,"notes":[{"note_id":0,"start_time":1}]})"
+        R"(]]}]})");
+  Write(root / "assets" / "Level" / "beatless.json", R"({"songName":"B","bpm":0,"track_1":[]})");
+  Write(root / "data" / "broken.json", "{oops");
+  struct Case {
+    const char* name;
+    const char* logged;  // a line the read logs; "" for none
+  };
+  for (Case c : {Case{"good", ""}, Case{"beatless", "gives no beats"}, Case{"broken", "could not be read"},
+                 Case{"missing", "could not be read"}}) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCaptured();
+    LevelData whole("s", c.name);
+    bool wholeLogged = *c.logged && Log::Contains(c.logged);
+    LevelData steps = LevelData::Locate("s", c.name);
+    Log::ClearCaptured();
+    std::thread([&] { steps.Parse(); }).join();
+    // A chart that is not there fails (and logs) in Locate, on the main thread.
+    const bool found = std::string(c.name) != "missing";
+    if (found) {
+      EXPECT_FALSE(Log::Contains("Chart")) << "logged from the worker";
+    }
+    steps.Finish();
+    EXPECT_EQ(steps.error, whole.error);
+    EXPECT_EQ(steps.numNote, whole.numNote);
+    EXPECT_EQ(steps.segments.size(), whole.segments.size());
+    EXPECT_EQ(steps.bpm, whole.bpm);
+    if (*c.logged) {
+      EXPECT_TRUE(wholeLogged);
+      if (found) {
+        EXPECT_TRUE(Log::Contains(c.logged));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -163,6 +163,9 @@ Json StageFile(const Desc& d, const Arrangement& a, const Json& chartNames) {
   s["listMapId"] = Json::array();
   for (const auto& e : st.value("listMapId", Json::array()))
     s["listMapId"].push_back({{"time", e.at("time").get<double>()}, {"mapId", e.at("mapId").get<std::string>()}});
+  // How many of them stand built ahead (the default five holds every map of
+  // a long plan in memory at once).
+  if (st.contains("mapPoolSize")) s["mapPoolSize"] = st.at("mapPoolSize").get<int>();
   s["enemyDamage"] = 0.0;
   s["maxHealth"] = 0;
   s["isAllowChangeCharacter"] = true;

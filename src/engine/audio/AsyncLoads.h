@@ -1,8 +1,13 @@
 // Clip loads decoded on worker threads and handed back on the main thread.
+// A file is decoded once however many ask for it: a load of a file already
+// being decoded joins that decode, and one of a file whose samples a clip
+// still holds shares them.
 #pragma once
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -33,11 +38,19 @@ class AsyncLoads {
     FileTags tags;
   };
   struct Job {
-    std::shared_ptr<ClipRequest> request;
+    std::string file;  // the file as it stands (path, size, time), see FileKey
+    AudioClip::LoadWait wait;  // shared only by requests that wait alike
+    std::vector<std::shared_ptr<ClipRequest>> requests;
     std::shared_ptr<Result> result;
+    std::shared_ptr<const Samples> shared;  // samples a clip already holds: no decode
     std::thread worker;
   };
+  struct Decoded {
+    std::weak_ptr<const Samples> samples;
+    FileTags tags;
+  };
   std::vector<Job> jobs_;
+  std::unordered_map<std::string, Decoded> decoded_;
 };
 
 }  // namespace nf::audio

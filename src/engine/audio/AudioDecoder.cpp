@@ -265,24 +265,70 @@ class Decoder {
     return static_cast<int>(std::clamp(cores / 2, 1u, 4u));
   }
 
-  struct PacketList {
-    std::vector<AVPacket*> items;
+  // The whole stream's packets, read ahead of a decode in pieces. Their
+  // bytes lie back to back in one buffer rather than in a buffer each (with
+  // its padding and bookkeeping, twice the file's size); a packet carrying
+  // side data (the encoder delay to drop) is kept whole. The decoder is
+  // handed a view, which it copies with the padding it needs.
+  class PacketList {
+   public:
     ~PacketList() {
-      for (AVPacket* p : items) av_packet_free(&p);
+      for (Entry& e : entries_) av_packet_free(&e.whole);
     }
+    void Reserve(int64_t fileBytes) {
+      if (fileBytes > 0) bytes_.reserve(static_cast<size_t>(fileBytes));
+    }
+    /// Takes the packet's contents; false when out of memory.
+    bool Add(AVPacket& p) {
+      Entry e{bytes_.size(), p.size, p.pts, p.dts, p.duration, p.flags, nullptr};
+      if (p.side_data_elems > 0) {
+        if (!(e.whole = av_packet_alloc())) return false;
+        av_packet_move_ref(e.whole, &p);
+      } else {
+        bytes_.insert(bytes_.end(), p.data, p.data + p.size);
+        av_packet_unref(&p);
+      }
+      entries_.push_back(e);
+      return true;
+    }
+    size_t size() const { return entries_.size(); }
+    int64_t pts(size_t k) const { return entries_[k].pts; }
+    /// Packet k, as a view filled into `view` (a packet of av_packet_alloc).
+    const AVPacket* Get(size_t k, AVPacket* view) const {
+      const Entry& e = entries_[k];
+      if (e.whole) return e.whole;
+      view->buf = nullptr;
+      view->data = const_cast<uint8_t*>(bytes_.data() + e.at);
+      view->size = e.size;
+      view->pts = e.pts;
+      view->dts = e.dts;
+      view->duration = e.duration;
+      view->flags = e.flags;
+      view->stream_index = 0;
+      return view;
+    }
+
+   private:
+    struct Entry {
+      size_t at;
+      int size;
+      int64_t pts, dts, duration;
+      int flags;
+      AVPacket* whole;
+    };
+    std::vector<uint8_t> bytes_;
+    std::vector<Entry> entries_;
   };
 
   bool ReadAll(const std::string& path, std::string& error) {
     int rc;
+    packets_.Reserve(fmt_->pb ? avio_size(fmt_->pb) : 0);
     while ((rc = av_read_frame(fmt_.get(), packet_.get())) >= 0) {
       if (packet_->stream_index != stream_) {
         av_packet_unref(packet_.get());
         continue;
       }
-      AVPacket* kept = av_packet_alloc();
-      if (!kept) return Fail(error, "out of memory");
-      av_packet_move_ref(kept, packet_.get());
-      packets_.items.push_back(kept);
+      if (!packets_.Add(*packet_)) return Fail(error, "out of memory");
     }
     if (rc != AVERROR_EOF) return Fail(error, "read error in " + path + ": " + AvError(rc));
     return true;
@@ -300,12 +346,13 @@ class Decoder {
     std::string error;
   };
 
-  static void DecodePiece(const AVCodec* codec, const AVCodecParameters* par, const std::vector<AVPacket*>& packets,
+  static void DecodePiece(const AVCodec* codec, const AVCodecParameters* par, const PacketList& packets,
                           Piece& piece) {
     std::unique_ptr<AVCodecContext, CodecFreer> ctx(avcodec_alloc_context3(codec));
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFreer> view(av_packet_alloc());
     int rc;
-    if (!ctx || !frame) {
+    if (!ctx || !frame || !view) {
       piece.error = "out of memory";
       return;
     }
@@ -314,7 +361,7 @@ class Decoder {
       return;
     }
     const size_t from = piece.begin > kWarmUpPackets ? piece.begin - kWarmUpPackets : 0;
-    const int64_t keepFrom = packets[piece.begin]->pts;
+    const int64_t keepFrom = packets.pts(piece.begin);
     auto drain = [&](bool warm) {
       while ((rc = avcodec_receive_frame(ctx.get(), frame.get())) != AVERROR(EAGAIN) && rc != AVERROR_EOF) {
         if (rc < 0) {
@@ -343,7 +390,7 @@ class Decoder {
     };
     for (size_t i = from; i < piece.end; ++i) {
       bool warm = i < piece.begin;
-      int sent = avcodec_send_packet(ctx.get(), packets[i]);
+      int sent = avcodec_send_packet(ctx.get(), packets.Get(i, view.get()));
       if (sent < 0 && sent != AVERROR(EAGAIN)) {
         piece.damaged += warm ? 0 : 1;
         continue;
@@ -356,25 +403,31 @@ class Decoder {
 
   // The collected packets through the one decoder, as for a file too odd to split.
   bool DecodeCollected(Samples& out, std::string& error) {
-    for (const AVPacket* p : packets_.items)
-      if (!SendAndDrain(p, out, error)) return false;
+    std::unique_ptr<AVPacket, PacketFreer> view(av_packet_alloc());
+    if (!view) return Fail(error, "out of memory");
+    for (size_t k = 0; k < packets_.size(); ++k)
+      if (!SendAndDrain(packets_.Get(k, view.get()), out, error)) return false;
     return Flush(out, error);
   }
 
   bool DecodeInPieces(const AVCodec* codec, const AVCodecParameters* par, int pieces, Samples& out,
                       std::string& error) {
-    const std::vector<AVPacket*>& packets = packets_.items;
+    const PacketList& packets = packets_;
     const size_t n = packets.size();
     // Each piece finds where it starts by time stamps and its place by the
     // frame size: a stream without them is decoded whole.
-    bool stamped = std::all_of(packets.begin(), packets.end(), [](const AVPacket* p) { return p->pts != AV_NOPTS_VALUE; });
+    bool stamped = true;
+    for (size_t k = 0; k < n; ++k) stamped = stamped && packets.pts(k) != AV_NOPTS_VALUE;
     const size_t frameSize = par->frame_size > 0 ? static_cast<size_t>(par->frame_size) : 0;
     const size_t count = std::min<size_t>(static_cast<size_t>(pieces), n / kMinPacketsAPiece);
     if (!stamped || frameSize == 0 || count < 2) return DecodeCollected(out, error);
     // The encoder delay the first packet asks to drop shifts every later piece.
     size_t skip = 0;
     size_t sideSize = 0;
-    if (const uint8_t* side = av_packet_get_side_data(packets[0], AV_PKT_DATA_SKIP_SAMPLES, &sideSize); side && sideSize >= 4)
+    std::unique_ptr<AVPacket, PacketFreer> first(av_packet_alloc());
+    if (!first) return Fail(error, "out of memory");
+    if (const uint8_t* side = n ? av_packet_get_side_data(packets.Get(0, first.get()), AV_PKT_DATA_SKIP_SAMPLES, &sideSize) : nullptr;
+        side && sideSize >= 4)
       skip = std::min<size_t>(AV_RL32(side), frameSize);
     if (static_cast<long long>(2 * n * frameSize) > kMaxSamples)
       return TooLong(error);

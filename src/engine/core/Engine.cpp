@@ -140,12 +140,17 @@ void Engine::LogFrame(double ms) {
     Log::Warning(line);
   }
   frameLog_.push_back(ms);
-  if (static_cast<int>(frameLog_.size()) < kFrameLogEvery) return;
+  if (static_cast<int>(frameLog_.size()) >= kFrameLogEvery) LogFrameSummary(n);
+}
+
+void Engine::LogFrameSummary(long long last) {
+  if (frameLog_.empty()) return;
   std::vector<double> sorted = frameLog_;
   std::sort(sorted.begin(), sorted.end());
+  char line[200];
   std::snprintf(line, sizeof line,
                 "Frames %lld-%lld: median %.2f ms, slowest %.2f ms; last drawn frame %d draw calls, %lld pixels",
-                n + 1 - static_cast<long long>(sorted.size()), n, sorted[sorted.size() / 2], sorted.back(),
+                last + 1 - static_cast<long long>(sorted.size()), last, sorted[sorted.size() / 2], sorted.back(),
                 Renderer::lastFrameDrawCalls(), Renderer::lastFramePixels());
   Log::Info(line);
   frameLog_.clear();
@@ -166,6 +171,8 @@ void Engine::Quit() {
 
 void Engine::Shutdown() {
   if (!initialized_) return;
+  // The frames since the last summary, so a short run is summed up too.
+  if (config_.dev) LogFrameSummary(frames_);
   World& world = World::Get();
   world.NotifyQuit();
   Tasks::Clear();

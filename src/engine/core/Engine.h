@@ -89,6 +89,8 @@ class Engine {
   double waitedMs_ = 0;  // of this frame, waiting for the display
   std::vector<double> frameLog_;  // developer mode: this period's frame times
   void LogFrame(double ms);
+  /// Logs the frames since the last summary, the last of them numbered `last`.
+  void LogFrameSummary(long long last);
 };
 
 }  // namespace nf

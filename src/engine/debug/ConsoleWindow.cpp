@@ -113,7 +113,7 @@ void OnPresent() {
 bool Open() {
   State& s = S();
   if (s.open) return true;
-  SDL_Renderer* r = Renderer::Internal::renderer();
+  SDL_Renderer* r = Renderer::Internal::windowRenderer();
   SDL_Window* w = r ? SDL_RenderGetWindow(r) : nullptr;
   if (!w) {
     Log::Warning("Console window needs a game window");

@@ -28,6 +28,8 @@ class Platform {
   virtual void Shutdown() = 0;
   virtual IClock& clock() = 0;
   virtual bool headless() const = 0;
+  /// The driver that shows the frames ("opengl", "software"); "" headless.
+  virtual std::string rendererName() const { return ""; }
   /// Hands an already checked link to the system's opener; headless does nothing.
   virtual void OpenURL(const std::string& url) { (void)url; }
 };

@@ -1,7 +1,9 @@
 // A desktop window through SDL2, paced to the target frame rate.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -148,8 +150,8 @@ void FeedInput(const SDL_Event& e) {
 }
 
 // A GL driver builds its shaders on the first draw of each kind (tens of
-// milliseconds on a software one): every kind the game draws is drawn once
-// here, before any frame is timed or shown.
+// milliseconds on a software one): every kind the window's renderer draws is
+// drawn once here, before any frame is timed or shown.
 void WarmUp(SDL_Renderer* r) {
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
   if (!t) return;
@@ -183,6 +185,24 @@ void WarmUp(SDL_Renderer* r) {
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   SDL_DestroyTexture(t);
+  // The first present also shows the window (the display server's work, tens
+  // of milliseconds): done here, not in the game's first frame.
+  SDL_RenderPresent(r);
+}
+
+// Whether the renderer's GL driver draws on the CPU (Mesa's llvmpipe and
+// softpipe, as on a machine without a GPU or in Xvfb).
+bool RasterisesOnTheCpu(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software Rasterizer") != std::string::npos;
 }
 
 class SdlPlatform final : public Platform {
@@ -199,11 +219,26 @@ class SdlPlatform final : public Platform {
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // The frame is drawn in memory and shown whole: a GL driver that draws on
+    // the CPU only adds an upload and a pass over it before the window's own
+    // copy, so the window's plain surface shows it (unless asked for by name).
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer_ && !(asked && *asked) && RasterisesOnTheCpu(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (!renderer_) {
+      // The window's own surface, shared with the display server (no GL in
+      // between), and no vsync: SDL only imitates it there, by sleeping.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
       Log::Error(std::string("Renderer could not start: ") + SDL_GetError());
       return false;
     }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     WarmUp(renderer_);
     Renderer::Internal::AttachWindow(renderer_, window_);
     frameSeconds_ = 1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60);
@@ -222,12 +257,15 @@ class SdlPlatform final : public Platform {
 
   void Present() override {
     Renderer::Internal::DrawFrame();
+    Renderer::Internal::ShowFrame();
     PlatformHooks::RunPresentHook();
     // Hand the drawing to the driver first; what Present then takes is the wait.
     SDL_RenderFlush(renderer_);
     auto started = std::chrono::steady_clock::now();
     SDL_RenderPresent(renderer_);
-    presentWaitMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    // Without vsync the present is work: the copy to the display.
+    presentWaitMs_ =
+        vsync_ ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() : 0;
   }
 
   void WaitForNextFrame() override {
@@ -248,6 +286,10 @@ class SdlPlatform final : public Platform {
   double lastPresentWaitMs() const override { return presentWaitMs_; }
   IClock& clock() override { return clock_; }
   bool headless() const override { return false; }
+  std::string rendererName() const override {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+  }
   void OpenURL(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Could not open the link: ") + SDL_GetError());
   }
@@ -259,6 +301,7 @@ class SdlPlatform final : public Platform {
   double frameSeconds_ = 1.0 / 60;
   double nextFrame_ = 0;
   double presentWaitMs_ = 0;
+  bool vsync_ = false;
 };
 
 }  // namespace

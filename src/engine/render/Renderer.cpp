@@ -27,7 +27,12 @@ struct Overlay {
 struct State {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Surface* offscreen = nullptr;  // the headless target; the renderer is ours then
+  // The frame everything draws into with our own blits, and the software
+  // renderer on it (ours). Headless it is only read back for pictures; in a
+  // window it goes out whole as one streaming texture of the window's renderer.
+  SDL_Surface* offscreen = nullptr;
+  SDL_Renderer* present = nullptr;  // the window's renderer (the platform's)
+  SDL_Texture* stream = nullptr;
   std::uint64_t generation = 1;
   std::vector<WorldDrawable*> drawables;  // creation order; null once gone
   size_t deadDrawables = 0;
@@ -392,16 +397,9 @@ bool Renderer::Screenshot(const std::string& pngPath) {
   return true;
 }
 
-void Renderer::Internal::AttachWindow(SDL_Renderer* renderer, SDL_Window* window) {
-  Detach();
-  State& s = S();
-  s.renderer = renderer;
-  s.window = window;
-  ++s.generation;
-}
+namespace {
 
-bool Renderer::Internal::CreateOffscreen(int width, int height) {
-  Detach();
+bool MakeFrame(int width, int height) {
   State& s = S();
   s.offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s.offscreen) {
@@ -420,24 +418,75 @@ bool Renderer::Internal::CreateOffscreen(int width, int height) {
   return true;
 }
 
-void Renderer::Internal::Detach() {
+void FreeFrame() {
   State& s = S();
-  if (!s.renderer) return;
+  if (s.stream) SDL_DestroyTexture(s.stream);
+  s.stream = nullptr;
   if (s.offscreen) {
     SDL_DestroyRenderer(s.renderer);
     SDL_FreeSurface(s.offscreen);
     s.offscreen = nullptr;
+    s.renderer = nullptr;
+    ++s.generation;  // every texture made on our renderer died with it
   }
+}
+
+// The frame follows the window's drawable size (a resize, a move to another
+// screen); the streaming texture is made with it.
+bool FitFrameToWindow() {
+  State& s = S();
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(s.present, &w, &h) != 0 || w <= 0 || h <= 0) return s.offscreen != nullptr;
+  if (s.offscreen && s.stream && s.offscreen->w == w && s.offscreen->h == h) return true;
+  FreeFrame();
+  if (!MakeFrame(w, h)) return false;
+  s.stream = SDL_CreateTexture(s.present, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!s.stream) {
+    Log::Error(std::string("Window texture could not be made: ") + SDL_GetError());
+    return false;
+  }
+  // The frame is opaque: copied, never blended over what the window held.
+  SDL_SetTextureBlendMode(s.stream, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+}  // namespace
+
+void Renderer::Internal::AttachWindow(SDL_Renderer* renderer, SDL_Window* window) {
+  Detach();
+  State& s = S();
+  s.present = renderer;
+  s.window = window;
+  FitFrameToWindow();
+}
+
+bool Renderer::Internal::CreateOffscreen(int width, int height) {
+  Detach();
+  return MakeFrame(width, height);
+}
+
+void Renderer::Internal::Detach() {
+  State& s = S();
+  FreeFrame();
   s.renderer = nullptr;
+  s.present = nullptr;
   s.window = nullptr;
-  ++s.generation;  // every uploaded texture died with the renderer
+}
+
+void Renderer::Internal::ShowFrame() {
+  State& s = S();
+  if (!s.present || !s.stream || !s.offscreen) return;
+  SDL_UpdateTexture(s.stream, nullptr, s.offscreen->pixels, s.offscreen->pitch);
+  SDL_RenderCopy(s.present, s.stream, nullptr, nullptr);
 }
 
 void Renderer::Internal::DrawFrame() {
+  if (S().present && !FitFrameToWindow()) return;
   if (SDL_Renderer* r = S().renderer) DrawWorldAndOverlays(r);
 }
 
 SDL_Renderer* Renderer::Internal::renderer() { return S().renderer; }
+SDL_Renderer* Renderer::Internal::windowRenderer() { return S().present; }
 void Renderer::Internal::SetDirectBlits(bool on) { S().directBlits = on; }
 bool Renderer::Internal::drawsFromMemory() { return S().directBlits && S().offscreen; }
 std::uint64_t Renderer::Internal::generation() { return S().generation; }

@@ -138,7 +138,11 @@ class Renderer {
 };
 
 struct Renderer::Internal {
-  /// Uses a window's renderer (the platform keeps ownership).
+  /// Shows frames in a window through its renderer (the platform keeps
+  /// ownership): the frame is drawn as headless, by our own blits into a
+  /// picture in memory of the window's size, which ShowFrame hands to the
+  /// window's renderer whole. One copy a frame costs less than each sprite
+  /// through the window's renderer, and the pictures look the same as headless.
   static void AttachWindow(SDL_Renderer* renderer, SDL_Window* window);
   /// Makes a hidden software target of the given size (headless runs).
   static bool CreateOffscreen(int width, int height);
@@ -146,7 +150,13 @@ struct Renderer::Internal {
   static void Detach();
   /// Draws world and overlays into the current target (not presented).
   static void DrawFrame();
+  /// Window only: copies the drawn frame onto the window's renderer, ready
+  /// for its present (developer tools may draw over it first).
+  static void ShowFrame();
+  /// The renderer everything draws with (ours, on the frame in memory).
   static SDL_Renderer* renderer();
+  /// The window's renderer the frame is shown with; null headless.
+  static SDL_Renderer* windowRenderer();
   /// Bumped whenever the renderer changes; textures compare against it.
   static std::uint64_t generation();
   static void Register(WorldDrawable* d);

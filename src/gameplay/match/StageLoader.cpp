@@ -1,9 +1,13 @@
 #include "gameplay/match/StageLoader.h"
 
+#include <chrono>
+#include <future>
+
 #include <algorithm>
 #include <cmath>
 
 #include "audio/MusicPlayer.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -132,11 +136,28 @@ Task StageLoader::Load(Song* song) {
     co_return;
   }
   MapData* md = placed.map;
+  // The chart is parsed on a worker while the swap maps and the frames go on
+  // (a long chart takes tens of milliseconds).
+  std::future<LevelData> chart;
+  if (match_.musicController)
+    chart = std::async(std::launch::async, [found = MusicController::FindChart(*song, md)]() mutable {
+      found.Parse();
+      return std::move(found);
+    });
   if (md->allModLoader) {
     while (!md->allModLoader->isLoadMapDone()) co_await NextFrame();
     md->allModLoader->SetCurrentMap();
   }
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
+  if (chart.valid()) {
+    // On the fixed clock the parse is waited for within the frame, as every
+    // load is there, so a match repeats frame for frame.
+    bool fixedClock = !Engine::Instance() || Engine::Instance()->headless();
+    while (!fixedClock && chart.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await NextFrame();
+    LevelData read = chart.get();
+    read.Finish();
+    match_.musicController->UseChart(std::move(read));
+  }
   // Nothing runs yet; the opening sequence (if any) starts once the audio load does.
   match_.isAnimationDone = true;
   if (!StartClock(*song, placed)) {

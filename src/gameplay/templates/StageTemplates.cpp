@@ -728,6 +728,9 @@ void BuildStage(SceneObject& root, const std::string& id) {
     plan.front().map = &look;
     plan.front().loaded = true;
     loader->listMapId = std::move(plan);
+    // Fewer maps built ahead hold fewer stages' pictures at once; one or
+    // more, as the current map is always one of them.
+    loader->mapPoolSize = std::max(1, JsonInt(d, "mapPoolSize", loader->mapPoolSize));
   }
 }
 
@@ -784,6 +787,11 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
     add("fx/discoball-atlas");
     add("fx/spotlight-atlas");
   }
+  // The drawn cut-scenes of the opening and the closes, built with the stage.
+  for (const char* key : {"listStartAnimation", "listEndAnimation", "listLoseAnimation"})
+    for (const auto& e : JsonArray(*stage, key))
+      if (e.is_object() && JsonFind(e, "animator"))
+        if (auto controller = ReadJson(JsonString(e, "animator"))) add(JsonString(*controller, "atlas"));
   for (const char* key : {"tapArea", "shortNote", "longNote"}) AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
   return out;
 }
