@@ -134,13 +134,11 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
-}  // namespace
+// --- the command line ---------------------------------------------------------
 
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Options {
   nf::EngineConfig config;
-  config.appName = "Notefall";
-  config.appVersion = "0.1";
-  nf::Paths::SetAppName(config.appName);
   bool forceHeadless = false;
   nf::MatchOptions match;
   bool checkSongs = false, checkMaps = false;
@@ -153,6 +151,14 @@ int main(int argc, char** argv) {
   std::string scriptFile;
   std::optional<nf::NotchInsets> notch;
   std::optional<unsigned long long> seed;
+  std::optional<std::vector<nf::ScriptStep>> script;
+};
+
+// Reads every option into `o`. A value is returned when the run ends here:
+// 0 after --help, 2 for an option that cannot be honoured.
+std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
+  nf::EngineConfig& config = o.config;
+  nf::MatchOptions& match = o.match;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -163,7 +169,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--headless") {
-      forceHeadless = true;
+      o.forceHeadless = true;
     } else if (a == "--frames") {
       std::string v = next("a number");
       char* end = nullptr;
@@ -183,27 +189,27 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "--demo") {
-      demo = true;
+      o.demo = true;
     } else if (a == "--scene") {
-      startScene = next("a scene name");
-      if (startScene.empty()) {
+      o.startScene = next("a scene name");
+      if (o.startScene.empty()) {
         std::cerr << "notefall: --scene needs a scene name, not an empty name\n";
         return 2;
       }
     } else if (a == "--script") {
-      scriptFile = next("a script file");
+      o.scriptFile = next("a script file");
     } else if (a == "--screenshot") {
-      screenshot = next("a file name");
-      if (!WritableTarget("--screenshot", screenshot)) return 2;
+      o.screenshot = next("a file name");
+      if (!WritableTarget("--screenshot", o.screenshot)) return 2;
     } else if (a == "--shot-at-end") {
-      shotAtEnd = next("a file name");
-      if (!WritableTarget("--shot-at-end", shotAtEnd)) return 2;
+      o.shotAtEnd = next("a file name");
+      if (!WritableTarget("--shot-at-end", o.shotAtEnd)) return 2;
     } else if (a == "--stage-shots") {
-      stageShots = next("a folder");
+      o.stageShots = next("a folder");
     } else if (a == "--notch") {
       std::string v = next("TOP,BOTTOM pixels");
-      notch = nf::ParseNotch(v);
-      if (!notch) {
+      o.notch = nf::ParseNotch(v);
+      if (!o.notch) {
         std::cerr << "notefall: --notch needs TOP,BOTTOM pixels (e.g. 88,34), not '" << v << "'\n";
         return 2;
       }
@@ -228,7 +234,7 @@ int main(int argc, char** argv) {
         std::cerr << "notefall: --seed needs a whole number of 0 or more, not '" << v << "'\n";
         return 2;
       }
-      seed = n;
+      o.seed = n;
     } else if (a == "--song") {
       match.song = next("a song id");
       if (match.song.empty()) {
@@ -236,8 +242,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "--import") {
-      importPath = next("an audio file");
-      if (importPath.empty()) {
+      o.importPath = next("an audio file");
+      if (o.importPath.empty()) {
         std::cerr << "notefall: --import needs an audio file, not an empty name\n";
         return 2;
       }
@@ -259,9 +265,9 @@ int main(int argc, char** argv) {
       }
       match.autoplayOffsetMs = static_cast<float>(ms);
     } else if (a == "--check-songs") {
-      checkSongs = true;
+      o.checkSongs = true;
     } else if (a == "--check-maps") {
-      checkMaps = true;
+      o.checkMaps = true;
     } else if (a == "--help" || a == "-h") {
       PrintUsage();
       return 0;
@@ -271,48 +277,69 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!importPath.empty() && !match.song.empty()) {
+  return std::nullopt;
+}
+
+// Options that cannot go together end the run with 2.
+std::optional<int> CheckCombinations(const Options& o) {
+  if (!o.importPath.empty() && !o.match.song.empty()) {
     std::cerr << "notefall: --import and --song cannot go together\n";
     return 2;
   }
-  if (!shotAtEnd.empty() && match.song.empty()) {
+  if (!o.shotAtEnd.empty() && o.match.song.empty()) {
     std::cerr << "notefall: --shot-at-end needs --song\n";
     return 2;
   }
-  if (!startScene.empty() && (!match.song.empty() || demo)) {
+  if (!o.startScene.empty() && (!o.match.song.empty() || o.demo)) {
     std::cerr << "notefall: --scene does not go with --song or --demo\n";
     return 2;
   }
-  std::optional<std::vector<nf::ScriptStep>> script;
-  if (!scriptFile.empty()) {
-    auto text = nf::Files::ReadText(scriptFile);
-    if (!text) {
-      std::cerr << "notefall: cannot read the script " << scriptFile << "\n";
-      return 2;
-    }
-    std::string error;
-    // With a frame count the run ends there: a later step would never come.
-    double longest = config.maxFrames >= 0 ? static_cast<double>(config.maxFrames) / config.targetFrameRate
-                                           : kLongestScriptSeconds;
-    script = nf::ScriptRunner::Parse(*text, longest, error);
-    if (!script) {
-      std::cerr << "notefall: script " << scriptFile << ": " << error << "\n";
-      return 2;
-    }
-  }
-  config.headless = forceHeadless || !HasDisplay();
-  // With nothing asked for, a window opens on Home; headless, the tutorial
-  // plays itself and prints its result. A run of a set number of frames
-  // shows Home instead (a look at the screen, not a match).
-  bool nothingAsked =
-      match.song.empty() && startScene.empty() && !demo && scriptFile.empty() && config.maxFrames < 0;
-  if (nothingAsked && config.headless) {
-    match.song = "tutorial";
-    match.autoplay = true;
-  }
+  return std::nullopt;
+}
 
+// Reads and checks the script, if one is asked for; a script that cannot be
+// played ends the run with 2 before anything starts.
+std::optional<int> ReadScript(Options& o) {
+  if (o.scriptFile.empty()) return std::nullopt;
+  auto text = nf::Files::ReadText(o.scriptFile);
+  if (!text) {
+    std::cerr << "notefall: cannot read the script " << o.scriptFile << "\n";
+    return 2;
+  }
+  std::string error;
+  // With a frame count the run ends there: a later step would never come.
+  double longest = o.config.maxFrames >= 0 ? static_cast<double>(o.config.maxFrames) / o.config.targetFrameRate
+                                           : kLongestScriptSeconds;
+  o.script = nf::ScriptRunner::Parse(*text, longest, error);
+  if (!o.script) {
+    std::cerr << "notefall: script " << o.scriptFile << ": " << error << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// Where the run takes place, and what it does when nothing is asked: a
+// window opens on Home; headless, the tutorial plays itself and prints its
+// result. A run of a set number of frames shows Home instead (a look at the
+// screen, not a match).
+void ChoosePlatform(Options& o) {
+  o.config.headless = o.forceHeadless || !HasDisplay();
+  bool nothingAsked = o.match.song.empty() && o.startScene.empty() && !o.demo && o.scriptFile.empty() &&
+                      o.config.maxFrames < 0;
+  if (nothingAsked && o.config.headless) {
+    o.match.song = "tutorial";
+    o.match.autoplay = true;
+  }
+}
+
+// --- set-up -------------------------------------------------------------------------
+
+// The seed, the data folder and the engine. Null (with the exit code in
+// `code`) when the run cannot go on.
+std::unique_ptr<nf::Engine> SetUp(Options& o, int& code) {
+  nf::EngineConfig& config = o.config;
   // A headless run repeats itself: its chance starts from one seed unless asked otherwise.
-  if (seed || config.headless) nf::Random::Seed(seed.value_or(0));
+  if (o.seed || config.headless) nf::Random::Seed(o.seed.value_or(0));
   // Two copies on one data folder would each overwrite the other's saves
   // with what they loaded at their start: the second one is turned away.
   if (!config.dataDir.empty()) nf::Paths::SetDataDir(config.dataDir);
@@ -321,98 +348,108 @@ int main(int argc, char** argv) {
     std::cerr << "notefall: the data folder " << nf::Paths::dataDir() << " is in use by another copy of Notefall"
               << (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string())
               << "; close that one first, or give this one its own folder with --data-dir\n";
-    return 1;
+    code = 1;
+    return nullptr;
   }
   nf::SceneManager::Register("Empty", [] {});
   nf::ConnectLayerHooks();
   auto engine = std::make_unique<nf::Engine>(config);
   if (!engine->Init()) {
-    if (config.headless) return 1;
+    code = 1;
+    if (config.headless) return nullptr;
     nf::Log::Warning("No window could open; running headless");
     config.headless = true;
     engine.reset();
     engine = std::make_unique<nf::Engine>(config);
-    if (!engine->Init()) return 1;
+    if (!engine->Init()) return nullptr;
   }
-  if (notch) nf::Screen::SimulateNotch(notch->top, notch->bottom);
-  if (!stageShots.empty()) {
-    int failed = nf::StageShots::Run(*engine, stageShots);
-    engine->Shutdown();
+  if (o.notch) nf::Screen::SimulateNotch(o.notch->top, o.notch->bottom);
+  return engine;
+}
+
+// The runs that do one job and quit: the stage pictures and the content
+// checks. Their exit code, or none for every other run.
+std::optional<int> RunOneJob(nf::Engine& engine, const Options& o) {
+  if (!o.stageShots.empty()) {
+    int failed = nf::StageShots::Run(engine, o.stageShots);
+    engine.Shutdown();
     return failed ? 1 : 0;
   }
-  if (checkSongs || checkMaps) {
+  if (o.checkSongs || o.checkMaps) {
     int failures = 0;
-    if (checkSongs) failures += nf::CheckSongs();
-    if (checkMaps) failures += nf::CheckMaps();
+    if (o.checkSongs) failures += nf::CheckSongs();
+    if (o.checkMaps) failures += nf::CheckMaps();
     std::cout << (failures ? "checks failed: " + std::to_string(failures) : std::string("checks passed")) << "\n";
-    engine->Shutdown();
+    engine.Shutdown();
     return failures ? 1 : 0;
   }
-  nf::DebugConsole::Install(*engine, config.dev);
-  // A first start's defaults (volumes, song statuses) reach the file together.
-  auto defaults = std::make_unique<nf::Prefs::Batch>();
+  return std::nullopt;
+}
+
+// --- the run ---------------------------------------------------------------------------
+
+// What a started run is made of; the exit code is read from it at the end.
+struct Run {
+  nf::ScriptRunner* runner = nullptr;
+  nf::MatchJob* job = nullptr;
+  nf::MatchJob* watcher = nullptr;
+  nf::ImportJob* importJob = nullptr;
+  nf::EndScreenShot* endShot = nullptr;
+};
+
+// The managers, the screens and what the command line asked for: an imported
+// file, a song's match, the menus or the demo. An exit code when it cannot start.
+std::optional<int> Start(Options& o, Run& run) {
+  nf::EngineConfig& config = o.config;
+  nf::MatchOptions& match = o.match;
   StartPersistentManagers();
   nf::ConnectSceneRoad();
   nf::ConnectOnlineServices();
   nf::demo::RegisterDemoScene();
   nf::uikit::RegisterUiKitScene();
-  nf::ScriptRunner* runner = script ? nf::ScriptRunner::Begin(std::move(*script)) : nullptr;
-  nf::MatchJob* job = nullptr;
-  nf::MatchJob* watcher = nullptr;
-  nf::ImportJob* importJob = nullptr;
-  nf::EndScreenShot* endShot = nullptr;
-  if (!importPath.empty()) {
+  run.runner = o.script ? nf::ScriptRunner::Begin(std::move(*o.script)) : nullptr;
+  std::string error;
+  if (!o.importPath.empty()) {
     nf::GameController::debugKeys = config.dev;
-    match.unattended = Unattended(config, match, runner);
+    match.unattended = Unattended(config, match, run.runner);
     match.quitWhenDone = match.unattended;
-    std::string error;
     // A script stands in for the player at the character selection.
-    importJob = nf::ImportJob::Begin(importPath, match, !match.unattended, error);
-    if (!importJob) {
+    run.importJob = nf::ImportJob::Begin(o.importPath, match, !match.unattended, error);
+    if (!run.importJob) {
       std::cerr << "notefall: " << error << "\n";
-      nf::DebugConsole::Shutdown();
-      engine->Shutdown();
       return 1;
     }
   } else if (!match.song.empty()) {
     nf::GameController::debugKeys = config.dev;
     // A player in a window stays on the end screen and closes the window;
     // with an end picture to take, the picture ends the run, not the result.
-    match.unattended = Unattended(config, match, runner);
-    match.quitWhenDone = match.unattended && shotAtEnd.empty();
-    std::string error;
+    match.unattended = Unattended(config, match, run.runner);
+    match.quitWhenDone = match.unattended && o.shotAtEnd.empty();
     nf::ConnectMatchAds();
-    job = nf::MatchJob::Begin(match, error);
-    if (!job) {
+    run.job = nf::MatchJob::Begin(match, error);
+    if (!run.job) {
       std::cerr << "notefall: " << error << "\n";
-      nf::DebugConsole::Shutdown();
-      engine->Shutdown();
       return 1;
     }
     StartSavedState();  // the match's Home button leads into the menus
-    if (!shotAtEnd.empty()) {
-      endShot = job->gameObject().AddComponent<nf::EndScreenShot>();
-      endShot->path = shotAtEnd;
+    if (!o.shotAtEnd.empty()) {
+      run.endShot = run.job->gameObject().AddComponent<nf::EndScreenShot>();
+      run.endShot->path = o.shotAtEnd;
     }
-  } else if (!demo) {
+  } else if (!o.demo) {
     // The menus: their matches report like a command-line one.
-    match.unattended = Unattended(config, match, runner);
-    std::string error;
+    match.unattended = Unattended(config, match, run.runner);
     nf::ConnectMatchAds();
-    watcher = nf::MatchJob::Watch(match, error);
-    if (!watcher) {
+    run.watcher = nf::MatchJob::Watch(match, error);
+    if (!run.watcher) {
       std::cerr << "notefall: " << error << "\n";
-      nf::DebugConsole::Shutdown();
-      engine->Shutdown();
       return 1;
     }
     StartSavedState();
-    if (startScene.empty()) startScene = nf::SceneController::SCENE_HOME;
-    std::string scene = nf::SceneController::Resolve(startScene);
+    if (o.startScene.empty()) o.startScene = nf::SceneController::SCENE_HOME;
+    std::string scene = nf::SceneController::Resolve(o.startScene);
     if (scene.empty()) {
-      std::cerr << "notefall: no scene named '" << startScene << "' is registered\n";
-      nf::DebugConsole::Shutdown();
-      engine->Shutdown();
+      std::cerr << "notefall: no scene named '" << o.startScene << "' is registered\n";
       return 2;
     }
     nf::SceneManager::LoadScene(scene);
@@ -424,20 +461,58 @@ int main(int argc, char** argv) {
   } else {
     nf::SceneManager::LoadScene("Demo");
   }
-  defaults.reset();
-  long long frames = engine->Run();
-  // Headless, a match that never ended is a failure; a player closing the window is not.
-  if (importJob) job = importJob->match;
-  int code = job ? (job->exitCode >= 0 ? job->exitCode : (config.headless && !runner ? 1 : 0)) : 0;
-  if (importJob && !job) code = importJob->exitCode >= 0 ? importJob->exitCode : (config.headless ? 1 : 0);
-  if (runner && runner->exitCode > 0) code = runner->exitCode;
-  if (watcher && watcher->exitCode > 0) code = watcher->exitCode;
-  if (endShot && !endShot->ok) {
+  return std::nullopt;
+}
+
+// The exit code of a run that has ended. Headless, a match that never ended
+// is a failure; a player closing the window is not.
+int ExitCode(const Run& run, const Options& o) {
+  nf::MatchJob* job = run.importJob ? run.importJob->match : run.job;
+  bool headless = o.config.headless;
+  int code = job ? (job->exitCode >= 0 ? job->exitCode : (headless && !run.runner ? 1 : 0)) : 0;
+  if (run.importJob && !job) code = run.importJob->exitCode >= 0 ? run.importJob->exitCode : (headless ? 1 : 0);
+  if (run.runner && run.runner->exitCode > 0) code = run.runner->exitCode;
+  if (run.watcher && run.watcher->exitCode > 0) code = run.watcher->exitCode;
+  if (run.endShot && !run.endShot->ok) {
     if (code == 0) std::cerr << "notefall: the end screen was not reached\n";
     code = code ? code : 1;
   }
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  o.config.appName = "Notefall";
+  o.config.appVersion = "0.1";
+  nf::Paths::SetAppName(o.config.appName);
+  if (auto end = ReadOptions(argc, argv, o)) return *end;
+  if (auto end = CheckCombinations(o)) return *end;
+  if (auto end = ReadScript(o)) return *end;
+  ChoosePlatform(o);
+  int code = 0;
+  std::unique_ptr<nf::Engine> engine = SetUp(o, code);
+  if (!engine) return code;
+  if (auto end = RunOneJob(*engine, o)) return *end;
+
+  nf::DebugConsole::Install(*engine, o.config.dev);
+  Run run;
+  std::optional<int> refused;
+  {
+    // A first start's defaults (volumes, song statuses) reach the file together.
+    nf::Prefs::Batch defaults;
+    refused = Start(o, run);
+    if (refused) {
+      nf::DebugConsole::Shutdown();
+      engine->Shutdown();
+    }
+  }
+  if (refused) return *refused;
+  long long frames = engine->Run();
+  code = ExitCode(run, o);
   // The scene still stands as the last frame left it.
-  if (!screenshot.empty() && !nf::Renderer::Screenshot(screenshot)) code = 1;
+  if (!o.screenshot.empty() && !nf::Renderer::Screenshot(o.screenshot)) code = 1;
   nf::DebugConsole::Shutdown();
   engine->Shutdown();
   nf::Log::Info("Quit after " + std::to_string(frames) + " frames");
