@@ -179,6 +179,22 @@ SongPtr LevelController::GetCurrentSong() const {
   return listSong[static_cast<size_t>(currentSongId)];
 }
 
+MatchChoice LevelController::CurrentChoice() const {
+  MatchChoice c;
+  c.song = GetCurrentSong();
+  c.songIndex = currentSongId;
+  c.mode = gameMode;
+  c.tryWeek = isTryWeek;
+  c.difficulty = gameDifficultMode;
+  c.swap = isSwapCharacter;
+  c.boostHealth = isBoostHealth;
+  c.boostSpeedDown = isBoostSpeedDown;
+  c.boostSpeedUp = isBoostSpeedUp;
+  c.customSongData = customSongData;
+  c.customAudioClip = customAudioClip;
+  return c;
+}
+
 SongPtr LevelController::GetSong(const std::string& levelId) const {
   int i = IndexOfId(levelId);
   return i < 0 ? nullptr : listSong[static_cast<size_t>(i)];
@@ -300,15 +316,6 @@ void LevelController::QuitEventMode() {
   eventId.clear();
   UpdateListSong();
   currentWeek = 0;
-}
-
-float LevelController::GetBoostHealthRate() const { return isBoostHealth ? GameConst::BoostHealthRate : 1.0f; }
-
-float LevelController::GetBoostSpeedRate() const {
-  float rate = 1;
-  if (isBoostSpeedDown) rate = GameConst::BoostSpeedDownRate;
-  if (isBoostSpeedUp) rate *= GameConst::BoostSpeedUpRate;
-  return rate;
 }
 
 namespace {

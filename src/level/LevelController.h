@@ -1,7 +1,8 @@
 // Decides what the next match plays: the playing order built from the
 // catalogue (grouped and numbered by week) or the event's songs, the chosen
 // mode, difficulty and week, the song index, the running series score, the
-// boosts of the next match and a generated song when one was chosen.
+// boosts of the next match and a generated song when one was chosen. The
+// match reads all that once, at its start, as one value (CurrentChoice).
 //
 // Lives from the first scene on; a second one hands over its event songs and
 // removes itself. Queries on an empty list give null instead of failing.
@@ -15,18 +16,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "foundation/SongData.h"
+#include "level/MatchChoice.h"
 
 namespace nf {
 
-class AudioClip;
-namespace BeatSift {
-class RhythmData;
-}
-
 class LevelController : public Component {
  public:
-  enum class GameMode { FreePlay = 0, StoryMode = 1, EventMode = 2 };
-  enum class DifficultMode { easy = 0, normal = 1, hard = 2 };
+  using GameMode = nf::GameMode;
+  using DifficultMode = nf::DifficultMode;
 
   static inline LevelController* ins = nullptr;
 
@@ -67,6 +64,9 @@ class LevelController : public Component {
   void ChangeListSongWeek(const std::string& weekList);
   void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
   SongPtr GetCurrentSong() const;
+  /// What the current song's match plays (its song, mode, difficulty, side,
+  /// boosts and generated song), as the match reads it at its start.
+  MatchChoice CurrentChoice() const;
   /// The song as the match's screens name it: the current song's singer and
   /// name, or for a custom song its file's artist and title tags (its file
   /// name when it has no title), on one line and at most 60 characters each.
@@ -74,9 +74,7 @@ class LevelController : public Component {
     std::string singer, name;
   };
   ShownSong CurrentSongShown() const;
-  /// A player's own file plays on a catalogue song's stage: that song is only
-  /// the stage, so its saved bests are not the match's.
-  bool IsCustomSong() const { return customSongData && customAudioClip; }
+  bool IsCustomSong() const { return CurrentChoice().IsCustomSong(); }
   SongPtr GetSong(const std::string& levelId) const;
   std::vector<SongPtr> GetWeekSong(int week) const;
   SongPtr NextSong();
@@ -92,8 +90,8 @@ class LevelController : public Component {
   void AddScore(int score);
   void EnterEventMode();
   void QuitEventMode();
-  float GetBoostHealthRate() const;
-  float GetBoostSpeedRate() const;
+  float GetBoostHealthRate() const { return CurrentChoice().BoostHealthRate(); }
+  float GetBoostSpeedRate() const { return CurrentChoice().BoostSpeedRate(); }
   void ResetBoostEffect() { isBoostHealth = isBoostSpeedDown = isBoostSpeedUp = false; }
   void ResetCustomSong();
   void ResetDifficulty();

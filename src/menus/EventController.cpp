@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/StringUtils.h"
+#include "menus/MatchRoad.h"
 #include "menus/WeekEventItem.h"
 #include "level/LevelController.h"
 #include "ui/CommonUtils.h"
@@ -218,7 +219,11 @@ void EventController::OnNextClick() {
     Log::Error("Event week " + std::to_string(w) + " has no songs");
     return;
   }
-  StartCoroutine(LoadGameScene(songs.front(), static_cast<int>(LevelController::GameMode::EventMode), mode, false));
+  MatchChoice week;
+  week.song = songs.front();
+  week.mode = GameMode::EventMode;
+  week.difficulty = static_cast<DifficultMode>(mode);
+  MatchRoad::Start(week, this);
   Analytics::DesignEvent("Event:" + data->eventId + ":play_week_" + std::to_string(w));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/GameConst.h"
 #include "menus/MenuBack.h"
+#include "menus/MatchRoad.h"
 #include "menus/MenuToast.h"
 #include "menus/MenuWidgets.h"
 #include "gameplay/BPMTick.h"
@@ -53,8 +54,12 @@ SongPtr ModeSelectController::FirstSongOfWeek() const {
 
 void ModeSelectController::StartWeek(const SongPtr& first, bool tryWeek) {
   isStarting = true;
-  int mode = selectMode ? static_cast<int>(selectMode->currentDifficultMode) : 1;
-  StartCoroutine(LoadGameScene(first, static_cast<int>(LevelController::GameMode::StoryMode), mode, tryWeek));
+  MatchChoice week;
+  week.song = first;
+  week.mode = GameMode::StoryMode;
+  week.tryWeek = tryWeek;
+  week.difficulty = selectMode ? selectMode->currentDifficultMode : DifficultMode::normal;
+  MatchRoad::Start(week, this);
 }
 
 void ModeSelectController::OnClickStartStoryMode() {

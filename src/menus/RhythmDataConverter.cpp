@@ -12,13 +12,11 @@
 #include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
-#include "foundation/GameConst.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectScene.h"
 #include "menus/MenuToast.h"
 #include "menus/SceneController.h"
 #include "services/AdsManager.h"
-#include "foundation/PlayCounter.h"
 #include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/SceneLoading.h"
@@ -113,7 +111,7 @@ void RhythmDataConverter::Update() {
         step_ = Step::SceneLoad;
         std::string map = ChooseMapSongId();
         if (LevelController* lc = LevelController::ins) lc->StartGame(startMode_, map, startTryWeek_);
-        if (PlayCounter::GetGamePlayCount() < GameConst::MinGamePlaysForSceneAds || !AdsManager::ins) {
+        if (!SceneController::BreakAdvertDue()) {
           OpenGameScene();
         } else {
           Handle<RhythmDataConverter> self(this);

@@ -6,12 +6,11 @@
 #include "engine/core/Log.h"
 #include "foundation/GameConst.h"
 #include "services/AdsManager.h"
-#include "services/AssetDeliveryDownload.h"
 #include "foundation/PlayCounter.h"
 #include "level/LevelController.h"
+#include "menus/MatchRoad.h"
 #include "ui/DoTrigger.h"
 #include "ui/SceneLoading.h"
-#include "ui/ToastManager.h"
 
 namespace nf {
 
@@ -85,40 +84,12 @@ Task SceneController::LoadSceneTask(std::string scene) {
 }
 
 Task SceneController::LoadGameScene(SongPtr song, int mod, int mode, bool isTryWeek) {
-  if (isLoadingScene) co_return;
-  isLoadingScene = true;
-  FireTriggers();
-  co_await WaitForSeconds(delayTimeBeforeLoading);
-  SceneLoading* loading = SceneLoading::Instance();
-  if (loading) loading->StartLoading();
-  co_await WaitForSeconds(delayLoadingTime);
-  LevelController* level = LevelController::ins;
-  if (level) level->gameDifficultMode = static_cast<LevelController::DifficultMode>(mode);
-  if (song && !song->isIncludeInBuild) {
-    Log::Info("This song is load from server");
-    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
-    if (packs) packs->LoadPack(*song);
-    while (packs && !packs->isDone) {
-      co_await WaitForFixedUpdate();
-      if (loading) loading->ShowCustomLoadingText(packs->statusText);
-    }
-    if (!packs || !packs->currentAsset) {
-      if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast("Load asset fail, please try again!");
-      // Unlike a one-shot controller, the screen stays usable: the player may try again.
-      GiveUp("Load asset fail for week of song " + song->id);
-      co_return;
-    }
-  }
-  std::string scene = Resolve(SCENE_GAME);
-  if (scene.empty()) {
-    GiveUp("Scene not found: " + SCENE_GAME);
-    co_return;
-  }
-  StartCoroutine(PreloadScene(scene));
-  if (!isLoadingScene) co_return;
-  PlayConfirm();
-  if (level) level->StartGame(static_cast<LevelController::GameMode>(mod), "", isTryWeek);
-  AdsGate();
+  MatchChoice choice;
+  choice.song = std::move(song);
+  choice.mode = static_cast<GameMode>(mod);
+  choice.difficulty = static_cast<DifficultMode>(mode);
+  choice.tryWeek = isTryWeek;
+  return MatchRoad::LeaveScreen(std::move(choice), Handle<SceneController>(this));
 }
 
 Task SceneController::PreloadScene(std::string sceneName) {
@@ -145,8 +116,12 @@ void SceneController::FireTriggers() {
     if (DoTrigger* trigger = t.get()) trigger->Trigger();
 }
 
+bool SceneController::BreakAdvertDue() {
+  return AdsManager::ins && PlayCounter::GetGamePlayCount() >= GameConst::MinGamePlaysForSceneAds;
+}
+
 void SceneController::AdsGate() {
-  if (PlayCounter::GetGamePlayCount() < GameConst::MinGamePlaysForSceneAds || !AdsManager::ins) {
+  if (!BreakAdvertDue()) {
     AllowSceneActivation();
     return;
   }

@@ -7,9 +7,10 @@
 // saved game plays ("number_time_play_game") the scene activates at once,
 // else an interstitial is asked for and the scene activates when it is
 // refused or closed. The loading screen survives the switch; the next
-// screen's controller (or the match) ends it. The week start
-// (LoadGameScene) does the same into the match, fetching the week's asset
-// pack first when the song is not shipped.
+// screen's controller (or the match) ends it. A week start into the match
+// (LoadGameScene) leaves the screen the same way on the one road into the
+// match (menus/MatchRoad.h), which fetches the week's asset pack first when
+// the song is not shipped.
 //
 // Each controller starts at most one change (`isLoadingScene`), except that a
 // change that cannot happen (a scene that is not registered, a pack that did
@@ -36,6 +37,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "foundation/Song.h"
+#include "level/MatchChoice.h"
 
 namespace nf {
 
@@ -65,13 +67,17 @@ class SceneController : public Component {
 
   /// Starts the scene change; ignored while one is under way.
   void LoadScene(const std::string& sceneName);
-  /// The week start into the match; the caller starts the task on itself.
-  /// `mod`: 0 free play, 1 story week, 2 event; `mode`: 0 easy, 1 normal, 2 hard.
+  /// The week start into the match, on the one road (MatchRoad); the caller
+  /// starts the task on itself. `mod`: 0 free play, 1 story week, 2 event;
+  /// `mode`: 0 easy, 1 normal, 2 hard.
   Task LoadGameScene(SongPtr song, int mod, int mode, bool isTryWeek);
   /// Background load with activation held back; ends once the switch happened.
   Task PreloadScene(std::string sceneName);
   void AllowSceneActivation();
   void OnAdsShown(bool shown);
+  /// The advert gate asks for a break advert: the player has played
+  /// `TPGSCSA` times and the advert manager is there.
+  static bool BreakAdvertDue();
 
  protected:
   /// The wake-up rule: a song list changed by a story animation is rebuilt
@@ -81,6 +87,7 @@ class SceneController : public Component {
   void OnDestroy() override;
 
  private:
+  friend class MatchRoad;  // a week start leaves the screen by its exit
   Task LoadSceneTask(std::string scene);
   void FireTriggers();
   void AdsGate();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/AudioManager2.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -13,19 +12,15 @@
 #include "foundation/GameStatic.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
+#include "menus/MatchRoad.h"
 #include "menus/MenuToast.h"
-#include "menus/SceneController.h"
 #include "menus/SelectMode.h"
-#include "menus/SongPacks.h"
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabHeader.h"
 #include "services/AdsManager.h"
-#include "foundation/PlayCounter.h"
-#include "services/TaskRunner.h"
 #include "level/LevelController.h"
 #include "foundation/Song.h"
 #include "ui/CommonUtils.h"
-#include "ui/SceneLoading.h"
 #include "ui/SongDiscAvatar.h"
 
 namespace nf {
@@ -33,12 +28,6 @@ namespace nf {
 namespace {
 void SetText(const Handle<Text>& t, const std::string& value) {
   if (Text* text = t.get()) text->text = value;
-}
-void EndLoading() {
-  if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
-}
-void LoadingText(const std::string& text) {
-  if (SceneLoading* loading = SceneLoading::Instance()) loading->ShowCustomLoadingText(text);
 }
 }  // namespace
 
@@ -110,70 +99,20 @@ void SongUI::Play() {
     Log::Error("Song :: " + songID + " undefined!!!");
     return;
   }
-  // One start at a time: a second press (or a second row) while a start is
-  // under way would fetch a second pack and load the game scene twice.
-  if (starting()) return;
+  // One start at a time: further presses wait for the one under way.
+  if (MatchRoad::starting()) return;
   LevelController* lc = LevelController::ins;
   if (!lc) {
     Log::Error("Song :: " + songID + " has no level control to start in");
     return;
   }
-  if (selectMode) lc->gameDifficultMode = selectMode->currentDifficultMode;
-  lc->isSwapCharacter = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;
-  lc->StartGame(LevelController::GameMode::FreePlay, songID, false);
-  if (AudioManager2* audio = AudioManager2::Instance()) {
-    audio->StopBGM();
-    audio->PlaySFX("confirmMenu", "", -1);
-  }
-  if (SceneLoading* loading = SceneLoading::Instance()) loading->StartLoading();
-  start_ = TaskRunner::Run(StartSong(song));
+  MatchChoice choice;
+  choice.song = song;
+  choice.mode = GameMode::FreePlay;
+  choice.difficulty = selectMode ? selectMode->currentDifficultMode : lc->gameDifficultMode;
+  choice.swap = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;
+  MatchRoad::Start(choice, nullptr);
   Analytics::DesignEvent("FreePlay:PlaySong:" + songID);
-}
-
-Task SongUI::StartSong(std::shared_ptr<Song> s) {
-  co_await WaitForSeconds(1);
-  if (!s->isIncludeInBuild) {
-    Log::Info("This song is load from server");
-    SongPacks::LoadPack(*s);
-    while (!SongPacks::isDone()) {
-      co_await WaitForFixedUpdate();
-      LoadingText(SongPacks::statusText());
-    }
-    if (!SongPacks::hasAsset()) {
-      MenuToast::Show("Load asset fail, please try again!");
-      EndLoading();
-      co_return;
-    }
-  }
-  AdsManager* ads = AdsManager::ins;
-  if (ads && PlayCounter::GetGamePlayCount() >= GameConst::MinGamePlaysForSceneAds) {
-    // Shown or not, the break lets the game open once.
-    auto go = std::make_shared<bool>(false);
-    ads->ShowAdsAndLoading(
-        false,
-        [go](bool shown) {
-          if (!shown) *go = true;
-        },
-        [go] { *go = true; });
-    auto answered = [go] { return *go; };
-    co_await WaitUntil(answered);
-  }
-  co_await OpenGameScene();
-}
-
-Task SongUI::OpenGameScene() {
-  std::string scene = SceneController::Resolve(SceneController::SCENE_GAME);
-  auto op = scene.empty() ? nullptr : SceneManager::LoadSceneAsync(scene);
-  if (!op) {
-    Log::Error("Scene not found: " + SceneController::SCENE_GAME);
-    EndLoading();
-    co_return;
-  }
-  op->allowSceneActivation = true;
-  while (!op->isDone()) {
-    LoadingText(std::to_string(static_cast<int>(op->progress() * 100)) + "%");
-    co_await NextFrame();
-  }
 }
 
 void SongUI::viewAdsToUnlock() {

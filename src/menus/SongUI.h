@@ -1,11 +1,9 @@
 // One row of the free-play song list (and the card of the unlock screen):
 // number, name, singer, stars, favourite mark and lock state, with its own
-// difficulty and singer choosers. Its play button starts the song's match:
-// level control, loading screen, the week pack when the song is not shipped,
-// a break advert once the player has played enough, then the game scene.
-//
-// Rows are reused by the list for other songs, so the start road holds the
-// song it was given and runs on a runner of its own, not on the row.
+// difficulty and singer choosers. Its play button starts the song's match on
+// the one road into the match (MatchRoad): level control, loading screen,
+// the week pack when the song is not shipped, a break advert once the player
+// has played enough, then the game scene.
 #pragma once
 #include <array>
 #include <memory>
@@ -61,8 +59,6 @@ class SongUI : public ListCell {
   /// "x" and the adverts still needed; never below one, since the next
   /// completed advert unlocks the song.
   static std::string RemainingText(int remaining);
-  /// A song start is under way somewhere on the screen: further presses wait.
-  static bool starting() { return start_ && !start_->IsDone(); }
 
  protected:
   void OnEnable() override;
@@ -71,9 +67,6 @@ class SongUI : public ListCell {
   /// The song's record from the screen's discs (none without them).
   void ShowDisc();
   static void OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int needed);
-  static Task StartSong(std::shared_ptr<Song> song);
-  static Task OpenGameScene();
-  static inline TaskHandle start_;
 };
 
 }  // namespace nf

@@ -3,6 +3,7 @@
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
 #include "gameplay/GameScene.h"
+#include "menus/MatchRoad.h"
 #include "menus/FreePlayFixture.h"
 #include "menus/SelectMode.h"
 #include "menus/SongPacks.h"
@@ -41,7 +42,7 @@ class SongRowTest : public FreePlayTest {
   }
   /// Runs the start road through to its end.
   void Finish() {
-    for (int i = 0; i < 600 && SongUI::starting(); ++i) Step();
+    for (int i = 0; i < 600 && MatchRoad::starting(); ++i) Step();
   }
   int gameOpened = 0;
 };
@@ -88,7 +89,7 @@ TEST_F(SongRowTest, AFailedAdvertCountsNothingAndASkippedOneSaysNothing) {
   Advert(row, SimAdOutcome::Skip);
   EXPECT_EQ(toasts.size(), 1u);
   EXPECT_EQ(gs->getNumberAdsOfSong("s1"), 0);
-  EXPECT_FALSE(SongUI::starting());
+  EXPECT_FALSE(MatchRoad::starting());
   EXPECT_EQ(Designed("FreePlay:WatchAds:s1"), 0);
 }
 
@@ -159,7 +160,7 @@ TEST_F(SongRowTest, TheStartRoadOpensTheGameOnceOrLeavesThePlayerOnTheList) {
     RowAt(0)->Play();
     EXPECT_TRUE(SceneLoading::Instance()->shown());
     bool statusShown = false;
-    for (int i = 0; i < 600 && SongUI::starting(); ++i) {
+    for (int i = 0; i < 600 && MatchRoad::starting(); ++i) {
       Step();
       if (primary->showing()) primary->PressClose();
       if (LoadingLabel* t = SceneLoading::Instance()->loadingText.get()) statusShown |= t->text == "Downloading 40%";
@@ -232,7 +233,7 @@ TEST_F(SongRowTest, AnUnboundRowOnlyLogs) {
   row->songID = "ghost";
   row->Play();
   EXPECT_TRUE(Log::Contains("Song :: ghost undefined!!!", LogLevel::Error));
-  EXPECT_FALSE(SongUI::starting());
+  EXPECT_FALSE(MatchRoad::starting());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/store/Prefs.h"
 #include "foundation/EventData.h"
 #include "gameplay/GameScene.h"
+#include "menus/MatchRoad.h"
 #include "menus/FreePlayFixture.h"
 #include "support/DiskWriteStop.h"
 
@@ -39,7 +40,7 @@ class StoppedChangesTest : public FreePlayTest {
     Step(3);
     row->viewAdsToUnlock();
     StepSeconds(2);
-    for (int i = 0; i < 600 && SongUI::starting(); ++i) Step();
+    for (int i = 0; i < 600 && MatchRoad::starting(); ++i) Step();
   }
 
   TempDir dir;
