@@ -12,7 +12,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "songs/EventHandler.h"
-#include "level/LevelController.h"
+#include "level/MatchChoice.h"
 
 namespace nf {
 
@@ -269,9 +269,12 @@ void BoxBase::endMoving() {
 int BoxBase::calculateScore() const {
   GameController* gc = gameController.get();
   int b = gc ? gc->GetScoreTouchedBonus(judgeType) : 0;
-  int d = LevelController::ins ? static_cast<int>(LevelController::ins->gameDifficultMode) : 1;
+  // A box outside a match scores as at normal difficulty, unboosted.
+  static const MatchChoice kNone;
+  const MatchChoice& chosen = gc ? gc->choice : kNone;
+  int d = static_cast<int>(chosen.difficulty);
   if (IsLongNote()) return static_cast<int>(std::ceil(heldLength / GameConst::DefaultBoxSize)) + b + d;
-  float rate = LevelController::ins ? LevelController::ins->GetBoostSpeedRate() : 1.f;
+  float rate = chosen.BoostSpeedRate();
   return static_cast<int>(rate * static_cast<float>(b + d + 1));
 }
 

@@ -24,8 +24,13 @@ void DebugList::Start() {
 void DebugList::NotDie(int value) { GameController::notDie = value >= 0; }
 
 void DebugList::SwapCharacter() {
-  if (LevelController::ins) LevelController::ins->isSwapCharacter = !LevelController::ins->isSwapCharacter;
-  if (GameController* gc = GameController::THIS; gc && gc->mapData) gc->mapData->SwapCharacter();
+  LevelController* lc = LevelController::ins;
+  if (lc) lc->isSwapCharacter = !lc->isSwapCharacter;
+  if (GameController* gc = GameController::THIS) {
+    // The running match sings from the new side from here on.
+    if (lc) gc->choice.swap = lc->isSwapCharacter;
+    if (gc->mapData) gc->mapData->SwapCharacter();
+  }
 }
 
 }  // namespace nf

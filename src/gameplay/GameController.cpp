@@ -22,6 +22,7 @@
 #include "foundation/Song.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
+#include "gameplay/DebugList.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
@@ -35,17 +36,12 @@ namespace nf {
 
 GameController* GameController::THIS = nullptr;
 
-namespace {
-std::string SongIndexName() {
-  int index = LevelController::ins ? LevelController::ins->currentSongId : 0;
-  return "song_index_" + std::to_string(index);
-}
-}  // namespace
-
 // --- start-up ------------------------------------------------------------------
 
 void GameController::Awake() {
   THIS = this;
+  // The scene is built once the level control holds what it plays.
+  if (LevelController::ins) choice = LevelController::ins->CurrentChoice();
   // The HUD and the level control reach the running match through the saved state.
   if (GameStatic::ins) GameStatic::ins->gameController = this;
   Time::SetTargetFrameRate(60);
@@ -53,7 +49,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
   if (GameConst::DebugMode && bottom1Transform) bottom1Transform->localPosition.y = -2.85f;
-  SongPtr song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
+  SongPtr song = choice.song;
   if (!song) {
     Log::Error("GameController: no song to play");
     return;
@@ -62,16 +58,14 @@ void GameController::Start() {
   initGame(song.get());
   if (gameUI) gameUI->UpdateScoreInfo();
   if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
-  Analytics::ProgressionEvent("Start", SongIndexName());
+  Analytics::ProgressionEvent("Start", choice.ProgressionName());
 }
 
 void GameController::initGame(Song* song) {
   songID = song->id;
   isDataSwap = song->isDataSwap;
   StartCoroutine(LoadMapData(song));
-  if (LevelController* lc = LevelController::ins;
-      lc && lc->currentSongId == 0 && lc->gameMode == LevelController::GameMode::StoryMode)
-    gameObject().AddComponent<TutorialController>();
+  if (choice.IsTutorial()) gameObject().AddComponent<TutorialController>();
 }
 
 void GameController::OnDestroy() {
@@ -139,7 +133,7 @@ void GameController::Update() {
       float step = noteClock.Advance(dt, music != nullptr, music ? music->GetCurrentTimePlay() : 0.f, timeMoving);
       if (boxsContainer) boxsContainer->transform().localPosition.y -= boxSpeed * step;
       spawner.spawnUntilTime = spawnClock < timeMoving || !music ? spawnClock : music->GetCurrentTimePlay() + timeMoving;
-      if (LevelController::ins && LevelController::ins->customSongData)
+      if (choice.IsGenerated())
         spawner.SpawnCustomNotes();
       else
         spawner.SpawnChartNotes();
@@ -174,10 +168,7 @@ void GameController::DebugKeys() {
     StartLoadNextLevel();
     end.Reload();
   }
-  if (Input::GetKeyDown(KeyCode::S)) {
-    if (LevelController::ins) LevelController::ins->isSwapCharacter = !LevelController::ins->isSwapCharacter;
-    if (mapData) mapData->SwapCharacter();
-  }
+  if (Input::GetKeyDown(KeyCode::S)) DebugList::SwapCharacter();
   if (Input::GetKeyDown(KeyCode::E) && gameState == GameState::PLAYING) EndSong();
   if (Input::GetKeyDown(KeyCode::D)) isOpNoteSameWithPlayer = !isOpNoteSameWithPlayer;
 }
@@ -365,19 +356,14 @@ void GameController::updateScore(int newScore) {
 
 void GameController::resetSpeed() {
   float offset = musicController ? musicController->levelData.speedOffset : 0;
-  float multiple = 1;
-  if (LevelController* lc = LevelController::ins) {
-    if (SongPtr song = lc->GetCurrentSong()) multiple = song->GetSpeedMultiple(static_cast<int>(lc->gameDifficultMode));
-    multiple *= lc->GetBoostSpeedRate();
-  }
+  float multiple = choice.song ? choice.song->GetSpeedMultiple(static_cast<int>(choice.difficulty)) : 1;
+  multiple *= choice.BoostSpeedRate();
   ChangeSpeed((GameConst::DefaultBoxSpeed + offset) * multiple);
 }
 
 void GameController::ChangeSpeed(float speed) {
   noteSpeed.Change(speed);
-  float multiple = 1;
-  if (LevelController* lc = LevelController::ins)
-    if (SongPtr song = lc->GetCurrentSong()) multiple = song->GetSpeedMultiple(static_cast<int>(lc->gameDifficultMode));
+  float multiple = choice.song ? choice.song->GetSpeedMultiple(static_cast<int>(choice.difficulty)) : 1;
   Log::Info("speed change :: " + std::to_string(boxSpeed) + " - timeMoving :: " + std::to_string(timeMoving) +
             " - distanceMoving :: " + std::to_string(distanceMoving) + "--- speed multiple : " + std::to_string(multiple));
   // The score line shows the speed factor: until the first hit it would show

@@ -41,6 +41,7 @@
 #include "gameplay/match/ScoreTally.h"
 #include "gameplay/match/StageLoader.h"
 #include "gameplay/match/TouchJudge.h"
+#include "level/MatchChoice.h"
 #include "ui/ObjectPool.h"
 
 namespace nf {
@@ -139,6 +140,9 @@ class GameController : public Component {
   std::string gDefaultTapArea;
   float safePositionY = 1000;
   bool isRevival = false;
+  /// What this match plays (song, mode, difficulty, side, boosts, a generated
+  /// song), read from the level control once as the match wakes.
+  MatchChoice choice;
   std::string songID;
   /// Lane receptors under the tap area, one per lane.
   std::vector<Handle<SceneObject>>& listTouchEffect = laneEffects.listTouchEffect;
@@ -248,7 +252,7 @@ class GameController : public Component {
 
   // --- spawning
   void SpawnChartNotes() { spawner.SpawnChartNotes(); }
-  /// Notes of a generated song from its rhythm analysis (LevelController::customSongData).
+  /// Notes of a generated song from its rhythm analysis (choice.customSongData).
   void SpawnCustomNotes() { spawner.SpawnCustomNotes(); }
   void SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer, int noteId, int rowIndex,
                  bool show, const std::string& tag) {

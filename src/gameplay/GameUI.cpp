@@ -58,8 +58,8 @@ std::string GameUI::ScoreLine(const std::string& singer, const std::string& song
 }
 
 void GameUI::Start() {
-  LevelController* lc = LevelController::ins;
-  Show(gButtonSkipTutorial, lc && lc->currentSongId == 0 && lc->gameMode == LevelController::GameMode::StoryMode);
+  GameController* gc = GameController::THIS;
+  Show(gButtonSkipTutorial, gc && gc->choice.IsTutorial());
 }
 
 void GameUI::Update() {

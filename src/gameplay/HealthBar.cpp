@@ -12,7 +12,6 @@
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
-#include "level/LevelController.h"
 
 namespace nf {
 namespace {
@@ -43,11 +42,10 @@ void HealthBar::OnDestroy() {
   overlay_ = -1;
 }
 
-void HealthBar::Reset(MapData* map) {
+void HealthBar::Reset(MapData* map, float healthRate) {
   map_.Reset(map);
   long long max = map && map->maxHealth > 0 ? map->maxHealth : GameConst::DefaultMaxHealth;
-  float rate = LevelController::ins ? LevelController::ins->GetBoostHealthRate() : 1.0f;
-  max = Saturate(static_cast<double>(max) * std::trunc(rate));
+  max = Saturate(static_cast<double>(max) * std::trunc(healthRate));
   // A maximum below 1 (a bad remote value or rate) would divide by zero below.
   maxHealth = static_cast<int>(std::max<long long>(1, max));
   currentHealth = maxHealth / 2;

@@ -46,8 +46,9 @@ class HealthBar : public Component {
   Color playerColor{0.40f, 0.90f, 0.35f, 1};
   Color opponentColor{0.90f, 0.25f, 0.30f, 1};
 
-  /// New maximum and half health for the stage (its own maximum when above 0).
-  void Reset(MapData* map);
+  /// New maximum and half health for the stage (its own maximum when above
+  /// 0), times the match's health boost (whole times only).
+  void Reset(MapData* map, float healthRate = 1.0f);
   void Increase(int amount);
   /// Takes amount x the decrease step (truncated); a negative amount heals.
   void Decrease(float amount);

@@ -54,7 +54,8 @@ Character* MatchAnimationToolHost::InSlot(StageSlot slot) {
 bool MatchAnimationToolHost::matchExists() const { return Match() != nullptr; }
 
 bool MatchAnimationToolHost::isSwapCharacter() const {
-  return LevelController::ins && LevelController::ins->isSwapCharacter;
+  GameController* gc = Match();
+  return gc && gc->choice.swap;
 }
 
 void MatchAnimationToolHost::ChangeAnimator(StageSlot slot, std::shared_ptr<AnimatorController> controller) {

@@ -13,7 +13,6 @@
 #include "foundation/GameConst.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
-#include "level/LevelController.h"
 #include "foundation/Song.h"
 
 namespace nf {
@@ -29,8 +28,8 @@ constexpr int kBonusMinSections = 2, kBonusMaxSections = 4;
 // --- set-up and loading ------------------------------------------------------
 
 std::string MusicController::ChartName(const std::string& fileId, int difficulty) {
-  if (difficulty == static_cast<int>(LevelController::DifficultMode::easy)) return fileId + "-easy";
-  if (difficulty == static_cast<int>(LevelController::DifficultMode::hard)) return fileId + "-hard";
+  if (difficulty == static_cast<int>(DifficultMode::easy)) return fileId + "-easy";
+  if (difficulty == static_cast<int>(DifficultMode::hard)) return fileId + "-hard";
   return fileId;
 }
 
@@ -48,8 +47,8 @@ void MusicController::Init(Song* song, GameController* match) {
   resetData();
   bpm = levelData.bpm;
   // A generated song beats at its analysed tempo; without beats it keeps the chart's.
-  if (LevelController* lc = LevelController::ins; lc && lc->customSongData) {
-    if (auto tempo = lc->customSongData->FirstBeatTempo()) bpm = *tempo;
+  if (const MatchChoice& c = Choice(); c.customSongData) {
+    if (auto tempo = c.customSongData->FirstBeatTempo()) bpm = *tempo;
   }
   // A stage with a video plays it with the music through a video-capable player.
   if (gameController && gameController->mapData && gameController->mapData->videoPlayer &&
@@ -59,9 +58,13 @@ void MusicController::Init(Song* song, GameController* match) {
   }
 }
 
-LevelData MusicController::FindChart(const Song& song, const MapData* map) {
-  int difficulty = static_cast<int>(LevelController::DifficultMode::normal);
-  if (LevelController::ins) difficulty = static_cast<int>(LevelController::ins->gameDifficultMode);
+const MatchChoice& MusicController::Choice() const {
+  static const MatchChoice kNone;
+  return gameController ? gameController->choice : kNone;
+}
+
+LevelData MusicController::FindChart(const Song& song, const MapData* map, DifficultMode chosen) {
+  int difficulty = static_cast<int>(chosen);
   std::string name = ChartName(song.GetFileId(), difficulty);
   StageCharts stage;
   if (map) stage.noteDatas = &map->noteDatas;
@@ -79,7 +82,7 @@ void MusicController::LoadLevelData(Song* song) {
     maxNoteBonus = 0;
     return;
   } else {
-    levelData = FindChart(*song, gameController ? gameController->mapData : nullptr);
+    levelData = FindChart(*song, gameController ? gameController->mapData : nullptr, Choice().difficulty);
     levelData.Parse();
     levelData.Finish();
   }
@@ -101,9 +104,8 @@ void MusicController::LoadMusic(Song* song) {
     errorId_ = musicPlayer->onLoadMusicError.Add([this] { OnMusicLoadError(); }, this);
     subscribedTo_ = musicPlayer;
   }
-  LevelController* lc = LevelController::ins;
-  if (lc && lc->customAudioClip)
-    musicPlayer->LoadSongAudio(song, lc->customAudioClip);
+  if (const MatchChoice& c = Choice(); c.customAudioClip)
+    musicPlayer->LoadSongAudio(song, c.customAudioClip);
   else
     musicPlayer->LoadSongAudio(song, gameController ? gameController->mapData : nullptr);
 }
@@ -115,8 +117,7 @@ void MusicController::OnMusicLoaded() {
     return;
   }
   // Notes come from the rhythm analysis for a generated song, not the chart.
-  LevelController* lc = LevelController::ins;
-  if (!(lc && lc->customSongData)) {
+  if (!Choice().IsGenerated()) {
     std::string why = FitChartToMusic(musicPlayer->GetLength(), musicPlayer->GetVoiceLength());
     if (!why.empty()) {
       FailLoad(why);
@@ -155,7 +156,7 @@ void MusicController::FailLoad(const std::string& why) {
 std::string MusicController::SongId() const { return currentSong ? currentSong->id : levelData.levelId; }
 
 std::string MusicController::FitChartToMusic(float length, float voiceLength) {
-  bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
+  bool swap = Choice().swap;
   bool dataSwap = gameController && gameController->isDataSwap;
   float lastPlayerNote = -1;
   int playerSections = 0, dropped = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Event.h"
 #include "gameplay/BPMTick.h"
+#include "level/MatchChoice.h"
 #include "songs/LevelData.h"
 
 namespace nf {
@@ -45,9 +46,9 @@ class MusicController : public BPMTick {
   /// Prepares the clock for a song: chart, cursor, tempo, player. The chart
   /// is the one handed to UseChart, else it is read here.
   virtual void Init(Song* song, GameController* match);
-  /// The song's chart for the match's difficulty, found (its text taken from
-  /// `stage` or the files) but not yet parsed: see LevelData::Locate.
-  static LevelData FindChart(const Song& song, const MapData* stage);
+  /// The song's chart at a difficulty, found (its text taken from `stage` or
+  /// the files) but not yet parsed: see LevelData::Locate.
+  static LevelData FindChart(const Song& song, const MapData* stage, DifficultMode difficulty);
   /// A chart read ahead (parsed and finished) for the next Init.
   void UseChart(LevelData chart) { prepared_ = std::move(chart); }
   /// Starts loading the song's music; completion starts the match.
@@ -103,6 +104,8 @@ class MusicController : public BPMTick {
   virtual float FrameDuration() const;
 
  private:
+  /// What the match plays (nothing chosen without a match).
+  const MatchChoice& Choice() const;
   const ChartGroup* Walk(float t, int& segment, int& group, bool NoteInfo::*mark);
   ChartGroup bonusGroup_;
   ListenerId loadedId_ = 0, errorId_ = 0;

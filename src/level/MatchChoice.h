@@ -6,6 +6,7 @@
 // at its start.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "foundation/GameConst.h"
 #include "foundation/Song.h"
@@ -42,6 +43,8 @@ struct MatchChoice {
   /// A player's own file plays on a catalogue song's stage: that song is only
   /// the stage, so its saved bests are not the match's.
   bool IsCustomSong() const { return customSongData && customAudioClip; }
+  /// The match's progression in the analytics events.
+  std::string ProgressionName() const { return "song_index_" + std::to_string(songIndex); }
   float BoostHealthRate() const { return boostHealth ? GameConst::BoostHealthRate : 1.0f; }
   /// Both boosts multiply.
   float BoostSpeedRate() const {

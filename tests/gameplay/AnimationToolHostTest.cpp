@@ -106,7 +106,7 @@ TEST_F(AnimationToolHostTest, SlotChangesFollowTheSideAndRedrawTheBar) {
     SCOPED_TRACE(c.what);
     map->myPlayer = Handle<Character>(me);
     map->opPlayer = Handle<Character>(op);
-    level->isSwapCharacter = c.swapped;
+    gc->choice.swap = c.swapped;  // the side the match sings
     if (c.mySide) tool->ChangeMyPlayerInMap("alt");
     else tool->ChangeOpPlayerInMap("alt");
     EXPECT_EQ((map->*c.slot).get(), alt);
@@ -126,13 +126,13 @@ TEST_F(AnimationToolHostTest, AnObjectWithoutSingerLeavesTheSlotsAlone) {
 
 TEST_F(AnimationToolHostTest, ControllersGoToTheSingerOfTheSide) {
   auto controller = test::Controller({"marker"});
-  level->isSwapCharacter = true;
+  gc->choice.swap = true;
   tool->ChangeMyPlayer(controller);
   EXPECT_EQ(op->animator->controller(), controller);
   EXPECT_NE(me->animator->controller(), controller);
   tool->ChangePartnerPlayer(controller);
   EXPECT_EQ(partner->animator->controller(), controller);
-  level->isSwapCharacter = false;
+  gc->choice.swap = false;
   tool->ChangeOpponentPlayer(controller);
   EXPECT_EQ(op->animator->controller(), controller);
   EXPECT_NE(me->animator->controller(), controller);
@@ -147,7 +147,7 @@ TEST_F(AnimationToolHostTest, FocusPicksTheSingerAndLockHoldsTheCentre) {
   const Case cases[] = {{0, false, "partner"}, {1, false, "me"}, {2, false, "op"}, {1, true, "op"}, {7, true, "me"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.who);
-    level->isSwapCharacter = c.swapped;
+    gc->choice.swap = c.swapped;  // the side the match sings
     tool->FocusCharacter(c.who);
     ASSERT_NE(gc->focusedCharacter, nullptr);
     EXPECT_EQ(gc->focusedCharacter->gameObject().name, c.expected);

@@ -43,7 +43,6 @@ class HealthBarTest : public test::EngineTest {
 };
 
 TEST_F(HealthBarTest, ResetUsesTheStageMaximumOrTheDefaultTimesTheBoost) {
-  auto* lc = test::MakeLevelController(test::MakeCatalogue({{"a"}}));
   struct Case {
     int stageMax;
     bool boost;
@@ -58,9 +57,10 @@ TEST_F(HealthBarTest, ResetUsesTheStageMaximumOrTheDefaultTimesTheBoost) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stageMax);
     GameConst::DefaultMaxHealth = c.defaultMax;
-    lc->isBoostHealth = c.boost;
+    MatchChoice chosen;
+    chosen.boostHealth = c.boost;
     map->maxHealth = c.stageMax;
-    bar->Reset(map);
+    bar->Reset(map, chosen.BoostHealthRate());
     EXPECT_EQ(bar->maxHealth, c.max);
     EXPECT_EQ(bar->currentHealth, c.health);
   }

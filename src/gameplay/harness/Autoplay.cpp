@@ -28,8 +28,8 @@ void Autoplay::BuildPlan(GameController& gc) {
   planned_ = &gc;
   // A generated song's notes are planned as they spawn; the stage song's
   // chart, still loaded beside it, is not played.
-  if (!gc.musicController || (LevelController::ins && LevelController::ins->customSongData)) return;
-  bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
+  if (!gc.musicController || gc.choice.IsGenerated()) return;
+  bool swap = gc.choice.swap;
   double lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + GameController::timeNoteDelay / 1000.0;
   for (const ChartSegment& seg : gc.musicController->levelData.segments)
     for (const ChartGroup& group : seg.notes)

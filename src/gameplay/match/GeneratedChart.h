@@ -22,7 +22,7 @@ struct GeneratedNote {
 };
 
 struct GeneratedChartRules {
-  bool swapCharacter = false;  // LevelController::isSwapCharacter
+  bool swapCharacter = false;  // the player sings the opponent's part
   bool dataSwap = false;       // the stage sings the other side's part
   int sideSwitchBeats = 16;    // 0 or less: one side all song
   /// Shortest time between two notes of one lane. A tap takes the lowest

@@ -28,10 +28,6 @@
 namespace nf {
 
 namespace {
-std::string SongIndexName() {
-  int index = LevelController::ins ? LevelController::ins->currentSongId : 0;
-  return "song_index_" + std::to_string(index);
-}
 AudioManager2* Audio() { return AudioManager2::Instance(); }
 void StopBGM() {
   if (AudioManager2* a = Audio()) a->StopBGM();
@@ -63,16 +59,14 @@ void MatchEnd::SongComplete() {
 // --- the lost song ------------------------------------------------------------------
 
 void MatchEnd::PreGameOver() {
-  LevelController* lc = LevelController::ins;
-  // The tutorial's song cannot be lost (story mode, first song).
-  bool tutorialSong = lc && lc->currentSongId == 0 && lc->gameMode == LevelController::GameMode::StoryMode;
-  if (tutorialSong || match_.gameState == GameState::GAME_OVER || finished_) return;
+  // The tutorial's song cannot be lost.
+  if (match_.choice.IsTutorial() || match_.gameState == GameState::GAME_OVER || finished_) return;
   Log::Info("PreGameOver");
   match_.gameState = GameState::GAME_OVER;
   match_.boxNumPool.ReturnAll();
   match_.cutScenes.PlayClose(false);
   if (MusicController* m = match_.musicController.get()) m->PauseMusic();
-  Analytics::ProgressionEvent("Fail", SongIndexName(), match_.score);
+  Analytics::ProgressionEvent("Fail", match_.choice.ProgressionName(), match_.score);
   Haptics::Play(HapticType::Failure);
 }
 
@@ -158,7 +152,7 @@ void MatchEnd::ReloadOrGoHome(bool haveSong) {
 
 void MatchEnd::NextLevel() {
   if (!BeginLevelChange()) return;
-  Analytics::ProgressionEvent("Complete", SongIndexName(), match_.score);
+  Analytics::ProgressionEvent("Complete", match_.choice.ProgressionName(), match_.score);
   LevelController* lc = LevelController::ins;
   SongPtr song;
   {

@@ -38,7 +38,7 @@ void NoteSpawner::SpawnChartNotes() {
   const ChartGroup* row = music->getNextNotes(false, spawnUntilTime);
   if (!row) return;
   MapData* md = match_.mapData;
-  bool swap = LevelController::ins && LevelController::ins->isSwapCharacter;
+  bool swap = match_.choice.swap;
   int r = 0;
   for (const ChartSection& s : *row) {
     int num = s.num;
@@ -79,7 +79,7 @@ void NoteSpawner::SpawnChartNotes() {
 void NoteSpawner::BuildCustomChart(const BeatSift::RhythmData& rhythm) {
   MusicController* music = match_.musicController.get();
   GeneratedChartRules rules;
-  rules.swapCharacter = LevelController::ins && LevelController::ins->isSwapCharacter;
+  rules.swapCharacter = match_.choice.swap;
   rules.dataSwap = match_.isDataSwap;
   rules.sideSwitchBeats = GameConst::SideSwitchBeats;
   // A note must reach the line before the song ends, whatever the player's
@@ -98,10 +98,10 @@ void NoteSpawner::BuildCustomChart(const BeatSift::RhythmData& rhythm) {
 }
 
 void NoteSpawner::SpawnCustomNotes() {
-  LevelController* lc = LevelController::ins;
+  const MatchChoice& choice = match_.choice;
   MusicController* music = match_.musicController.get();
-  if (!lc || !lc->customSongData || !music || !music->CanGenerateNextNote()) return;
-  if (!customChartBuilt_) BuildCustomChart(*lc->customSongData);
+  if (!choice.customSongData || !music || !music->CanGenerateNextNote()) return;
+  if (!customChartBuilt_) BuildCustomChart(*choice.customSongData);
   // Every note due this frame, each at its own height (row index 0): notes
   // of one frame are not one chart row.
   while (customNext_ < customChart_.size() && customChart_[customNext_].time <= spawnUntilTime) {

@@ -38,7 +38,7 @@ class NoteSpawner {
 
   /// The chart's next row, when it falls within the horizon.
   void SpawnChartNotes();
-  /// Notes of a generated song from its rhythm analysis (LevelController::customSongData):
+  /// Notes of a generated song from its rhythm analysis (the choice's customSongData):
   /// its chart is made on the first call (GeneratedChart), then each note
   /// spawns once the horizon reaches its time, at the height of its own time.
   void SpawnCustomNotes();

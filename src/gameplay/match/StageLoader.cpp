@@ -38,11 +38,10 @@ namespace nf {
 
 namespace {
 
-std::string DifficultySuffix() {
-  if (!LevelController::ins) return "";
-  switch (LevelController::ins->gameDifficultMode) {
-    case LevelController::DifficultMode::easy: return "-easy";
-    case LevelController::DifficultMode::hard: return "-hard";
+std::string DifficultySuffix(DifficultMode difficulty) {
+  switch (difficulty) {
+    case DifficultMode::easy: return "-easy";
+    case DifficultMode::hard: return "-hard";
     default: return "";
   }
 }
@@ -96,20 +95,19 @@ Character* TakeFromDonor(MapData* donor, Handle<Character>& slot) {
 
 }  // namespace
 
-StageLoader::Choices StageLoader::ReadChoices() {
+StageLoader::Choices StageLoader::ReadChoices(const MatchChoice& match) {
   return {Prefs::GetString("MAP-InUseCharacter", "default-map"),  Prefs::GetString("NOTE-InUseCharacter", "default-note"),
           Prefs::GetString("InUseCharacter", "default-pl"),      Prefs::GetString("OP-InUseCharacter", "default-op"),
-          Prefs::GetString("PT-InUseCharacter", "default-pt"),   DifficultySuffix()};
+          Prefs::GetString("PT-InUseCharacter", "default-pt"),   DifficultySuffix(match.difficulty)};
 }
 
 Task StageLoader::Load(Song* song) {
   if (!song) co_return;
   StageTemplates::EnsureRegistered();
   // The music decodes on workers while the stage goes up.
-  LevelController* lc = LevelController::ins;
-  if (MusicController* music = match_.musicController.get(); music && music->musicPlayer && !(lc && lc->customAudioClip))
+  if (MusicController* music = match_.musicController.get(); music && music->musicPlayer && !match_.choice.customAudioClip)
     music->musicPlayer->PrefetchSongAudio(song);
-  const Choices chosen = ReadChoices();
+  const Choices chosen = ReadChoices(match_.choice);
   const Pick pick = PickStage(*song, chosen);
   // Nothing to play: back to the menus rather than a loading screen left up.
   if (pick.path.empty()) {
@@ -140,7 +138,8 @@ Task StageLoader::Load(Song* song) {
   // (a long chart takes tens of milliseconds).
   std::future<LevelData> chart;
   if (match_.musicController)
-    chart = std::async(std::launch::async, [found = MusicController::FindChart(*song, md)]() mutable {
+    chart = std::async(std::launch::async,
+                       [found = MusicController::FindChart(*song, md, match_.choice.difficulty)]() mutable {
       found.Parse();
       return std::move(found);
     });
@@ -321,12 +320,15 @@ void StageLoader::MarkPlayerSide(MapData& md) {
 }
 
 void StageLoader::ApplySwap(const Song& song, MapData& md) {
-  LevelController* lc = LevelController::ins;
-  if (!lc || !lc->isSwapCharacter) return;
-  if (song.IsSwapCharacterUnlocked())
+  if (!match_.choice.swap) return;
+  if (song.IsSwapCharacterUnlocked()) {
     md.SwapCharacter();
-  else
-    lc->isSwapCharacter = false;
+    return;
+  }
+  // A song whose singer swap is locked is sung from the usual side, in this
+  // match and the series' next.
+  match_.choice.swap = false;
+  if (LevelController* lc = LevelController::ins) lc->isSwapCharacter = false;
 }
 
 // --- note theme and tap area -------------------------------------------------------
@@ -400,7 +402,7 @@ void StageLoader::FitHealthBar(MapData& md) {
   if (HealthBar* bar = gc.healthBar.get()) {
     bar->onDie.RemoveAll(&gc);
     bar->onDie.Add([&gc] { gc.PreGameOver(); }, &gc);
-    bar->Reset(&md);
+    bar->Reset(&md, match_.choice.BoostHealthRate());
   }
 }
 

@@ -18,6 +18,7 @@ namespace nf {
 
 class GameController;
 class MapData;
+struct MatchChoice;
 class SceneObject;
 class Song;
 
@@ -37,7 +38,8 @@ class StageLoader {
     std::string map, note, player, op, partner;
     std::string suffix;  // the difficulty's stage variant
   };
-  static Choices ReadChoices();
+  /// The selectors' in-use items and the stage variant of the match's difficulty.
+  static Choices ReadChoices(const MatchChoice& match);
 
  private:
   /// The stage template to build and, for a picked stage, the song's own to
