@@ -1,6 +1,7 @@
-// How a song row fetches the week asset pack of a song that does not ship
-// with the game: through the week-pack downloader, unless hooks are filled
-// in (tests stand in a pack source of their own this way).
+// How the road into the match (MatchRoad) fetches the week asset pack of a
+// song that does not ship with the game: through the week-pack downloader,
+// unless hooks are filled in (tests stand in a pack source of their own this
+// way).
 #pragma once
 #include <functional>
 #include <string>
