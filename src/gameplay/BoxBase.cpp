@@ -242,7 +242,7 @@ void BoxBase::touchEnd() {
   GameController* gc = gameController.get();
   // Marked first: the score below must never be added twice for one note.
   isTouchEnded = true;
-  if (gc && !isOpponent) gc->updateScore(gc->score + calculateScore());
+  if (gc && !isOpponent) gc->updateScore(gc->score() + calculateScore());
   if (IsLongNote()) {
     if (gc) gc->StopLoopTouchAnime(lane);
     if (Character* singer = Singer()) singer->SingLongEnd(animIndex);
@@ -261,18 +261,14 @@ void BoxBase::endMoving() {
   if (gc) gc->countBoxPass(!isOpponent);
   SetShown(cloneLineObj.get(), false);
   if (SceneObject* label = scoreText.get()) {
-    if (gc) gc->boxNumPool.Return(label, false);
+    if (gc) gc->boxNumPool().Return(label, false);
     scoreText = nullptr;
   }
 }
 
 int BoxBase::calculateScore() const {
   GameController* gc = gameController.get();
-  int b = gc ? gc->GetScoreTouchedBonus(judgeType) : 0;
-  int d = LevelController::ins ? static_cast<int>(LevelController::ins->gameDifficultMode) : 1;
-  if (IsLongNote()) return static_cast<int>(std::ceil(heldLength / GameConst::DefaultBoxSize)) + b + d;
-  float rate = LevelController::ins ? LevelController::ins->GetBoostSpeedRate() : 1.f;
-  return static_cast<int>(rate * static_cast<float>(b + d + 1));
+  return gc ? gc->NoteScore(*this) : 0;
 }
 
 int BoxBase::calculateLength(float x) {

@@ -111,7 +111,7 @@ class MusicController : public BPMTick {
   virtual float FrameDuration() const;
 
  private:
-  const ChartGroup* Walk(float t, int& segment, int& group, bool NoteInfo::*mark);
+  ChartGroup* Walk(float t, int& segment, int& group, bool NoteInfo::*mark);
   ChartGroup bonusGroup_;
   ListenerId loadedId_ = 0, errorId_ = 0;
   MusicPlayer* subscribedTo_ = nullptr;
