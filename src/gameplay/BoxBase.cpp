@@ -9,6 +9,7 @@
 #include "engine/services/Haptics.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
+#include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "songs/EventHandler.h"

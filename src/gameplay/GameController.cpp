@@ -555,7 +555,9 @@ JudgeType GameController::GetJudgeType(BoxBase& box) const { return parts_->judg
 void GameController::PlayTouchAnim(int lane) { parts_->laneEffects.Press(lane); }
 void GameController::StartLoopTouchAnim(int lane) { parts_->laneEffects.StartHold(lane); }
 void GameController::StopLoopTouchAnime(int lane) { parts_->laneEffects.StopHold(lane); }
-void GameController::addTouchEffect(Vec3 position, int animIndex) { parts_->laneEffects.AddHitEffect(position, animIndex); }
+void GameController::addTouchEffect(Vec3 position, int animIndex) {
+  parts_->laneEffects.AddHitEffect(position, animIndex);
+}
 bool GameController::IsBoxOverLine(BoxBase& box, float offset) const { return parts_->judge.IsOverLine(box, offset); }
 bool GameController::IsBoxTouchLine(BoxBase& box) const { return parts_->judge.IsTouchLine(box); }
 int GameController::GetLanePress(float x) const { return parts_->judge.LaneAt(x); }

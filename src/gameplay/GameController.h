@@ -51,8 +51,6 @@ class Song;
 struct MatchParts;
 struct NoteSpawn;
 
-using SpawnPool = ObjectPool;
-
 class GameController : public Component, public MatchScene {
  public:
   using BoxEventHandler = Event<BoxBase*>;

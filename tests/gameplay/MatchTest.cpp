@@ -192,9 +192,9 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
     GameController& gc = Load(true, c.offsetMs);
     PlayToEnd(gc);
     int counts[4] = {gc.perfectCount(), gc.goodCount(), gc.coolCount(), gc.badCount()};
-    EXPECT_EQ(counts[static_cast<int>(c.want)], 8) << "offset " << c.offsetMs << " perfect " << gc.perfectCount()
-                                                    << " good " << gc.goodCount() << " cool " << gc.coolCount() << " bad "
-                                                    << gc.badCount() << " miss " << gc.missCount();
+    EXPECT_EQ(counts[static_cast<int>(c.want)], 8)
+        << "offset " << c.offsetMs << " perfect " << gc.perfectCount() << " good " << gc.goodCount() << " cool "
+        << gc.coolCount() << " bad " << gc.badCount() << " miss " << gc.missCount();
   }
 }
 

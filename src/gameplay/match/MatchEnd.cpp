@@ -247,8 +247,8 @@ void MatchEnd::GoToHome() {
 Task MatchEnd::GoHomeTask() {
   co_await WaitForSecondsRealtime(1);
   LevelController* lc = LevelController::ins;
-  std::string scene =
-      lc && lc->gameMode == LevelController::GameMode::StoryMode ? GameScene::SCENE_HOME : GameScene::SCENE_LEVEL_SELECT;
+  bool story = lc && lc->gameMode == LevelController::GameMode::StoryMode;
+  std::string scene = story ? GameScene::SCENE_HOME : GameScene::SCENE_LEVEL_SELECT;
   if (lc && !lc->eventId.empty()) {
     if (SceneManager::Exists(lc->eventId)) {
       scene = lc->eventId;

@@ -114,8 +114,8 @@ Task StageLoader::Load(Song* song) {
   StageTemplates::EnsureRegistered();
   // The music decodes on workers while the stage goes up.
   LevelController* lc = LevelController::ins;
-  if (MusicController* music = scene_.musicController.get(); music && music->musicPlayer && !(lc && lc->customAudioClip))
-    music->musicPlayer->PrefetchSongAudio(song);
+  MusicController* music = scene_.musicController.get();
+  if (music && music->musicPlayer && !(lc && lc->customAudioClip)) music->musicPlayer->PrefetchSongAudio(song);
   const Choices chosen = ReadChoices();
   const Pick pick = PickStage(*song, chosen);
   // Nothing to play: back to the menus rather than a loading screen left up.
@@ -194,8 +194,8 @@ std::vector<std::string> StageLoader::PicturesFor(const Pick& pick, const Choice
       {&chosen.player, "default-pl"}, {&chosen.op, "default-op"}, {&chosen.partner, "default-pt"}};
   for (auto [id, def] : singers)
     if (IsChosen(*id, def)) StageTemplates::AddPictures(out, StageTemplates::PicturesOfSinger(*id));
-  StageTemplates::AddPictures(out, StageTemplates::PicturesOfNotes(
-                                       IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note : scene_.gDefaultTapArea));
+  const std::string notes = IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note : scene_.gDefaultTapArea;
+  StageTemplates::AddPictures(out, StageTemplates::PicturesOfNotes(notes));
   return out;
 }
 
@@ -428,7 +428,8 @@ void StageLoader::FitPlayField() {
   if (scene_.topTransform) scene_.topTransform->localPosition = scene_.topTransform->localPosition * k;
   scene_.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
   if (scene_.background) scene_.background->transform().localScale = scene_.background->transform().localScale * k;
-  if (!scene_.defaulBoxPos.empty()) speed_.distanceMoving = scene_.defaulBoxPos[0]->position().y - scene_.tTapArea->position().y;
+  if (!scene_.defaulBoxPos.empty())
+    speed_.distanceMoving = scene_.defaulBoxPos[0]->position().y - scene_.tTapArea->position().y;
   Log::Info("distanceMoving :: " + std::to_string(speed_.distanceMoving));
   sink_.ResetSpeed();
 }

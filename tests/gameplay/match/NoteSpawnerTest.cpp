@@ -30,8 +30,9 @@ TEST_F(NoteSpawnerTest, NotesArePlacedAgainstTheClockAndARowSharesItsFirstHeight
   float lead = GameConst::MusicDelay + GameConst::NoteTimeOffset;
   clock.time = 0.5f;
   scene.boxsContainer->transform().localPosition.y = -4;  // the field has moved on
-  s.SpawnNote({.time = 2, .scaledLength = GameConst::DefaultBoxSize, .noteId = 6, .tag = ""});
-  s.SpawnNote({.time = 2.1f, .scaledLength = GameConst::DefaultBoxSize, .isPlayer = false, .noteId = 3, .rowIndex = 1, .tag = ""});
+  const float size = GameConst::DefaultBoxSize;
+  s.SpawnNote({.time = 2, .scaledLength = size, .noteId = 6, .tag = ""});
+  s.SpawnNote({.time = 2.1f, .scaledLength = size, .isPlayer = false, .noteId = 3, .rowIndex = 1, .tag = ""});
   ASSERT_EQ(s.spawnedNoteCount, 2);
   std::vector<BoxBase*> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
