@@ -86,8 +86,8 @@ inline double Median(std::vector<double> v) {
 inline int NotesInUse() {
   GameController* g = GameController::THIS;
   if (!g) return 0;
-  size_t n = g->boxSquarePool.usedObjects.size() + g->boxSquareLongPool.usedObjects.size();
-  for (auto& [tag, pool] : g->specialBoxPoolHash) n += pool.usedObjects.size();
+  size_t n = g->boxSquarePool().usedObjects.size() + g->boxSquareLongPool().usedObjects.size();
+  for (auto& [tag, pool] : g->specialBoxPoolHash()) n += pool.usedObjects.size();
   return static_cast<int>(n);
 }
 
@@ -191,7 +191,7 @@ class ShippedMatch : public BenchEngine {
     for (int i = 0; i < maxFrames && !finished(); ++i) {
       GameController* g = gc();
       if (g && g->gameUI && g->gameUI->countDowns > 0) return SecondsSince(started_);
-      if (g && orOpening && !g->cutScenes.isAnimationDone) return SecondsSince(started_);
+      if (g && orOpening && !g->isAnimationDone()) return SecondsSince(started_);
       double ms = Frame();
       if (worstFrameMs) *worstFrameMs = std::max(*worstFrameMs, ms);
     }

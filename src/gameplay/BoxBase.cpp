@@ -9,10 +9,11 @@
 #include "engine/services/Haptics.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
+#include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "songs/EventHandler.h"
-#include "level/MatchChoice.h"
+#include "level/LevelController.h"
 
 namespace nf {
 
@@ -242,7 +243,7 @@ void BoxBase::touchEnd() {
   GameController* gc = gameController.get();
   // Marked first: the score below must never be added twice for one note.
   isTouchEnded = true;
-  if (gc && !isOpponent) gc->updateScore(gc->score + calculateScore());
+  if (gc && !isOpponent) gc->updateScore(gc->score() + calculateScore());
   if (IsLongNote()) {
     if (gc) gc->StopLoopTouchAnime(lane);
     if (Character* singer = Singer()) singer->SingLongEnd(animIndex);
@@ -261,21 +262,14 @@ void BoxBase::endMoving() {
   if (gc) gc->countBoxPass(!isOpponent);
   SetShown(cloneLineObj.get(), false);
   if (SceneObject* label = scoreText.get()) {
-    if (gc) gc->boxNumPool.Return(label, false);
+    if (gc) gc->boxNumPool().Return(label, false);
     scoreText = nullptr;
   }
 }
 
 int BoxBase::calculateScore() const {
   GameController* gc = gameController.get();
-  int b = gc ? gc->GetScoreTouchedBonus(judgeType) : 0;
-  // A box outside a match scores as at normal difficulty, unboosted.
-  static const MatchChoice kNone;
-  const MatchChoice& chosen = gc ? gc->choice : kNone;
-  int d = static_cast<int>(chosen.difficulty);
-  if (IsLongNote()) return static_cast<int>(std::ceil(heldLength / GameConst::DefaultBoxSize)) + b + d;
-  float rate = chosen.BoostSpeedRate();
-  return static_cast<int>(rate * static_cast<float>(b + d + 1));
+  return gc ? gc->NoteScore(*this) : 0;
 }
 
 int BoxBase::calculateLength(float x) {

@@ -11,12 +11,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "gameplay/GameController.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "ui/ObjectPool.h"
 
 namespace nf {
 
 struct Sprite;
+class Character;
+class GameController;
 class SpriteRenderer;
 
 class BoxBase : public Component {

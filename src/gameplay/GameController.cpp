@@ -29,6 +29,8 @@
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TutorialController.h"
+#include "gameplay/match/MatchParts.h"
+#include "gameplay/match/MatchSink.h"
 #include "level/LevelController.h"
 #include "ui/OnTapSprite.h"
 
@@ -36,14 +38,65 @@ namespace nf {
 
 GameController* GameController::THIS = nullptr;
 
+static_assert(GameController::SCORE_TOUCHED_GOOD == ScoreTally::SCORE_TOUCHED_GOOD &&
+              GameController::SCORE_TOUCHED_COOL == ScoreTally::SCORE_TOUCHED_COOL);
+
+namespace {
+/// The song's speed multiple at the chosen difficulty; 1 without a song.
+float SongSpeedMultiple(const MatchChoice& choice) {
+  return choice.song ? choice.song->GetSpeedMultiple(static_cast<int>(choice.difficulty)) : 1;
+}
+}  // namespace
+
+// --- what the parts hand back up -------------------------------------------------
+
+class GameController::Sink final : public MatchSink {
+ public:
+  explicit Sink(GameController& gc) : gc_(gc) {}
+  Component& Host() override { return gc_; }
+  GameState State() const override { return gc_.gameState; }
+  void SetState(GameState state) override { gc_.gameState = state; }
+  void InitClock(Song& song) override {
+    if (MusicController* music = gc_.musicController.get()) music->Init(&song, &gc_);
+  }
+  void ResetMatch() override { gc_._Replay(); }
+  void ResetSpeed() override { gc_.resetSpeed(); }
+  void AddTick(MapData& stage) override { gc_.AddTick(&stage); }
+  void OpeningDone() override {
+    if (!gc_.isGameStarted) gc_.startGame(1);
+  }
+  void Revived() override {
+    // Play resumes where it stopped: the count-down must restart the music at
+    // once, with the notes, not a travel time after them.
+    gc_.isRevival = true;
+    gc_.gameState = GameState::PREPARING;
+    gc_.startGame(0);
+  }
+  void NewNote(BoxBase& box, ObjectPool& pool) override { box.setInfo(&gc_, &pool); }
+  void CustomNoteSpawned(float time, float length, int lane, bool isPlayer) override {
+    gc_.onCustomNoteSpawned(time, length, lane, isPlayer);
+  }
+  void NotePressed(BoxBase& box) override { gc_.onTouchBox.Invoke(&box); }
+  void WrongTap(int lane) override { gc_.MissPressButton(lane); }
+  void Finished(bool won) override { gc_.onMatchFinished.Invoke(won); }
+
+ private:
+  GameController& gc_;
+};
+
+GameController::GameController()
+    : sink_(std::make_unique<Sink>(*this)), parts_(std::make_unique<MatchParts>(*this, *sink_)) {}
+
+GameController::~GameController() = default;
+
 // --- start-up ------------------------------------------------------------------
 
 void GameController::Awake() {
   THIS = this;
-  // The scene is built once the level control holds what it plays.
-  if (LevelController::ins) choice = LevelController::ins->CurrentChoice();
   // The HUD and the level control reach the running match through the saved state.
   if (GameStatic::ins) GameStatic::ins->gameController = this;
+  // The scene is built once the level control holds what it plays.
+  if (LevelController::ins) choice = LevelController::ins->CurrentChoice();
   Time::SetTargetFrameRate(60);
 }
 
@@ -70,7 +123,7 @@ void GameController::initGame(Song* song) {
 
 void GameController::OnDestroy() {
   Tweens::Kill(this);
-  end.DropHeldLoad();
+  parts_->end.DropHeldLoad();
   // The clock may have gone first when the whole scene is torn down.
   if (MusicController* m = musicHandle_.get()) m->Dispose();
   if (THIS == this) THIS = nullptr;
@@ -78,7 +131,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::startGame(int mode) {
-  if (!isAnimationDone) return;
+  if (!parts_->cutScenes.isAnimationDone) return;
   if (mode != 2 && musicController && !musicController->CanStartGame()) return;
   if (!musicController) return;
   // The audio load and the end of the opening may both report; one count-down.
@@ -95,7 +148,7 @@ void GameController::startGame(int mode) {
 Task GameController::CountDown(bool resume) {
   countDownRunning_ = true;
   co_await WaitForEndOfFrame();
-  float delay = resume ? 3.f : std::fabs(3.f - timeMoving);
+  float delay = resume ? 3.f : std::fabs(3.f - timeMoving());
   startPlayTask_ = StartCoroutine(StartPlay(delay, resume));
   if (gameUI) gameUI->StartGameCount();
 }
@@ -109,44 +162,48 @@ Task GameController::StartPlay(float delay, bool resume) {
   if (resume) {
     // Paused before the music ever began: the notes on the field still need
     // the rest of their lead before the music may start.
-    if (musicController && !(musicController->GetCurrentTimePlay() > 0) && spawnClock < timeMoving)
-      co_await WaitForSeconds(timeMoving - spawnClock);
+    float spawned = parts_->noteClock.time, lead = parts_->noteSpeed.timeMoving;
+    if (musicController && !(musicController->GetCurrentTimePlay() > 0) && spawned < lead)
+      co_await WaitForSeconds(lead - spawned);
     if (gameState != GameState::PAUSE && musicController) musicController->PlayMusic();
     co_return;
   }
   currentTimeMusic = static_cast<float>(timeWaitBeforStart);
-  co_await WaitForSeconds(timeMoving);
+  co_await WaitForSeconds(timeMoving());
   if (gameState != GameState::PAUSE && musicController) musicController->PlayMusic();
 }
 
 // --- frame loop ------------------------------------------------------------------
 
 void GameController::Update() {
+  MatchParts& p = *parts_;
   if (debugKeys) DebugKeys();
-  if (gameState != GameState::PLAYING) noteClock.Unsync();
+  if (gameState != GameState::PLAYING) p.noteClock.Unsync();
   if (gameState == GameState::PLAYING) {
     float dt = Time::deltaTime();
     currentTimeMusic += dt;
-    focus.focusTimer += dt;
+    p.focus.focusTimer += dt;
     if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
       MusicController* music = musicController.get();
-      float step = noteClock.Advance(dt, music != nullptr, music ? music->GetCurrentTimePlay() : 0.f, timeMoving);
-      if (boxsContainer) boxsContainer->transform().localPosition.y -= boxSpeed * step;
-      spawner.spawnUntilTime = spawnClock < timeMoving || !music ? spawnClock : music->GetCurrentTimePlay() + timeMoving;
+      float lead = p.noteSpeed.timeMoving;
+      float step = p.noteClock.Advance(dt, music != nullptr, music ? music->GetCurrentTimePlay() : 0.f, lead);
+      if (boxsContainer) boxsContainer->transform().localPosition.y -= p.noteSpeed.boxSpeed * step;
+      float clock = p.noteClock.time;
+      p.spawner.spawnUntilTime = clock < lead || !music ? clock : music->GetCurrentTimePlay() + lead;
       if (choice.IsGenerated())
-        spawner.SpawnCustomNotes();
+        p.spawner.SpawnCustomNotes();
       else
-        spawner.SpawnChartNotes();
+        p.spawner.SpawnChartNotes();
       if (music && music->CheckEndSong()) EndSong();
     }
-    focus.AlternateIfDue();
+    p.focus.AlternateIfDue();
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
   } else if (gameState != GameState::PAUSE_TUTORIAL) {
     return;
   }
   // Sprite presses first: one that lands on a tappable sprite is no note tap.
   OnTapSprite::HandlePresses();
-  if (canTouchedNote) judge.HandleTouches();
+  if (canTouchedNote) p.judge.HandleTouches();
 }
 
 void GameController::DebugKeys() {
@@ -166,7 +223,7 @@ void GameController::DebugKeys() {
     PreviousLevel();
   } else if (Input::GetKeyDown(KeyCode::R)) {
     StartLoadNextLevel();
-    end.Reload();
+    parts_->end.Reload();
   }
   if (Input::GetKeyDown(KeyCode::S)) DebugList::SwapCharacter();
   if (Input::GetKeyDown(KeyCode::E) && gameState == GameState::PLAYING) EndSong();
@@ -197,7 +254,7 @@ void GameController::ResumeGame() {
   if (gameState != GameState::PAUSE) return;
   gameState = GameState::PREPARING;
   if (isGameStarted) {
-    if (!countDownRunning_) StartCoroutine(CountDown(spawnClock > 0));
+    if (!countDownRunning_) StartCoroutine(CountDown(parts_->noteClock.time > 0));
   } else {
     startGame(1);
   }
@@ -269,10 +326,11 @@ void GameController::RemoveTick(MapData* stage) {
 // --- reset ----------------------------------------------------------------------------
 
 void GameController::ResetBoxes() {
-  spawner.Reset();
-  noteClock.Reset();
-  tally.ResetField();
-  judge.Clear();
+  MatchParts& p = *parts_;
+  p.spawner.Reset();
+  p.noteClock.Reset();
+  p.tally.ResetField();
+  p.judge.Clear();
   currentTimeMusic = 0;
   if (boxsContainer) boxsContainer->transform().localPosition = {0, 0, 0};
 }
@@ -280,11 +338,11 @@ void GameController::ResetBoxes() {
 void GameController::_Replay() {
   resetSpeed();
   ResetBoxes();
-  tally.ResetMatch();
+  parts_->tally.ResetMatch();
   PlayCounter::AddSongPlay();
   if (GameStatic::ins) GameStatic::ins->numberRevival = 0;
   isRevival = false;
-  focus.isFocusLocked = false;
+  parts_->focus.isFocusLocked = false;
   safePositionY = 1000;
 }
 
@@ -306,7 +364,7 @@ bool GameController::isTriggerExitBottom1(BoxBase& box) const {
 }
 bool GameController::isTriggerPerfect(BoxBase& box) {
   if (TapLineY() >= box.worldY()) {
-    focus.OnCrossingNote(box);
+    parts_->focus.OnCrossingNote(box);
     box.isTriggerPerfect = true;
     return true;
   }
@@ -316,9 +374,9 @@ bool GameController::isTriggerPerfect(BoxBase& box) {
 // --- hits and misses -----------------------------------------------------------------
 
 JudgeType GameController::PlayBoxTouchedEffectText(BoxBase& box) {
-  JudgeType j = judge.Judge(box);
-  tally.CountHit(j);
-  int streak = tally.perfectStreak;
+  JudgeType j = parts_->judge.Judge(box);
+  parts_->tally.CountHit(j);
+  int streak = parts_->tally.perfectStreak;
   if (mapData && mapData->textScoreBonusEffect)
     mapData->textScoreBonusEffect->PlayEffectByState(j, streak < 2 ? "" : " x" + std::to_string(streak));
   return j;
@@ -327,18 +385,18 @@ JudgeType GameController::PlayBoxTouchedEffectText(BoxBase& box) {
 void GameController::TruePressButton(bool isOpponent) {
   if (musicController && musicController->musicPlayer) musicController->musicPlayer->SetVolume(true, 1);
   if (!isOpponent) Haptics::Play(HapticType::Medium);
-  focus.focusTimer = 0;
+  parts_->focus.focusTimer = 0;
 }
 
 void GameController::MissNote(int amount) {
   if (!notDie && healthBar) healthBar->Decrease(static_cast<float>(amount));
-  tally.CountMiss();
+  parts_->tally.CountMiss();
   if (gameUI) gameUI->UpdateScoreInfo();
   onMissOrWrongTapBox.Invoke(nullptr);
 }
 
 void GameController::MissPressButton(int lane) {
-  laneEffects.Press(lane);
+  parts_->laneEffects.Press(lane);
   if (mapData && mapData->myPlayer) mapData->myPlayer->MissNote(lane);
   Haptics::Play(HapticType::Heavy);
   if (musicController && musicController->musicPlayer) musicController->musicPlayer->SetVolume(true, 0);
@@ -350,36 +408,155 @@ void GameController::MissPressButton(int lane) {
 // --- score and speed ------------------------------------------------------------
 
 void GameController::updateScore(int newScore) {
-  score = newScore;
+  parts_->tally.score = newScore;
   if (gameUI) gameUI->UpdateScoreInfo();
+}
+
+int GameController::NoteScore(const BoxBase& box) const {
+  return parts_->tally.NoteScore(box.judgeType, box.IsLongNote(), box.heldLength, static_cast<int>(choice.difficulty),
+                                 choice.BoostSpeedRate());
 }
 
 void GameController::resetSpeed() {
   float offset = musicController ? musicController->levelData.speedOffset : 0;
-  float multiple = choice.song ? choice.song->GetSpeedMultiple(static_cast<int>(choice.difficulty)) : 1;
-  multiple *= choice.BoostSpeedRate();
-  ChangeSpeed((GameConst::DefaultBoxSpeed + offset) * multiple);
+  ChangeSpeed(NoteSpeed::StartSpeed(offset, SongSpeedMultiple(choice), choice.BoostSpeedRate()));
 }
 
 void GameController::ChangeSpeed(float speed) {
-  noteSpeed.Change(speed);
-  float multiple = choice.song ? choice.song->GetSpeedMultiple(static_cast<int>(choice.difficulty)) : 1;
-  Log::Info("speed change :: " + std::to_string(boxSpeed) + " - timeMoving :: " + std::to_string(timeMoving) +
-            " - distanceMoving :: " + std::to_string(distanceMoving) + "--- speed multiple : " + std::to_string(multiple));
+  parts_->noteSpeed.Change(speed, SongSpeedMultiple(choice));
   // The score line shows the speed factor: until the first hit it would show
   // the speed from before the stage had loaded.
   if (gameUI) gameUI->UpdateScoreInfo();
 }
 
 float GameController::GetTrueSpeed() const {
-  return GameConst::DefaultBoxSpeed + (musicController ? musicController->levelData.speedOffset : 0);
+  return NoteSpeed::TrueSpeed(musicController ? musicController->levelData.speedOffset : 0);
 }
 
 bool GameController::changeGameSpeed(float speed) {
-  if (!noteSpeed.ChangeGameSpeed(speed)) return false;
+  if (!parts_->noteSpeed.ChangeGameSpeed(speed)) return false;
   Time::SetTimeScale(speed);
   if (musicController && musicController->musicPlayer) musicController->musicPlayer->ChangePlaybackSpeed(speed);
   return true;
 }
+
+// --- forwarding to the parts ------------------------------------------------------
+
+SpawnPool& GameController::boxSquarePool() { return parts_->field.boxSquarePool; }
+SpawnPool& GameController::boxSquareLongPool() { return parts_->field.boxSquareLongPool; }
+SpawnPool& GameController::boxNumPool() { return parts_->field.boxNumPool; }
+SpawnPool& GameController::touchEffectPool() { return parts_->laneEffects.touchEffectPool; }
+std::map<std::string, SpawnPool>& GameController::specialBoxPoolHash() { return parts_->field.specialBoxPoolHash; }
+SpawnPool& GameController::GetPoolGameObject(const std::string& prefab) {
+  return parts_->field.specialBoxPoolHash[prefab];
+}
+const std::string& GameController::boxSquarePrefab() const { return parts_->field.boxSquarePrefab; }
+const std::string& GameController::boxSquareLongPrefab() const { return parts_->field.boxSquareLongPrefab; }
+const std::vector<Handle<SceneObject>>& GameController::listTouchEffect() const {
+  return parts_->laneEffects.listTouchEffect;
+}
+int GameController::score() const { return parts_->tally.score; }
+int GameController::spawnedNoteCount() const { return parts_->spawner.spawnedNoteCount; }
+int GameController::notesInScreenCount() const { return parts_->tally.notesInScreenCount; }
+int GameController::notesPassedCount() const { return parts_->tally.notesPassedCount; }
+int GameController::playerNotesPassedCount() const { return parts_->tally.playerNotesPassedCount; }
+int GameController::missCount() const { return parts_->tally.missCount; }
+int GameController::perfectCount() const { return parts_->tally.perfectCount; }
+int GameController::goodCount() const { return parts_->tally.goodCount; }
+int GameController::coolCount() const { return parts_->tally.coolCount; }
+int GameController::badCount() const { return parts_->tally.badCount; }
+int GameController::perfectStreak() const { return parts_->tally.perfectStreak; }
+float GameController::gameSpeed() const { return parts_->noteSpeed.gameSpeed; }
+float GameController::boxSpeed() const { return parts_->noteSpeed.boxSpeed; }
+float GameController::timeMoving() const { return parts_->noteSpeed.timeMoving; }
+float GameController::distanceMoving() const { return parts_->noteSpeed.distanceMoving; }
+float GameController::spawnUntilTime() const { return parts_->spawner.spawnUntilTime; }
+float GameController::spawnClock() const { return parts_->noteClock.time; }
+bool GameController::isAnimationDone() const { return parts_->cutScenes.isAnimationDone; }
+float GameController::focusTimer() const { return parts_->focus.focusTimer; }
+float GameController::focusChangeInterval() const { return parts_->focus.focusChangeInterval; }
+Character* GameController::focusedCharacter() const { return parts_->focus.focusedCharacter; }
+bool GameController::isFocusLocked() const { return parts_->focus.isFocusLocked; }
+float GameController::lastFocusChangeTime() const { return parts_->focus.lastFocusChangeTime; }
+bool GameController::isFocusOnOpponent() const { return parts_->focus.isFocusOnOpponent; }
+int GameController::revivalsUsed() const { return parts_->end.revivalsUsed; }
+const std::shared_ptr<AsyncOperation>& GameController::nextSceneLoad() const { return parts_->end.nextSceneLoad; }
+
+Task GameController::LoadMapData(Song* song) { return parts_->stageLoader.Load(song); }
+
+void GameController::EndSong() { parts_->end.EndSong(); }
+void GameController::PreGameOver() { parts_->end.PreGameOver(); }
+void GameController::gameOver() { parts_->end.GameOver(); }
+void GameController::Revival() { parts_->end.Revival(); }
+void GameController::NextLevel() { parts_->end.NextLevel(); }
+void GameController::PreviousLevel() { parts_->end.PreviousLevel(); }
+void GameController::ReplayLevel() { parts_->end.ReplayLevel(); }
+void GameController::GoToHome() { parts_->end.GoToHome(); }
+void GameController::ReloadScene() { parts_->end.ReloadScene(); }
+void GameController::StartLoadNextLevel() { parts_->end.StartLoadNextLevel(); }
+void GameController::AllowActiveScene() { parts_->end.AllowActiveScene(); }
+void GameController::NextLevelCorFinish() { parts_->end.NextLevelCorFinish(); }
+void GameController::SongComplete() { parts_->end.SongComplete(); }
+void GameController::RevivalDecision() { parts_->end.RevivalDecision(); }
+bool GameController::scoreSubmitted() const { return parts_->end.scoreSubmitted(); }
+bool GameController::isFinished() const { return parts_->end.finished(); }
+bool GameController::isWon() const { return parts_->end.won(); }
+
+void GameController::FocusCharacter(Character* c) { parts_->focus.Focus(c); }
+void GameController::LockFocusCharacter() { parts_->focus.Lock(); }
+void GameController::UnlockFocusCharacter() { parts_->focus.Unlock(); }
+void GameController::FocusOnCrossingNote(BoxBase& box) { parts_->focus.OnCrossingNote(box); }
+XSpan GameController::FocusView() const { return parts_->focus.View(); }
+std::vector<XSpan> GameController::FocusKeeps(const Character& c) const { return parts_->focus.Keeps(c); }
+
+Task GameController::RunAnimation(SceneObject* o) { return parts_->cutScenes.RunAnimation(o); }
+Task GameController::PlayStartAnimation() { return parts_->cutScenes.PlayStartAnimation(); }
+Task GameController::PlayEndAnimation() {
+  return parts_->cutScenes.PlayCloseSequence(true, [this] { SongComplete(); });
+}
+Task GameController::PlayLoseAnimation() {
+  return parts_->cutScenes.PlayCloseSequence(false, [this] { RevivalDecision(); });
+}
+void GameController::SkipAnimation() { parts_->cutScenes.Skip(); }
+void GameController::OnStartAnimationDone() { parts_->cutScenes.OnStartAnimationDone(); }
+
+void GameController::SpawnChartNotes() { parts_->spawner.SpawnChartNotes(); }
+void GameController::SpawnCustomNotes() { parts_->spawner.SpawnCustomNotes(); }
+void GameController::SpawnNote(const NoteSpawn& note) { parts_->spawner.SpawnNote(note); }
+SceneObject* GameController::GetBoxObject(int num, float scaledLength, int noteId, const std::string& tag,
+                                          bool isPlayer) {
+  return parts_->spawner.GetBoxObject(num, scaledLength, noteId, tag, isPlayer);
+}
+SceneObject* GameController::GetSpecialBoxObject(int num, float scaledLength, int noteId, const std::string& tag,
+                                                 bool isPlayer) {
+  return parts_->spawner.GetSpecialBoxObject(num, scaledLength, noteId, tag, isPlayer);
+}
+
+void GameController::HandleTouch() { parts_->judge.HandleTouches(); }
+JudgeType GameController::GetJudgeType(BoxBase& box) const { return parts_->judge.Judge(box); }
+void GameController::PlayTouchAnim(int lane) { parts_->laneEffects.Press(lane); }
+void GameController::StartLoopTouchAnim(int lane) { parts_->laneEffects.StartHold(lane); }
+void GameController::StopLoopTouchAnime(int lane) { parts_->laneEffects.StopHold(lane); }
+void GameController::addTouchEffect(Vec3 position, int animIndex) {
+  parts_->laneEffects.AddHitEffect(position, animIndex);
+}
+bool GameController::IsBoxOverLine(BoxBase& box, float offset) const { return parts_->judge.IsOverLine(box, offset); }
+bool GameController::IsBoxTouchLine(BoxBase& box) const { return parts_->judge.IsTouchLine(box); }
+int GameController::GetLanePress(float x) const { return parts_->judge.LaneAt(x); }
+float GameController::TapLineY() const { return parts_->judge.TapLineY(); }
+float GameController::TouchUnit() const { return TouchJudge::TouchUnit(parts_->noteSpeed.boxSpeed); }
+std::vector<BoxBase*> GameController::getBoxTouched(float x, bool longOnly, bool includeHeldLong) {
+  return parts_->judge.BoxesAt(x, longOnly, includeHeldLong);
+}
+
+int GameController::GetScoreTouchedBonus(JudgeType j) const { return parts_->tally.TouchedBonus(j); }
+float GameController::GetAccuracy() const { return parts_->tally.Accuracy(); }
+float GameController::GetPerfectPercent() const { return parts_->tally.PerfectPercent(); }
+void GameController::countBoxInScreen() { parts_->tally.CountInScreen(); }
+void GameController::countBoxPass(bool isPlayer) { parts_->tally.CountPass(isPlayer); }
+float GameController::GetSpeedRate() const { return parts_->noteSpeed.Rate(); }
+int GameController::GetScoreBonusBySpeed() const { return parts_->noteSpeed.BonusBySpeed(); }
+int GameController::GetScoreBonusByGameSpeed() const { return parts_->noteSpeed.BonusByGameSpeed(); }
+int GameController::judgedPlayerNotes() const { return parts_->tally.JudgedPlayerNotes(); }
 
 }  // namespace nf

@@ -1,73 +1,65 @@
 // Runs one match in the game scene. The controller is the match's face to
 // the rest of the game (THIS, the states, the fields the HUD, the screens and
-// the note boxes read); the work is done by its parts in gameplay/match/:
+// the note boxes read); the work is done by its parts in gameplay/match/
+// (MatchParts.h holds them all):
 //   NoteClock    the clock notes are placed and moved against
-//   NoteSpawner  the note pools and the spawning of chart and generated notes
+//   NoteField    the note pools and the note templates
+//   NoteSpawner  the spawning of chart and generated notes onto the field
 //   TouchJudge   touches on the lanes, the tap line and the judgement windows
-//   ScoreTally   counters, streak, score, accuracy
+//   ScoreTally   counters, streak, score and what a note earns, accuracy
 //   NoteSpeed    fall speed, travel time, game speed
 //   MatchEnd     win, loss, revival and the level changes after them
 //   StageLoader  the stage, singers, theme, tap area and play field of a song
 //   CameraFocus  which singer the stage shows
 //   CutScenes    the opening and closing sequences and their skip
 //   LaneEffects  the lane receptors' dips and the hit effects on the line
-// The controller's fields named after a part's state are aliases of it.
+// A part owns its state and is handed only what it reads (the scene's
+// objects in MatchScene, which the controller derives from, and the parts it
+// works with); what goes back up passes through a MatchSink the controller
+// fills. The controller's members named after a part's state only read it.
 //
 // Order inside a frame: GameController::Update moves the notes and handles the
 // touches of the frame; every note box then runs its own line tests in
 // LateUpdate. A press in a frame therefore always beats a miss in that frame.
+//
+// Sections: constants and switches · parts · state · start-up and states ·
+// song end and level changes · camera focus · cut-scenes · spawning · touches
+// and judging · score, accuracy and speed.
 #pragma once
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "audio/RhythmData.h"
+#include "engine/core/Async.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "engine/core/Async.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "gameplay/match/CameraFocus.h"
-#include "gameplay/match/CutScenes.h"
-#include "gameplay/match/LaneEffects.h"
-#include "gameplay/match/MatchEnd.h"
-#include "gameplay/match/NoteClock.h"
-#include "gameplay/match/NoteSpawner.h"
-#include "gameplay/match/NoteSpeed.h"
-#include "gameplay/match/ScoreTally.h"
-#include "gameplay/match/StageLoader.h"
-#include "gameplay/match/TouchJudge.h"
-#include "level/MatchChoice.h"
+#include "gameplay/match/FocusFrame.h"
+#include "gameplay/match/GameState.h"
+#include "gameplay/match/MatchScene.h"
 #include "ui/ObjectPool.h"
 
 namespace nf {
 
 class BoxBase;
-class Camera;
 class Character;
-class GameUI;
-class HealthBar;
-class MapData;
-class MusicController;
 class Song;
+struct MatchParts;
+struct NoteSpawn;
 
-using SpawnPool = ObjectPool;
-
-enum class GameState : int { PREPARING = 0, PLAYING = 1, PAUSE = 2, GAME_OVER = 3, PRE_GAME_OVER = 4, PAUSE_TUTORIAL = 5 };
-
-class GameController : public Component {
+class GameController : public Component, public MatchScene {
  public:
   using BoxEventHandler = Event<BoxBase*>;
 
   static constexpr int SCORE_NOTE_SINGLE = 1;
   static constexpr int SCORE_NOTE_BONUS = 5;
   static constexpr int SCORE_TOUCHED_PERFECT = 3;
-  static constexpr int SCORE_TOUCHED_GOOD = ScoreTally::SCORE_TOUCHED_GOOD;
-  static constexpr int SCORE_TOUCHED_COOL = ScoreTally::SCORE_TOUCHED_COOL;
+  static constexpr int SCORE_TOUCHED_GOOD = 2;
+  static constexpr int SCORE_TOUCHED_COOL = 1;
   static constexpr int NUMBER_NOTE_BONUS = 150;
   static constexpr int NUMBER_NOTE_GEN_BEFORE = 5;
   static constexpr int TOTAL_NOTE_ABS_PER_SONG = 400;
@@ -84,91 +76,76 @@ class GameController : public Component {
   static GameController* THIS;
   /// Whether the debug keys are offered (developer runs only).
   static inline bool debugKeys = false;
-  /// The player's settings for the running match, copied from the saved
-  /// settings when the game scene opens (the settings screen owns them).
-  static inline bool isDisplayOpNote = true;
-  static inline int timeNoteDelay = 0;  // milliseconds
 
-  // --- the parts (declared first: the aliases below refer to them). They are
-  // for the match's own code and its tests; the rest of the game goes through
-  // the controller's members.
-  NoteClock noteClock;
-  NoteSpeed noteSpeed;
-  ScoreTally tally;
-  NoteSpawner spawner{*this};
-  TouchJudge judge{*this};
-  CameraFocus focus{*this};
-  CutScenes cutScenes{*this};
-  LaneEffects laneEffects{*this};
-  MatchEnd end{*this};
-  StageLoader stageLoader{*this};
+  GameController();
+  ~GameController() override;
 
-  // --- note objects
-  SpawnPool& boxSquarePool = spawner.boxSquarePool;
-  SpawnPool& boxSquareLongPool = spawner.boxSquareLongPool;
-  SpawnPool& boxNumPool = spawner.boxNumPool;
-  SpawnPool& touchEffectPool = laneEffects.touchEffectPool;
-  /// Pools of tagged notes, one per note template path.
-  std::map<std::string, SpawnPool>& specialBoxPoolHash = spawner.specialBoxPoolHash;
+  /// The parts, for the match's own code and its tests; the rest of the game
+  /// goes through the controller's members.
+  MatchParts& parts() { return *parts_; }
+  const MatchParts& parts() const { return *parts_; }
+
+  // --- state (the scene's objects, the stage and the song are in MatchScene)
   SceneObject* worldGame = nullptr;
-  SceneObject* boxsContainer = nullptr;
-  /// Templates by resource path; the stage or note theme may replace them.
-  std::string& boxSquarePrefab = spawner.boxSquarePrefab;
-  std::string& boxSquareLongPrefab = spawner.boxSquareLongPrefab;
-  std::string& touchEffectPrefab = laneEffects.touchEffectPrefab;
-  std::vector<Transform*> defaulBoxPos;
-  Handle<Camera> mainCamera;
-
-  // --- state
   GameState gameState = GameState::PREPARING;
-  int& score = tally.score;
-  int& spawnedNoteCount = spawner.spawnedNoteCount;
-  int& notesInScreenCount = tally.notesInScreenCount;
-  int& notesPassedCount = tally.notesPassedCount;
-  int& playerNotesPassedCount = tally.playerNotesPassedCount;
-  float& gameSpeed = noteSpeed.gameSpeed;
-  float& boxSpeed = noteSpeed.boxSpeed;  // world units per second the notes fall
-  float& timeMoving = noteSpeed.timeMoving;
-  float& distanceMoving = noteSpeed.distanceMoving;
   float currentTimeMusic = 0;
   int timeWaitBeforStart = 4;
   bool isGameStarted = false;
-  Handle<MusicController> musicController;
-  Transform* bottom1Transform = nullptr;
-  Transform* topTransform = nullptr;
-  Transform*& tTapArea = judge.tapLine;
-  std::string gDefaultTapArea;
   float safePositionY = 1000;
   bool isRevival = false;
-  /// What this match plays (song, mode, difficulty, side, boosts, a generated
-  /// song), read from the level control once as the match wakes.
-  MatchChoice choice;
-  std::string songID;
-  /// Lane receptors under the tap area, one per lane.
-  std::vector<Handle<SceneObject>>& listTouchEffect = laneEffects.listTouchEffect;
-  SceneObject* background = nullptr;
-  Handle<HealthBar> healthBar;
-  Handle<GameUI> gameUI;
-  MapData* mapData = nullptr;
-  bool& isAnimationDone = cutScenes.isAnimationDone;
-  TaskHandle& animationTask = cutScenes.animationTask;
-  int& missCount = tally.missCount;
-  int& perfectCount = tally.perfectCount;
-  int& goodCount = tally.goodCount;
-  int& coolCount = tally.coolCount;
-  int& badCount = tally.badCount;
-  bool isDataSwap = false;
-  float& focusTimer = focus.focusTimer;
-  float& focusChangeInterval = focus.focusChangeInterval;
-  Character*& focusedCharacter = focus.focusedCharacter;
   BoxEventHandler onTouchBox;
   BoxEventHandler onMissOrWrongTapBox;
-  bool& isFocusLocked = focus.isFocusLocked;
   bool isOpNoteSameWithPlayer = false;
   bool canTouchedNote = true;
-  float& spawnUntilTime = spawner.spawnUntilTime;
-  float& spawnClock = noteClock.time;
-  int& perfectStreak = tally.perfectStreak;
+  /// Raised once when the match has ended, with true for a win.
+  Event<bool> onMatchFinished;
+  /// Raised for every generated note of a custom song as it is spawned:
+  /// music time, length, lane, and whether it is the player's.
+  Event<float, float, int, bool> onCustomNoteSpawned;
+
+  // --- the parts' state, as the match's other code reads it
+  SpawnPool& boxSquarePool();
+  SpawnPool& boxSquareLongPool();
+  SpawnPool& boxNumPool();
+  SpawnPool& touchEffectPool();
+  /// Pools of tagged notes, one per note template path.
+  std::map<std::string, SpawnPool>& specialBoxPoolHash();
+  /// Templates by resource path; the stage or note theme may replace them.
+  const std::string& boxSquarePrefab() const;
+  const std::string& boxSquareLongPrefab() const;
+  /// Lane receptors under the tap area, one per lane.
+  const std::vector<Handle<SceneObject>>& listTouchEffect() const;
+  int score() const;
+  int spawnedNoteCount() const;
+  int notesInScreenCount() const;
+  int notesPassedCount() const;
+  int playerNotesPassedCount() const;
+  int missCount() const;
+  int perfectCount() const;
+  int goodCount() const;
+  int coolCount() const;
+  int badCount() const;
+  int perfectStreak() const;
+  float gameSpeed() const;
+  float boxSpeed() const;  // world units per second the notes fall
+  float timeMoving() const;
+  float distanceMoving() const;
+  /// Notes up to this music time are spawned this frame.
+  float spawnUntilTime() const;
+  /// Seconds of note travel the field has run.
+  float spawnClock() const;
+  /// No cut-scene is running (the start gate waits for it).
+  bool isAnimationDone() const;
+  float focusTimer() const;
+  float focusChangeInterval() const;
+  Character* focusedCharacter() const;
+  bool isFocusLocked() const;
+  float lastFocusChangeTime() const;
+  bool isFocusOnOpponent() const;
+  /// Revivals taken in this match.
+  int revivalsUsed() const;
+  /// The next song's scene, loaded ahead and held until the player moves on.
+  const std::shared_ptr<AsyncOperation>& nextSceneLoad() const;
 
   // --- start-up and states
   void initGame(Song* song);
@@ -183,131 +160,108 @@ class GameController : public Component {
   void ResumeTutorial();
   void AddTick(MapData* stage);
   void RemoveTick(MapData* stage);
-  SpawnPool& GetPoolGameObject(const std::string& prefab) { return spawner.specialBoxPoolHash[prefab]; }
+  SpawnPool& GetPoolGameObject(const std::string& prefab);
   bool IsOpNoteSameWithPlayer() const { return isOpNoteSameWithPlayer; }
   /// Builds the stage of the song (stage side); started by initGame.
-  Task LoadMapData(Song* song) { return stageLoader.Load(song); }
+  Task LoadMapData(Song* song);
 
   // --- song end and game over
-  void EndSong() { end.EndSong(); }
-  void PreGameOver() { end.PreGameOver(); }
-  void gameOver() { end.GameOver(); }
+  void EndSong();
+  void PreGameOver();
+  void gameOver();
   void _Replay();
 
   // --- match end, revival and level changes
-  void Revival() { end.Revival(); }
-  void NextLevel() { end.NextLevel(); }
-  void PreviousLevel() { end.PreviousLevel(); }
-  void ReplayLevel() { end.ReplayLevel(); }
-  void GoToHome() { end.GoToHome(); }
-  void ReloadScene() { end.ReloadScene(); }
-  void StartLoadNextLevel() { end.StartLoadNextLevel(); }
-  void AllowActiveScene() { end.AllowActiveScene(); }
-  void NextLevelCorFinish() { end.NextLevelCorFinish(); }
+  void Revival();
+  void NextLevel();
+  void PreviousLevel();
+  void ReplayLevel();
+  void GoToHome();
+  void ReloadScene();
+  void StartLoadNextLevel();
+  void AllowActiveScene();
+  void NextLevelCorFinish();
   void replay();
   void loadOldGame() {}
   /// The won song's close: music off, result screen, next scene loaded ahead.
-  void SongComplete() { end.SongComplete(); }
+  void SongComplete();
   /// After the lose sequence: a revival offer while revivals remain, else game over.
-  void RevivalDecision() { end.RevivalDecision(); }
-  /// Revivals taken in this match.
-  int& revivalsUsed = end.revivalsUsed;
+  void RevivalDecision();
   /// The score was handed to the level control (once per match).
-  bool scoreSubmitted() const { return end.scoreSubmitted(); }
-  /// Scene names the level changes load (the menus own the real ones).
-  static inline std::string SCENE_HOME = "Home";
-  static inline std::string SCENE_LEVEL_SELECT = "LevelSelect";
-  std::shared_ptr<AsyncOperation>& nextSceneLoad = end.nextSceneLoad;
+  bool scoreSubmitted() const;
+  /// True once the match has ended (won or lost) and the result is known.
+  bool isFinished() const;
+  bool isWon() const;
 
   // --- camera focus
-  void FocusCharacter(Character* c) { focus.Focus(c); }
-  void LockFocusCharacter() { focus.Lock(); }
-  void UnlockFocusCharacter() { focus.Unlock(); }
-  void FocusOnCrossingNote(BoxBase& box) { focus.OnCrossingNote(box); }
+  void FocusCharacter(Character* c);
+  void LockFocusCharacter();
+  void UnlockFocusCharacter();
+  void FocusOnCrossingNote(BoxBase& box);
   /// The camera's view in world x, and what a focus pan must keep inside it.
-  XSpan FocusView() const { return focus.View(); }
-  std::vector<XSpan> FocusKeeps(const Character& c) const { return focus.Keeps(c); }
-  float& lastFocusChangeTime = focus.lastFocusChangeTime;
-  bool& isFocusOnOpponent = focus.isFocusOnOpponent;
+  XSpan FocusView() const;
+  std::vector<XSpan> FocusKeeps(const Character& c) const;
 
   // --- cut-scenes
-  Task RunAnimation(SceneObject* o) { return cutScenes.RunAnimation(o); }
-  Task PlayStartAnimation() { return cutScenes.PlayStartAnimation(); }
-  Task PlayEndAnimation() { return cutScenes.PlayCloseSequence(true); }
-  Task PlayLoseAnimation() { return cutScenes.PlayCloseSequence(false); }
-  void SkipAnimation() { cutScenes.Skip(); }
-  void OnStartAnimationDone() { cutScenes.OnStartAnimationDone(); }
-  std::function<void()>& skipAnimationAction = cutScenes.skipAnimationAction;
-
-  /// True once the match has ended (won or lost) and the result is known.
-  bool isFinished() const { return end.finished(); }
-  bool isWon() const { return end.won(); }
-  /// Raised once when the match has ended, with true for a win.
-  Event<bool> onMatchFinished;
-  /// Raised for every generated note of a custom song as it is spawned:
-  /// music time, length, lane, and whether it is the player's.
-  Event<float, float, int, bool> onCustomNoteSpawned;
-  /// Why the stage or its chart could not be loaded; empty when they were.
-  std::string loadError;
+  Task RunAnimation(SceneObject* o);
+  Task PlayStartAnimation();
+  Task PlayEndAnimation();
+  Task PlayLoseAnimation();
+  void SkipAnimation();
+  void OnStartAnimationDone();
 
   // --- spawning
-  void SpawnChartNotes() { spawner.SpawnChartNotes(); }
+  void SpawnChartNotes();
   /// Notes of a generated song from its rhythm analysis (choice.customSongData).
-  void SpawnCustomNotes() { spawner.SpawnCustomNotes(); }
-  void SpawnNote(float time, int num, float length, float speed, float scaledLength, bool isPlayer, int noteId, int rowIndex,
-                 bool show, const std::string& tag) {
-    spawner.SpawnNote(time, num, length, speed, scaledLength, isPlayer, noteId, rowIndex, show, tag);
-  }
-  SceneObject* GetBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer) {
-    return spawner.GetBoxObject(num, scaledLength, noteId, tag, isPlayer);
-  }
-  SceneObject* GetSpecialBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer) {
-    return spawner.GetSpecialBoxObject(num, scaledLength, noteId, tag, isPlayer);
-  }
+  void SpawnCustomNotes();
+  void SpawnNote(const NoteSpawn& note);
+  SceneObject* GetBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer);
+  SceneObject* GetSpecialBoxObject(int num, float scaledLength, int noteId, const std::string& tag, bool isPlayer);
   void ResetBoxes();
 
   // --- touches and judging
-  void HandleTouch() { judge.HandleTouches(); }
-  JudgeType GetJudgeType(BoxBase& box) const { return judge.Judge(box); }
+  void HandleTouch();
+  JudgeType GetJudgeType(BoxBase& box) const;
   JudgeType PlayBoxTouchedEffectText(BoxBase& box);
   void TruePressButton(bool isOpponent);
   void MissNote(int amount);
   void MissPressButton(int lane);
-  void PlayTouchAnim(int lane) { laneEffects.Press(lane); }
-  void StartLoopTouchAnim(int lane) { laneEffects.StartHold(lane); }
-  void StopLoopTouchAnime(int lane) { laneEffects.StopHold(lane); }
-  void addTouchEffect(Vec3 position, int animIndex) { laneEffects.AddHitEffect(position, animIndex); }
+  void PlayTouchAnim(int lane);
+  void StartLoopTouchAnim(int lane);
+  void StopLoopTouchAnime(int lane);
+  void addTouchEffect(Vec3 position, int animIndex);
   bool isTriggerEnterTop(BoxBase& box) const;
   bool isTriggerEnterBottom1(BoxBase& box) const;
   bool isTriggerExitBottom1(BoxBase& box) const;
   bool isTriggerPerfect(BoxBase& box);
-  bool IsBoxOverLine(BoxBase& box, float offset) const { return judge.IsOverLine(box, offset); }
-  bool IsBoxTouchLine(BoxBase& box) const { return judge.IsTouchLine(box); }
+  bool IsBoxOverLine(BoxBase& box, float offset) const;
+  bool IsBoxTouchLine(BoxBase& box) const;
   static bool IsPressLine(float y) { return y <= 0; }
-  int GetLanePress(float x) const { return judge.LaneAt(x); }
-  float TapLineY() const { return judge.TapLineY(); }
-  float TouchUnit() const { return TouchJudge::TouchUnit(boxSpeed); }
+  int GetLanePress(float x) const;
+  float TapLineY() const;
+  float TouchUnit() const;
   /// Boxes under a touch at world x, lowest first.
-  std::vector<BoxBase*> getBoxTouched(float x, bool longOnly, bool includeHeldLong) {
-    return judge.BoxesAt(x, longOnly, includeHeldLong);
-  }
+  std::vector<BoxBase*> getBoxTouched(float x, bool longOnly, bool includeHeldLong);
 
   // --- score, accuracy and speed
   void updateScore(int newScore);
-  int GetScoreTouchedBonus(JudgeType j) const { return tally.TouchedBonus(j); }
-  float GetAccuracy() const { return tally.Accuracy(); }
-  float GetPerfectPercent() const { return tally.PerfectPercent(); }
-  void countBoxInScreen() { tally.CountInScreen(); }
-  void countBoxPass(bool isPlayer) { tally.CountPass(isPlayer); }
+  int GetScoreTouchedBonus(JudgeType j) const;
+  /// What a released player note earns (ScoreTally::NoteScore) at the chosen
+  /// difficulty and speed boost.
+  int NoteScore(const BoxBase& box) const;
+  float GetAccuracy() const;
+  float GetPerfectPercent() const;
+  void countBoxInScreen();
+  void countBoxPass(bool isPlayer);
   void resetSpeed();
   void ChangeSpeed(float speed);
-  float GetSpeedRate() const { return noteSpeed.Rate(); }
+  float GetSpeedRate() const;
   float GetTrueSpeed() const;
   bool changeGameSpeed(float speed);
-  int GetScoreBonusBySpeed() const { return noteSpeed.BonusBySpeed(); }
-  int GetScoreBonusByGameSpeed() const { return noteSpeed.BonusByGameSpeed(); }
+  int GetScoreBonusBySpeed() const;
+  int GetScoreBonusByGameSpeed() const;
   /// Player notes judged or missed.
-  int judgedPlayerNotes() const { return tally.JudgedPlayerNotes(); }
+  int judgedPlayerNotes() const;
 
  protected:
   void Awake() override;
@@ -317,9 +271,12 @@ class GameController : public Component {
   void OnApplicationPause(bool paused) override;
 
  private:
+  class Sink;
   Task CountDown(bool resume);
   Task StartPlay(float delay, bool resume);
   void DebugKeys();
+  std::unique_ptr<Sink> sink_;
+  std::unique_ptr<MatchParts> parts_;
   Handle<MusicController> musicHandle_;
   std::vector<ListenerId> tickIds_;
   bool countDownRunning_ = false;

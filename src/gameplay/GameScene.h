@@ -7,6 +7,9 @@ namespace nf {
 
 struct GameScene {
   static inline const std::string SCENE_GAME = "Game";
+  /// The menus a match goes back to (the menus register the real scenes).
+  static inline const std::string SCENE_HOME = "Home";
+  static inline const std::string SCENE_LEVEL_SELECT = "LevelSelect";
   /// Lane anchors: x of the four lanes and the spawn line's y.
   static constexpr float kLaneX[4] = {-2.4f, -0.8f, 0.8f, 2.4f};
   static constexpr float kSpawnY = 6.5f;

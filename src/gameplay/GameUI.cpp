@@ -73,7 +73,7 @@ void GameUI::UpdateScoreInfo() {
   if (!gc || !lc) return;
   LevelController::ShownSong song = lc->CurrentSongShown();
   lastScoreLine = ScoreLine(song.singer, song.name, gc->GetSpeedRate(),
-                            lc->currentScore + gc->score, gc->missCount, gc->GetAccuracy());
+                            lc->currentScore + gc->score(), gc->missCount(), gc->GetAccuracy());
   if (textInfo) textInfo->text = lastScoreLine;
 }
 

@@ -244,7 +244,7 @@ void MusicController::Update() {
 
 // --- chart cursor and bonus groups ---------------------------------------------
 
-const ChartGroup* MusicController::Walk(float t, int& segment, int& group, bool NoteInfo::*mark) {
+ChartGroup* MusicController::Walk(float t, int& segment, int& group, bool NoteInfo::*mark) {
   auto& segs = levelData.segments;
   if (segment < 0 || static_cast<size_t>(segment) >= segs.size()) return nullptr;
   auto& groups = segs[static_cast<size_t>(segment)].notes;
@@ -267,7 +267,12 @@ const ChartGroup* MusicController::Walk(float t, int& segment, int& group, bool 
 
 const ChartGroup* MusicController::getNextNotes(bool bonus, float t) {
   if (bonus) return getNextNotesBonusTime(t);
-  return Walk(t, currentSegmentIndex, currentNoteIndex, &NoteInfo::isTaken);
+  ChartGroup* g = Walk(t, currentSegmentIndex, currentNoteIndex, &NoteInfo::isTaken);
+  // The first note of each section handed out takes its section's time.
+  if (g)
+    for (ChartSection& s : *g)
+      if (!s.notes.empty()) s.notes.front().startTime = s.start_time;
+  return g;
 }
 
 const ChartGroup* MusicController::GetNextNoteByDataForTest(float t) {
@@ -278,7 +283,7 @@ const ChartGroup* MusicController::getNextNotesBonusTime(float t) {
   if (currentNoteBonus >= maxNoteBonus || t < nextBonusTime) return nullptr;
   ++currentNoteBonus;
   int k = Random::Range(kBonusMinSections, kBonusMaxSections + 1);
-  float boxSpeed = gameController ? gameController->boxSpeed : 0;
+  float boxSpeed = gameController ? gameController->boxSpeed() : 0;
   float unit = boxSpeed > 0 ? GameConst::DefaultBoxSize / boxSpeed : GameConst::DefaultBoxSize;
   bonusGroup_.assign(static_cast<size_t>(k), ChartSection{});
   for (ChartSection& s : bonusGroup_) {

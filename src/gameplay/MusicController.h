@@ -106,7 +106,7 @@ class MusicController : public BPMTick {
  private:
   /// What the match plays (nothing chosen without a match).
   const MatchChoice& Choice() const;
-  const ChartGroup* Walk(float t, int& segment, int& group, bool NoteInfo::*mark);
+  ChartGroup* Walk(float t, int& segment, int& group, bool NoteInfo::*mark);
   ChartGroup bonusGroup_;
   ListenerId loadedId_ = 0, errorId_ = 0;
   MusicPlayer* subscribedTo_ = nullptr;

@@ -109,7 +109,7 @@ void TutorialController::Update() {
   GameController* gc = GameController::THIS;
   if (!gc || gc->gameState != GameState::PLAYING) return;
 
-  std::vector<Handle<SceneObject>> shorts = gc->boxSquarePool.usedObjects;
+  std::vector<Handle<SceneObject>> shorts = gc->boxSquarePool().usedObjects;
   for (const Handle<SceneObject>& h : shorts) {
     BoxBase* b = h ? h->GetComponent<BoxBase>() : nullptr;
     if (!b || !h->activeInHierarchy()) continue;
@@ -140,7 +140,7 @@ void TutorialController::Update() {
   }
 
   if (longNoteShown) return;
-  std::vector<Handle<SceneObject>> longs = gc->boxSquareLongPool.usedObjects;
+  std::vector<Handle<SceneObject>> longs = gc->boxSquareLongPool().usedObjects;
   for (const Handle<SceneObject>& h : longs) {
     BoxBase* b = h ? h->GetComponent<BoxBase>() : nullptr;
     if (!b || !h->activeInHierarchy()) continue;

@@ -66,7 +66,7 @@ Task ZELGameResult::ShowResultTextTask() {
   GameController* gc = GameController::THIS;
   LevelController* lc = LevelController::ins;
   SongPtr song = lc ? lc->GetCurrentSong() : nullptr;
-  int s = gc ? gc->score : 0;
+  int s = gc ? gc->score() : 0;
   // The best is kept under the event's prefix in event mode.
   std::string key = (lc ? lc->eventId : "") + (song ? song->id : "");
   int best = lc && lc->IsCustomSong() ? s : std::max(GameStatic::getHighScore(key), s);
@@ -78,10 +78,10 @@ Task ZELGameResult::ShowResultTextTask() {
   std::string txtScore = "\nScore:" + StringUtils::getNumberDot(s) + " - <color=#FBEF73>High score: " +
                          StringUtils::getNumberDot(best) + "</color>";
   std::string txtPerform =
-      "\n<color=#43FFED>Sick:" + std::to_string(gc ? gc->perfectCount : 0) + "</color> - <color=#44FF46>Good:" +
-      std::to_string(gc ? gc->goodCount : 0) + "</color> - Bad:" + std::to_string(gc ? gc->coolCount : 0) +
-      " - <color=#B3B3B3>Shit:" + std::to_string(gc ? gc->badCount : 0) + "</color> - <color=#FF5F5F>Misses:" +
-      std::to_string(gc ? gc->missCount : 0) + "</color> - Accuracy:" + GameUI::FloatText(a) + "%";
+      "\n<color=#43FFED>Sick:" + std::to_string(gc ? gc->perfectCount() : 0) + "</color> - <color=#44FF46>Good:" +
+      std::to_string(gc ? gc->goodCount() : 0) + "</color> - Bad:" + std::to_string(gc ? gc->coolCount() : 0) +
+      " - <color=#B3B3B3>Shit:" + std::to_string(gc ? gc->badCount() : 0) + "</color> - <color=#FF5F5F>Misses:" +
+      std::to_string(gc ? gc->missCount() : 0) + "</color> - Accuracy:" + GameUI::FloatText(a) + "%";
   std::string txtTop = "\n<color=#4BCEFF>Top " + std::to_string(topPercent) + "% player</color>";
 
   SetText("");

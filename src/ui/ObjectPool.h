@@ -35,4 +35,7 @@ class ObjectPool {
   bool IsFree(const SceneObject* o) const;
 };
 
+/// The name the match's code gives its note and effect pools.
+using SpawnPool = ObjectPool;
+
 }  // namespace nf

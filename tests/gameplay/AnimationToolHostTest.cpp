@@ -149,14 +149,14 @@ TEST_F(AnimationToolHostTest, FocusPicksTheSingerAndLockHoldsTheCentre) {
     SCOPED_TRACE(c.who);
     gc->choice.swap = c.swapped;  // the side the match sings
     tool->FocusCharacter(c.who);
-    ASSERT_NE(gc->focusedCharacter, nullptr);
-    EXPECT_EQ(gc->focusedCharacter->gameObject().name, c.expected);
+    ASSERT_NE(gc->focusedCharacter(), nullptr);
+    EXPECT_EQ(gc->focusedCharacter()->gameObject().name, c.expected);
   }
   tool->LockFocusCharacter();
-  EXPECT_TRUE(gc->isFocusLocked);
-  EXPECT_EQ(gc->focusedCharacter, nullptr);
+  EXPECT_TRUE(gc->isFocusLocked());
+  EXPECT_EQ(gc->focusedCharacter(), nullptr);
   tool->UnlockFocusCharacter();
-  EXPECT_FALSE(gc->isFocusLocked);
+  EXPECT_FALSE(gc->isFocusLocked());
 }
 
 TEST_F(AnimationToolHostTest, MainHealthMovesByTheDecreaseStepAndClamps) {
@@ -250,7 +250,7 @@ TEST_F(AnimationToolHostTest, ClipEventsReachTheMatch) {
   o->AddComponent<AnimationTool>();
   const int health = bar->currentHealth;
   animator->Advance(0.5f);  // half the clip: the first two events
-  EXPECT_EQ(gc->focusedCharacter, partner);
+  EXPECT_EQ(gc->focusedCharacter(), partner);
   EXPECT_EQ(bar->currentHealth, health + 2 * GameConst::HealthDecreaseStep);
   EXPECT_EQ(map->opPlayer.get(), op);
   animator->Advance(0.5f);

@@ -91,7 +91,7 @@ TEST_F(DebugKeysTest, LevelKeysChangeTheSongAndArrowsAloneStayLanes) {
     GameController& gc = Playing();
     Press(c.key, c.shift);
     Step(3);
-    bool changed = GameController::THIS != &gc || gc.nextSceneLoad != nullptr || !GameController::THIS;
+    bool changed = GameController::THIS != &gc || gc.nextSceneLoad() != nullptr || !GameController::THIS;
     EXPECT_EQ(changed, c.changes) << c.what;
     Step(120);  // let a reload or a level change settle
   }

@@ -145,7 +145,7 @@ TEST_F(MatchEndTest, SkippingTheOpeningStartsOnceAndHidesEveryPart) {
   gc.SkipAnimation();
   gc.SkipAnimation();
   EXPECT_FALSE(parts[0]->activeSelf());
-  EXPECT_TRUE(gc.isAnimationDone);
+  EXPECT_TRUE(gc.isAnimationDone());
   EXPECT_TRUE(gc.isGameStarted);
   ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 600));
   EXPECT_EQ(gc.gameUI->countDowns, 1);
@@ -172,12 +172,12 @@ TEST_F(MatchEndTest, WinSequenceWaitsASecondThenShowsTheResultOnceEvenWhenSkippe
   int finishes = 0;
   gc.onMatchFinished.Add([&](bool) { ++finishes; }, this);
   ASSERT_TRUE(StepUntil([&] { return gc.gameState == GameState::PRE_GAME_OVER; }));
-  EXPECT_FALSE(gc.isAnimationDone);
+  EXPECT_FALSE(gc.isAnimationDone());
   Step(50);
   EXPECT_EQ(finishes, 0);
   ASSERT_TRUE(StepUntil([&] { return finishes == 1; }, 60));
   EXPECT_TRUE(gc.isWon());
-  EXPECT_TRUE(gc.isAnimationDone);
+  EXPECT_TRUE(gc.isAnimationDone());
   gc.SkipAnimation();  // a late press on the skip button closes nothing again
   EXPECT_EQ(finishes, 1);
 }
@@ -192,13 +192,13 @@ TEST_F(MatchEndTest, TutorialStopsAtAnUntouchedNoteUntilItIsTouched) {
   ASSERT_TRUE(StepUntil([&] { return gc.gameState == GameState::PAUSE_TUTORIAL; }));
   ASSERT_TRUE(t->hintObject);
   BoxBase* stuck = nullptr;
-  for (auto& h : gc.boxSquarePool.usedObjects)
+  for (auto& h : gc.boxSquarePool().usedObjects)
     if (h && h->activeSelf()) stuck = h->GetComponent<BoxBase>();
   ASSERT_NE(stuck, nullptr);
   float y = stuck->worldY();
   Step(30);
   EXPECT_FLOAT_EQ(stuck->worldY(), y);  // notes stand still
-  for (auto& h : gc.boxSquarePool.usedObjects)  // what presses on them record
+  for (auto& h : gc.boxSquarePool().usedObjects)  // what presses on them record
     if (h && gc.IsBoxOverLine(*h->GetComponent<BoxBase>(), 0)) h->GetComponent<BoxBase>()->isTouched = true;
   gc.onTouchBox.Invoke(stuck);
   EXPECT_EQ(gc.gameState, GameState::PLAYING);

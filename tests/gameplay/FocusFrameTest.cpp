@@ -58,7 +58,7 @@ TEST_F(ShippedStageFocus, TheFocusedSingerAndTheJudgementStayInView) {
     Step(2);
     GameController* gc = GameController::THIS;
     ASSERT_NE(gc, nullptr);
-    for (int i = 0; i < 120 && !(gc->mapData && gc->distanceMoving > 0); ++i) Step();
+    for (int i = 0; i < 120 && !(gc->mapData && gc->distanceMoving() > 0); ++i) Step();
     ASSERT_TRUE(gc->mapData) << gc->loadError;
     ++stages;
     gc->UnlockFocusCharacter();

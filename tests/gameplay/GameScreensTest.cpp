@@ -127,7 +127,7 @@ TEST_F(GameScreensTest, WonMatchRevealsTheResultOnTheScreen) {
   ZELGameResult* result = gc.gameUI->gGameResult->GetComponent<ZELGameResult>();
   ASSERT_TRUE(result->scoreCounter);
   EXPECT_FALSE(result->scoreCounter->isRunning);
-  EXPECT_EQ(result->scoreCounter->text->text, StringUtils::getNumberDot(gc.score));
+  EXPECT_EQ(result->scoreCounter->text->text, StringUtils::getNumberDot(gc.score()));
   // The score line at the top is hidden with the playing objects.
   EXPECT_FALSE(gc.gameUI->textInfo->gameObject().activeInHierarchy());
   Shot("result-revealed");
@@ -231,7 +231,7 @@ TEST_F(GameScreensTest, RevivalScreenButtonsReachTheMatch) {
     ASSERT_TRUE(StepUntil([&] { return gc.gameUI->gReplayScreen->activeSelf(); })) << c.button;
     Step(5);
     Click(Centre(*Child(gc.gameUI->gReplayScreen, c.button)));
-    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0) << c.button;
+    EXPECT_EQ(gc.revivalsUsed(), c.revived ? 1 : 0) << c.button;
     EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), !c.revived) << c.button;
     EXPECT_FALSE(gc.gameUI->gReplayScreen->activeSelf()) << c.button;
     Object::Destroy(&gc.gameObject());
@@ -268,7 +268,7 @@ TEST_F(GameScreensTest, AutomaticRevivalScreenRevivesOnlyOnACompletedAdvert) {
     if (c.pressSkip) Click(Centre(*Child(screen, "card/inner/btnSkip")));
     Step(60 * 5);  // the count-down has run out
     EXPECT_EQ(asked, c.pressSkip ? 0 : 1);
-    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0) << static_cast<int>(c.outcome) << c.pressSkip;
+    EXPECT_EQ(gc.revivalsUsed(), c.revived ? 1 : 0) << static_cast<int>(c.outcome) << c.pressSkip;
     EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), !c.revived) << static_cast<int>(c.outcome) << c.pressSkip;
     EXPECT_FALSE(screen->activeSelf());
     Object::Destroy(&gc.gameObject());
@@ -313,7 +313,7 @@ TEST_F(GameScreensTest, AppPauseActsOnTheGameScreenAndResumingHidesTheBanner) {
 // written) until the first hit.
 TEST_F(GameScreensTest, TheScoreLineShowsEverySpeedChangeAtOnce) {
   GameController& gc = Load();
-  ASSERT_TRUE(StepUntil([&] { return gc.distanceMoving > 0; }));
+  ASSERT_TRUE(StepUntil([&] { return gc.distanceMoving() > 0; }));
   for (float rate : {2.0f, 0.5f}) {
     gc.ChangeSpeed(GameConst::DefaultBoxSpeed * rate);
     EXPECT_NE(gc.gameUI->lastScoreLine.find("Speed:x" + GameUI::OneDecimal(rate) + "\n"), std::string::npos)
@@ -339,11 +339,11 @@ TEST_F(GameScreensTest, SecondRevivalOfferAnswersItsButtons) {
     ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << c.second;
     Step(5);
     Click(Centre(*Child(screen, "card/inner/btnRevive")));
-    ASSERT_EQ(gc.revivalsUsed, 1) << c.second;
+    ASSERT_EQ(gc.revivalsUsed(), 1) << c.second;
     ASSERT_TRUE(StepUntil([&] { return screen->activeSelf(); })) << "no second offer";
     Step(5);
     Click(Centre(*Child(screen, c.second)));
-    EXPECT_EQ(gc.revivalsUsed, c.revivals) << c.second;
+    EXPECT_EQ(gc.revivalsUsed(), c.revivals) << c.second;
     EXPECT_EQ(gc.gameUI->gGameOver->activeSelf(), c.gameOver) << c.second;
     EXPECT_FALSE(screen->activeSelf()) << c.second;
     Object::Destroy(&gc.gameObject());

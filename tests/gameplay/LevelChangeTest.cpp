@@ -75,7 +75,7 @@ TEST_F(MatchEndTest, AWonMatchLeftForTheMenusHoldsUpNoLaterSceneChange) {
     lc->gameMode = c.mode;  // decides where Home leads
     lc->eventId = c.eventId;
     ASSERT_TRUE(gc.isWon());
-    ASSERT_NE(gc.nextSceneLoad, nullptr) << "the next match is loaded ahead";
+    ASSERT_NE(gc.nextSceneLoad(), nullptr) << "the next match is loaded ahead";
     gc.GoToHome();
     ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveSceneName() == c.menu; }, 600)) << c.menu;
     // The menu's next change, as a scene controller makes it.
@@ -170,14 +170,14 @@ TEST_F(MatchEndTest, ReplayAfterGameOverOffersBoostsUnlessOneIsOn) {
     lc->isBoostHealth = boosted;
     gc.NextLevelCorFinish();
     EXPECT_EQ(offer->activeSelf(), !boosted) << boosted;
-    ASSERT_EQ(gc.nextSceneLoad != nullptr, boosted) << boosted;
+    ASSERT_EQ(gc.nextSceneLoad() != nullptr, boosted) << boosted;
     if (boosted) {
-      EXPECT_TRUE(gc.nextSceneLoad->allowSceneActivation);
+      EXPECT_TRUE(gc.nextSceneLoad()->allowSceneActivation);
     }
     // Taking the offer (or leaving it) lets the held match start.
     over->ContinueReplay();
-    ASSERT_NE(gc.nextSceneLoad, nullptr);
-    EXPECT_TRUE(gc.nextSceneLoad->allowSceneActivation);
+    ASSERT_NE(gc.nextSceneLoad(), nullptr);
+    EXPECT_TRUE(gc.nextSceneLoad()->allowSceneActivation);
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(MatchEndTest, TimelessOpeningPartsDoNotHoldTheMatch) {
   };
   GameController& gc = Load();
   Step(10);
-  EXPECT_TRUE(gc.isAnimationDone);
+  EXPECT_TRUE(gc.isAnimationDone());
   EXPECT_TRUE(gc.isGameStarted);
 }
 
@@ -249,10 +249,10 @@ TEST_F(MatchEndTest, AGeneratedSongStartsAfterTheStagesOpening) {
   lc->customAudioClip = AudioClip::Create("mine", PcmData(static_cast<size_t>(songSeconds * 48000) * 2, 0.f));
   GameController& gc = Load();
   Step(30);
-  EXPECT_FALSE(gc.isAnimationDone);
+  EXPECT_FALSE(gc.isAnimationDone());
   EXPECT_FALSE(gc.isGameStarted) << "the match began under the opening";
   EXPECT_TRUE(StepUntil([&] { return gc.isGameStarted; }, 120));
-  EXPECT_TRUE(gc.isAnimationDone);
+  EXPECT_TRUE(gc.isAnimationDone());
   lc->ResetCustomSong();
 }
 
@@ -264,7 +264,7 @@ TEST_F(MatchEndTest, ResultShowsTheBestOfTheEvent) {
   lc->eventId = "halloween";
   ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
   ASSERT_TRUE(gc.isWon());
-  ASSERT_LT(gc.score, 98765432);
+  ASSERT_LT(gc.score(), 98765432);
   Step(60 * 6);
   Text* lines = gc.gameUI->gGameResult->GetComponent<ZELGameResult>()->txtResult;
   ASSERT_NE(lines, nullptr);

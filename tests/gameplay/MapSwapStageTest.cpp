@@ -133,7 +133,7 @@ TEST_F(MapSwapStageTest, AMatchSwapsAtEachTimeAndAutoplayStillWins) {
   for (int i = 0; i < 60 * 120 && !gc->isFinished(); ++i) Step();
   ASSERT_TRUE(gc->isFinished());
   EXPECT_TRUE(gc->isWon());
-  EXPECT_EQ(gc->missCount, 0);
+  EXPECT_EQ(gc->missCount(), 0);
 }
 
 // A map with no singers of its own keeps the ones singing (they move off the

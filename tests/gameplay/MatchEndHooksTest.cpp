@@ -147,12 +147,12 @@ TEST_F(MatchEndHooksTest, APanelOverTheFieldTakesTheTouches) {
     GameController& gc = Load(!covered);  // the autoplay stays
     ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); })) << covered;
     if (covered) {
-      EXPECT_EQ(gc.perfectCount + gc.goodCount + gc.coolCount + gc.badCount, 0);
-      EXPECT_GT(gc.missCount, 0);
+      EXPECT_EQ(gc.perfectCount() + gc.goodCount() + gc.coolCount() + gc.badCount(), 0);
+      EXPECT_GT(gc.missCount(), 0);
       Object::DestroyImmediate(panel);
     } else {
-      EXPECT_EQ(gc.missCount, 0);
-      EXPECT_GT(gc.perfectCount, 0);
+      EXPECT_EQ(gc.missCount(), 0);
+      EXPECT_GT(gc.perfectCount(), 0);
     }
   }
 }

@@ -21,14 +21,14 @@ TEST_F(MatchEndTest, WinShowsResultAndSavesTheBestScoreOnce) {
   ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
   EXPECT_TRUE(gc.isWon());
   EXPECT_EQ(results, 1);
-  ASSERT_GT(gc.score, 0);
-  EXPECT_EQ(lc->currentScore, gc.score);
-  EXPECT_EQ(GameStatic::getHighScore("testsong"), gc.score);
+  ASSERT_GT(gc.score(), 0);
+  EXPECT_EQ(lc->currentScore, gc.score());
+  EXPECT_EQ(GameStatic::getHighScore("testsong"), gc.score());
   // Next pressed twice from the result screen: the score is not added again.
   gc.NextLevel();
   gc.NextLevel();
-  EXPECT_EQ(lc->currentScore, gc.score);
-  EXPECT_NE(gc.nextSceneLoad, nullptr);  // the next match was loaded ahead
+  EXPECT_EQ(lc->currentScore, gc.score());
+  EXPECT_NE(gc.nextSceneLoad(), nullptr);  // the next match was loaded ahead
 }
 
 TEST_F(MatchEndTest, EveryMatchStartCountsOneSongPlay) {
@@ -96,7 +96,7 @@ TEST_F(MatchEndTest, RevivalOfferOutcomes) {
     EXPECT_FALSE(gc.isFinished());  // an offer is not the end yet
     gc.gameUI->ShowAdsRewardToRevival();
     EXPECT_EQ(rewardedAsked, 1);
-    EXPECT_EQ(gc.revivalsUsed, c.revived ? 1 : 0);
+    EXPECT_EQ(gc.revivalsUsed(), c.revived ? 1 : 0);
     EXPECT_EQ(lc->numRevival, c.revived ? 1 : 0);
     EXPECT_EQ(gc.isFinished(), !c.revived);
     if (c.revived) {
@@ -121,7 +121,7 @@ TEST_F(MatchEndTest, RevivalResumesTheMusicWithTheNotes) {
   // From the first frame of play on, notes and music advance together.
   Step(30);
   float musicMoved = gc.musicController->GetCurrentTimePlay() - musicAtLoss;
-  float notesMoved = (containerAtLoss - gc.boxsContainer->transform().localPosition.y) / gc.boxSpeed;
+  float notesMoved = (containerAtLoss - gc.boxsContainer->transform().localPosition.y) / gc.boxSpeed();
   EXPECT_GT(musicMoved, 0.3f);
   EXPECT_NEAR(musicMoved, notesMoved, 3 / 60.f);
 }
@@ -139,14 +139,14 @@ TEST_F(MatchEndTest, TheThirdLossIsGameOverAndTheScoreIsHandedOverOnce) {
   ASSERT_TRUE(StepUntil([&] { return gc.isFinished(); }));
   EXPECT_EQ(offers, GameConst::MaxRevivals);  // no third offer
   EXPECT_EQ(over, 1);
-  EXPECT_EQ(gc.revivalsUsed, GameConst::MaxRevivals);
-  EXPECT_EQ(lc->currentScore, gc.score);
+  EXPECT_EQ(gc.revivalsUsed(), GameConst::MaxRevivals);
+  EXPECT_EQ(lc->currentScore, gc.score());
   EXPECT_EQ(MatchJob::Result(gc, "testsong", "normal")["revivals"], GameConst::MaxRevivals);
   // A late advert report or a repeated button cannot end the match twice.
   gc.gameOver();
   gc.Revival();
   EXPECT_EQ(over, 1);
-  EXPECT_EQ(gc.revivalsUsed, GameConst::MaxRevivals);
+  EXPECT_EQ(gc.revivalsUsed(), GameConst::MaxRevivals);
 }
 
 TEST_F(MatchEndTest, TheTutorialSongCannotBeLostInStoryMode) {

@@ -26,6 +26,7 @@
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
 #include "gameplay/match/GeneratedChart.h"
+#include "gameplay/match/MatchParts.h"
 #include "level/LevelController.h"
 #include "songs/NoteMappingData.h"
 #include "support/TestEngine.h"
@@ -170,13 +171,13 @@ TEST_F(MatchTest, AutoplayWinsWithEveryNotePerfect) {
   PlayToEnd(gc);
   ASSERT_TRUE(gc.isFinished());
   EXPECT_TRUE(gc.isWon());
-  EXPECT_EQ(gc.perfectCount, 8);
-  EXPECT_EQ(gc.missCount + gc.goodCount + gc.coolCount + gc.badCount, 0);
+  EXPECT_EQ(gc.perfectCount(), 8);
+  EXPECT_EQ(gc.missCount() + gc.goodCount() + gc.coolCount() + gc.badCount(), 0);
   EXPECT_FLOAT_EQ(gc.GetAccuracy(), 100.f);
   // Normal difficulty: a perfect with streak s scores (s + 2) + 1 + 1.
   int expected = 0;
   for (int s = 1; s <= 8; ++s) expected += s + 4;
-  EXPECT_EQ(gc.score, expected);
+  EXPECT_EQ(gc.score(), expected);
   EXPECT_EQ(gc.judgedPlayerNotes(), 8);
 }
 
@@ -190,10 +191,10 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
     SetUp();
     GameController& gc = Load(true, c.offsetMs);
     PlayToEnd(gc);
-    int counts[4] = {gc.perfectCount, gc.goodCount, gc.coolCount, gc.badCount};
-    EXPECT_EQ(counts[static_cast<int>(c.want)], 8) << "offset " << c.offsetMs << " perfect " << gc.perfectCount
-                                                    << " good " << gc.goodCount << " cool " << gc.coolCount << " bad "
-                                                    << gc.badCount << " miss " << gc.missCount;
+    int counts[4] = {gc.perfectCount(), gc.goodCount(), gc.coolCount(), gc.badCount()};
+    EXPECT_EQ(counts[static_cast<int>(c.want)], 8)
+        << "offset " << c.offsetMs << " perfect " << gc.perfectCount() << " good " << gc.goodCount() << " cool "
+        << gc.coolCount() << " bad " << gc.badCount() << " miss " << gc.missCount();
   }
 }
 
@@ -207,8 +208,8 @@ TEST_F(MatchTest, NobodyTouchingLosesWhenHealthRunsOut) {
   EXPECT_EQ(gc.gameState, GameState::GAME_OVER);
   EXPECT_EQ(gc.healthBar->currentHealth, 0);
   // 15 health, 2 per miss: the eighth miss empties the bar.
-  EXPECT_EQ(gc.missCount, 8);
-  EXPECT_EQ(gc.score, 0);
+  EXPECT_EQ(gc.missCount(), 8);
+  EXPECT_EQ(gc.score(), 0);
 }
 
 TEST_F(MatchTest, NotDieKeepsHealthButCountsMisses) {
@@ -216,7 +217,7 @@ TEST_F(MatchTest, NotDieKeepsHealthButCountsMisses) {
   GameController& gc = Load();
   PlayToEnd(gc);
   EXPECT_TRUE(gc.isWon());
-  EXPECT_EQ(gc.missCount, 8);
+  EXPECT_EQ(gc.missCount(), 8);
   EXPECT_EQ(gc.healthBar->currentHealth, 15);
   GameController::notDie = false;
 }
@@ -226,7 +227,7 @@ TEST_F(MatchTest, CountDownThenNotesThenMusic) {
   // Wait for the audio load and the start gate.
   for (int i = 0; i < 30 && !gc.isGameStarted; ++i) Step();
   ASSERT_TRUE(gc.isGameStarted);
-  float delay = std::fabs(3.f - gc.timeMoving);
+  float delay = std::fabs(3.f - gc.timeMoving());
   int frames = 0;
   while (!gc.isPlaying() && frames < 600) {
     Step();
@@ -234,7 +235,7 @@ TEST_F(MatchTest, CountDownThenNotesThenMusic) {
   }
   EXPECT_NEAR(frames / 60.f, delay, 3 / 60.f);
   EXPECT_EQ(gc.musicController->GetCurrentTimePlay(), 0.f);
-  Step(static_cast<int>(gc.timeMoving * 60) + 3);
+  Step(static_cast<int>(gc.timeMoving() * 60) + 3);
   EXPECT_GT(gc.musicController->GetCurrentTimePlay(), 0.f);
   EXPECT_EQ(gc.gameUI->countDowns, 1);
 }
@@ -250,10 +251,10 @@ TEST_F(MatchTest, StartGateWaitsForBothTheOpeningAndTheAudio) {
     gc.gameUI->countDowns = 0;
     gc.gameState = GameState::PREPARING;
     gc.isGameStarted = false;
-    gc.isAnimationDone = false;
+    gc.parts().cutScenes.isAnimationDone = false;
     gc.musicController->SetCanStartGame(false);
     if (animationFirst) {
-      gc.isAnimationDone = true;
+      gc.parts().cutScenes.isAnimationDone = true;
       gc.startGame(1);
       EXPECT_FALSE(gc.isGameStarted);
       gc.musicController->SetCanStartGame(true);
@@ -262,7 +263,7 @@ TEST_F(MatchTest, StartGateWaitsForBothTheOpeningAndTheAudio) {
       gc.musicController->SetCanStartGame(true);
       gc.startGame(1);
       EXPECT_FALSE(gc.isGameStarted);
-      gc.isAnimationDone = true;
+      gc.parts().cutScenes.isAnimationDone = true;
       gc.startGame(1);
     }
     EXPECT_TRUE(gc.isGameStarted);
@@ -304,13 +305,13 @@ TEST_F(MatchTest, WrongTapInEmptyLaneCostsHealthAndStreak) {
   int health = gc.healthBar->currentHealth;
   Touch(5, LaneScreen(gc, 3), TouchPhase::Began);
   Touch(5, LaneScreen(gc, 3), TouchPhase::Ended);
-  EXPECT_EQ(gc.missCount, 1);
+  EXPECT_EQ(gc.missCount(), 1);
   EXPECT_EQ(gc.healthBar->currentHealth, health - 2);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 1);
   // A press above the middle of the screen is no tap at all.
   Vec2 high = gc.mainCamera->WorldToScreenPoint({gc.defaulBoxPos[3]->position().x, 1.0f, 0}).xy();
   Touch(6, high, TouchPhase::Began);
-  EXPECT_EQ(gc.missCount, 1);
+  EXPECT_EQ(gc.missCount(), 1);
 }
 
 TEST_F(MatchTest, OpponentNotesSingThemselvesAndScoreNothing) {
@@ -319,8 +320,8 @@ TEST_F(MatchTest, OpponentNotesSingThemselvesAndScoreNothing) {
   GameController& gc = Load(true);
   PlayToEnd(gc);
   EXPECT_TRUE(gc.isWon());
-  EXPECT_EQ(gc.perfectCount, 4);
-  EXPECT_EQ(gc.missCount, 0);
+  EXPECT_EQ(gc.perfectCount(), 4);
+  EXPECT_EQ(gc.missCount(), 0);
   EXPECT_EQ(Counted(gc.mapData->opPlayer).sings, 4);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).sings, 4);
   // 15 + 4 hits - 4 opponent notes x 2.
@@ -332,11 +333,11 @@ TEST_F(MatchTest, HeldLongNoteScoresByLengthAndHeals) {
   GameController& gc = Load(true);
   PlayToEnd(gc);
   EXPECT_TRUE(gc.isWon());
-  EXPECT_EQ(gc.perfectCount, 2);
+  EXPECT_EQ(gc.perfectCount(), 2);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).holdStarts, 2);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).holdEnds, 2);
   // ceil(4 / 1.6) + bonus (3, then 4) + normal difficulty 1.
-  EXPECT_EQ(gc.score, (3 + 3 + 1) + (3 + 4 + 1));
+  EXPECT_EQ(gc.score(), (3 + 3 + 1) + (3 + 4 + 1));
   // 15 + 1 per hit + calculateLength(4) - 1 = 1 per hold.
   EXPECT_EQ(gc.healthBar->currentHealth, 19);
 }
@@ -352,7 +353,7 @@ TEST_F(MatchTest, TouchEffectGoesBackToItsPoolAfterItsOwnTime) {
     bool started = false;
     for (int i = 0; i < 60 * 20 && !gc.isFinished(); ++i) {
       Step();
-      bool used = !gc.touchEffectPool.usedObjects.empty();
+      bool used = !gc.touchEffectPool().usedObjects.empty();
       if (used) started = true;
       if (started && used) ++inUseFrames;
       if (started && !used) break;
@@ -361,7 +362,7 @@ TEST_F(MatchTest, TouchEffectGoesBackToItsPoolAfterItsOwnTime) {
     EXPECT_NEAR(inUseFrames / 60.f, keep, 1.5f / 60) << keep;
     // Reused, not rebuilt: one object serves every hit 0.5 s apart.
     PlayToEnd(gc);
-    EXPECT_EQ(gc.touchEffectPool.usedObjects.size() + gc.touchEffectPool.freeObjects.size(), 1u);
+    EXPECT_EQ(gc.touchEffectPool().usedObjects.size() + gc.touchEffectPool().freeObjects.size(), 1u);
   }
 }
 
@@ -374,7 +375,7 @@ TEST_F(MatchTest, ReceptorsPlayTheirFramesOnHitsAndHolds) {
     }
   });
   GameController& gc = Load(true);
-  ImageAnimate* lane0 = gc.listTouchEffect[0]->GetComponent<ImageAnimate>();
+  ImageAnimate* lane0 = gc.listTouchEffect()[0]->GetComponent<ImageAnimate>();
   bool loopedWhileHeld = false;
   for (int i = 0; i < 60 * 20 && !gc.isFinished(); ++i) {
     Step();
@@ -382,7 +383,7 @@ TEST_F(MatchTest, ReceptorsPlayTheirFramesOnHitsAndHolds) {
   }
   EXPECT_TRUE(loopedWhileHeld);
   EXPECT_FALSE(lane0->isPlaying) << "stopped when the hold ended";
-  EXPECT_EQ(gc.perfectCount, 2);
+  EXPECT_EQ(gc.perfectCount(), 2);
 }
 
 // A generated song: beats every 0.5 s, an onset a quarter beat after each.
@@ -425,7 +426,7 @@ TEST_F(MatchTest, GeneratedSongTakesTurnsEverySixteenBeats) {
     std::map<int, std::pair<bool, int>> seen;
     for (int i = 0; i < 60 * 40 && !gc.isFinished(); ++i) {
       Step();
-      for (const auto& h : gc.boxSquarePool.usedObjects)
+      for (const auto& h : gc.boxSquarePool().usedObjects)
         if (SceneObject* o = h.get())
           if (BoxBase* b = o->GetComponent<BoxBase>(); b && b->gameObject().activeSelf())
             seen.emplace(b->boxID, std::make_pair(b->isOpponent, b->animIndex));
@@ -472,14 +473,14 @@ TEST_F(MatchTest, AutoplayPlaysEveryGeneratedNotePerfectThroughALongFrame) {
   StepUntilPlaying(gc);
   auto& clock = dynamic_cast<FixedClock&>(engine->platform().clock());
   // A hitch just as the first notes come into the horizon, well before any is due.
-  for (int i = 0; i < 600 && gc.spawner.spawnUntilTime < 2.02f; ++i) Step();
+  for (int i = 0; i < 600 && gc.parts().spawner.spawnUntilTime < 2.02f; ++i) Step();
   ASSERT_LT(gc.musicController->GetCurrentTimePlay() + 0.25f, 2);
   clock.SetStep(0.25);
   Step();
   clock.SetStep(1.0 / 60);
   PlayToEnd(gc);
   ASSERT_TRUE(gc.isWon());
-  const std::vector<GeneratedNote>& notes = gc.spawner.customChart();
+  const std::vector<GeneratedNote>& notes = gc.parts().spawner.customChart();
   ASSERT_GT(notes.size(), 20u);
   std::array<float, 4> last{-9, -9, -9, -9};
   for (const GeneratedNote& n : notes) {
@@ -487,8 +488,8 @@ TEST_F(MatchTest, AutoplayPlaysEveryGeneratedNotePerfectThroughALongFrame) {
     EXPECT_GE(n.time - last[lane], GeneratedChartRules{}.minLaneGap - 1e-4f) << n.time;
     last[lane] = n.time;
   }
-  EXPECT_EQ(gc.missCount, 0);
-  EXPECT_EQ(gc.perfectCount, static_cast<int>(notes.size())) << "every note, and nothing but the notes";
+  EXPECT_EQ(gc.missCount(), 0);
+  EXPECT_EQ(gc.perfectCount(), static_cast<int>(notes.size())) << "every note, and nothing but the notes";
   lc->customSongData.reset();
 }
 
@@ -507,7 +508,7 @@ TEST_F(MatchTest, TaggedLongNotesAreHeldAndEachLookKeepsItsOwnPool) {
   GameController& gc = Load(true);
   PlayToEnd(gc);
   EXPECT_TRUE(gc.isWon());
-  EXPECT_EQ(gc.perfectCount, 4);
+  EXPECT_EQ(gc.perfectCount(), 4);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).holdStarts, 2);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).holdEnds, 2);
   // 15 + 1 per hit + 1 for each hold kept over its 4 units.
@@ -515,8 +516,8 @@ TEST_F(MatchTest, TaggedLongNotesAreHeldAndEachLookKeepsItsOwnPool) {
   // A short note's object never comes back as a long one, nor the reverse.
   for (bool isLong : {false, true}) {
     std::string look = isLong ? "notes/fire-long" : "notes/fire-short";
-    ASSERT_EQ(gc.specialBoxPoolHash.count(look), 1u) << look;
-    SpawnPool& pool = gc.specialBoxPoolHash[look];
+    ASSERT_EQ(gc.specialBoxPoolHash().count(look), 1u) << look;
+    SpawnPool& pool = gc.specialBoxPoolHash()[look];
     std::vector<Handle<SceneObject>> all(pool.freeObjects.begin(), pool.freeObjects.end());
     all.insert(all.end(), pool.usedObjects.begin(), pool.usedObjects.end());
     ASSERT_FALSE(all.empty()) << look;
@@ -559,7 +560,7 @@ TEST_F(MatchTest, PauseBeforeTheMusicStartsKeepsTheNotesOnTime) {
   StepUntilPlaying(gc);
   Step(20);  // the notes move; the music waits out their lead
   ASSERT_EQ(gc.musicController->GetCurrentTimePlay(), 0.f);
-  ASSERT_GT(gc.spawnClock, 0.f);
+  ASSERT_GT(gc.spawnClock(), 0.f);
   gc.PauseGame();
   Step(30);
   gc.ResumeGame();
@@ -567,14 +568,14 @@ TEST_F(MatchTest, PauseBeforeTheMusicStartsKeepsTheNotesOnTime) {
   // so the note clock never has to jump to catch up with the music.
   float jump = 0;
   for (int i = 0; i < 60 * 60 && !gc.isFinished(); ++i) {
-    float before = gc.spawnClock;
+    float before = gc.spawnClock();
     Step();
-    if (gc.isPlaying()) jump = std::max(jump, std::fabs(gc.spawnClock - before - 1 / 60.f));
+    if (gc.isPlaying()) jump = std::max(jump, std::fabs(gc.spawnClock() - before - 1 / 60.f));
   }
   EXPECT_LT(jump, 0.1f);
   EXPECT_TRUE(gc.isWon());
-  EXPECT_EQ(gc.perfectCount, 8) << "good " << gc.goodCount << " cool " << gc.coolCount << " bad " << gc.badCount
-                                << " miss " << gc.missCount;
+  EXPECT_EQ(gc.perfectCount(), 8) << "good " << gc.goodCount() << " cool " << gc.coolCount() << " bad " << gc.badCount()
+                                << " miss " << gc.missCount();
 }
 
 TEST_F(MatchTest, WrongTapIsFreeBesideAHitAndJustAfterAMissedNote) {
@@ -595,11 +596,11 @@ TEST_F(MatchTest, WrongTapIsFreeBesideAHitAndJustAfterAMissedNote) {
   EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 0);
   // The lane 1 note goes by untouched; a late press on it is no wrong tap.
   stepToMusic(3.0f + lead + 0.25f);
-  int misses = gc.missCount;
+  int misses = gc.missCount();
   Touch(3, LaneScreen(gc, 1), TouchPhase::Began);
   Touch(3, LaneScreen(gc, 1), TouchPhase::Ended);
   EXPECT_EQ(Counted(gc.mapData->myPlayer).misses, 0);
-  EXPECT_LE(gc.missCount, misses + 1) << "at most the passing note's own miss";
+  EXPECT_LE(gc.missCount(), misses + 1) << "at most the passing note's own miss";
   EXPECT_TRUE(Log::Contains("have box miss press"));
 }
 
@@ -617,7 +618,7 @@ TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
     BoxBase* opponent = nullptr;
     for (int i = 0; i < 60 * 5 && !opponent; ++i) {
       Step();
-      for (const auto& h : gc.boxSquarePool.usedObjects)
+      for (const auto& h : gc.boxSquarePool().usedObjects)
         if (SceneObject* o = h.get())
           if (BoxBase* b = o->GetComponent<BoxBase>(); b && b->isOpponent) opponent = b;
     }
@@ -636,10 +637,10 @@ TEST_F(MatchTest, TheDelaySettingShiftsTheNextMatchsNotes) {
     PlayerSettings::SetNoteDelayMs(delayMs);
     GameController& gc = Load();
     EXPECT_EQ(GameController::timeNoteDelay, static_cast<int>(delayMs));
-    for (int frame = 0; frame < 60 * 5 && gc.boxSquarePool.usedObjects.empty(); ++frame) Step();
-    EXPECT_FALSE(gc.boxSquarePool.usedObjects.empty());
-    float y = gc.boxSquarePool.usedObjects.front()->transform().localPosition.y;
-    speed = gc.boxSpeed;
+    for (int frame = 0; frame < 60 * 5 && gc.boxSquarePool().usedObjects.empty(); ++frame) Step();
+    EXPECT_FALSE(gc.boxSquarePool().usedObjects.empty());
+    float y = gc.boxSquarePool().usedObjects.front()->transform().localPosition.y;
+    speed = gc.boxSpeed();
     TearDown();
     SetUp();
     return y;
@@ -664,11 +665,11 @@ TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {
   chart = R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":3,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[[)" +
           sections + "]]}]}";
   GameController& gc = Load();
-  for (int i = 0; i < 60 * 5 && gc.spawnedNoteCount == 0; ++i) Step();
-  ASSERT_EQ(gc.spawnedNoteCount, 3) << "the whole row in one frame";
+  for (int i = 0; i < 60 * 5 && gc.spawnedNoteCount() == 0; ++i) Step();
+  ASSERT_EQ(gc.spawnedNoteCount(), 3) << "the whole row in one frame";
   EXPECT_TRUE(Log::Contains("Anim index error 5"));
   std::map<int, BoxBase*> byId;
-  for (const auto& h : gc.boxSquarePool.usedObjects)
+  for (const auto& h : gc.boxSquarePool().usedObjects)
     if (SceneObject* o = h.get()) byId[o->GetComponent<BoxBase>()->boxID] = o->GetComponent<BoxBase>();
   ASSERT_EQ(byId.size(), 3u);
   EXPECT_EQ(byId[1]->lane, 1);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/match/MatchParts.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -145,7 +146,7 @@ TEST_F(MusicClock, RevivalReplaysTheCursorUpToTheTime) {
 
 TEST_F(MusicClock, BonusGroupsAreCappedAndSpaced) {
   GameController match;
-  match.boxSpeed = 8;
+  match.parts().noteSpeed.boxSpeed = 8;
   clock->gameController = &match;
   clock->maxNoteBonus = 2;
   const ChartGroup* g = clock->getNextNotes(true, 1);

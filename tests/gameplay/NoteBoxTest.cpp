@@ -14,6 +14,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "engine/render/TextMesh.h"
+#include "gameplay/match/MatchParts.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -65,7 +66,7 @@ TEST_F(NoteBoxTest, PressInTheSpawnFrameCountsOnce) {
   EXPECT_TRUE(b.isTouched);
   EXPECT_FALSE(b.touchedBox(0, 0));
   EXPECT_EQ(singer->calls, std::vector<std::string>{"sing0"});
-  EXPECT_EQ(gc->perfectCount, 1);
+  EXPECT_EQ(gc->perfectCount(), 1);
 }
 
 TEST_F(NoteBoxTest, HoldPressedPastItsEndStartsThenEnds) {
@@ -95,12 +96,12 @@ TEST_F(NoteBoxTest, HoldCapHidesInsteadOfSpikingAndComesBackOnReuse) {
 }
 
 TEST_F(NoteBoxTest, TouchTakesTheLowestNoteAndTheWideRangeOnlyWhenNothingElse) {
-  TouchJudge& judge = gc->judge;
-  judge.tapLine = &SceneObject::Create("tapLine")->transform();
+  TouchJudge& judge = gc->parts().judge;
+  gc->tTapArea = &SceneObject::Create("tapLine")->transform();
   gc->ChangeSpeed(8);
   int id = 0;
   auto note = [&](float x, float y, bool opponent = false) -> BoxBase* {
-    BoxBase* b = gc->spawner.GetBoxObject(1, GameConst::DefaultBoxSize, 0, "", !opponent)->GetComponent<BoxBase>();
+    BoxBase* b = gc->GetBoxObject(1, GameConst::DefaultBoxSize, 0, "", !opponent)->GetComponent<BoxBase>();
     b->initBox(++id, 1, 0, 0, {x, y, 0}, 0, 0, opponent, true, "");
     b->setScaleBox(GameConst::DefaultBoxSize, 1);
     return b;
@@ -138,7 +139,7 @@ TEST_F(NoteBoxTest, PerfectStreakSuffixFromTheThirdAndAMissBreaksIt) {
   gc->MissNote(1);
   press();
   EXPECT_EQ(texts, (std::vector<std::string>{"", " x2", " x3", ""}));
-  EXPECT_EQ(gc->perfectStreak, 1);
+  EXPECT_EQ(gc->perfectStreak(), 1);
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST_F(WindowStageLoadTest, TheBuildSpreadOverFramesEndsInAWholeMatch) {
   }
   EXPECT_EQ(md->myPlayer->gameObject().name, "pip") << "the chosen singer is not the one singing";
   ASSERT_NE(gc->tTapArea, nullptr);
-  EXPECT_EQ(gc->listTouchEffect.size(), 4u);
-  EXPECT_NE(gc->boxSquarePrefab.find("neon"), std::string::npos) << gc->boxSquarePrefab;
+  EXPECT_EQ(gc->listTouchEffect().size(), 4u);
+  EXPECT_NE(gc->boxSquarePrefab().find("neon"), std::string::npos) << gc->boxSquarePrefab();
 }
 
 }  // namespace

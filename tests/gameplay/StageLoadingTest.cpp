@@ -18,6 +18,7 @@
 #include "ui/ToastManager.h"
 #include "StageFixtures.h"
 #include "engine/render/Sprite.h"
+#include "gameplay/match/StageLoader.h"
 #include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
@@ -188,8 +189,8 @@ TEST_F(StageLoadingTest, OrthographicSizeFollowsTheScreenAspect) {
   Load("t-other");
   EXPECT_NEAR(cam->orthographicSize, 3.2f / 0.5625f, 1e-4);
   EXPECT_NEAR(gc->tTapArea->localPosition.y, -2.9f * (3.2f / 0.5625f) / 5.f, 1e-4);
-  EXPECT_GT(gc->distanceMoving, 0);
-  EXPECT_EQ(gc->listTouchEffect.size(), 4u);  // a bare tap area still gets a receptor per lane
+  EXPECT_GT(gc->distanceMoving(), 0);
+  EXPECT_EQ(gc->listTouchEffect().size(), 4u);  // a bare tap area still gets a receptor per lane
 }
 
 TEST_F(StageLoadingTest, ALockedSwapClearsTheRequest) {

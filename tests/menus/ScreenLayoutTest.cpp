@@ -188,7 +188,7 @@ class ScreenLayoutTest : public AdsTest, public ::testing::WithParamInterface<Sh
   void ExpectFieldAboveBanner(GameController& gc, const std::string& where) {
     Camera* cam = gc.mainCamera.get();
     ASSERT_NE(cam, nullptr);
-    for (const Handle<SceneObject>& lane : gc.listTouchEffect) {
+    for (const Handle<SceneObject>& lane : gc.listTouchEffect()) {
       SpriteRenderer* r = lane ? lane->GetComponent<SpriteRenderer>() : nullptr;
       if (!r || !r->sprite) continue;
       Rect b = r->bounds();

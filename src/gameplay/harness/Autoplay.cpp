@@ -36,10 +36,10 @@ void Autoplay::BuildPlan(GameController& gc) {
       for (const ChartSection& s : group) {
         bool isPlayer = (s.mustHitSection != swap) != gc.isDataSwap;
         if (!isPlayer) continue;
-        float scaled = std::max(s.length * gc.boxSpeed, GameConst::DefaultBoxSize);
+        float scaled = std::max(s.length * gc.boxSpeed(), GameConst::DefaultBoxSize);
         double at = s.start_time + lead + offsetMs / 1000.0;
         // A hold ends once the note's top has passed the line.
-        double hold = scaled >= GameController::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE ? scaled / gc.boxSpeed + 0.05 : 0;
+        double hold = scaled >= GameController::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE ? scaled / gc.boxSpeed() + 0.05 : 0;
         plan_.push_back({at, at + hold, std::clamp(std::max(0, s.note_id) % 4, 0, 3)});
       }
   std::stable_sort(plan_.begin(), plan_.end(), [](const Press& a, const Press& b) { return a.at < b.at; });
@@ -59,7 +59,7 @@ void Autoplay::Update() {
       spawned_.push_back({at, at, lane});
     }, this);
   }
-  if (gc != planned_ && gc->distanceMoving > 0) BuildPlan(*gc);
+  if (gc != planned_ && gc->distanceMoving() > 0) BuildPlan(*gc);
   if (gc == planned_ && !spawned_.empty()) {
     plan_.insert(plan_.end(), spawned_.begin(), spawned_.end());
     spawned_.clear();

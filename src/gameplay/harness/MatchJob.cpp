@@ -144,15 +144,15 @@ Json MatchJob::Result(const GameController& gc, const std::string& song, const s
   j["song"] = song;
   j["difficulty"] = difficulty;
   j["result"] = gc.isWon() ? "win" : "lose";
-  j["score"] = gc.score;
+  j["score"] = gc.score();
   j["accuracy"] = gc.GetAccuracy();
-  j["perfect"] = gc.perfectCount;
-  j["good"] = gc.goodCount;
-  j["cool"] = gc.coolCount;
-  j["bad"] = gc.badCount;
-  j["miss"] = gc.missCount;
+  j["perfect"] = gc.perfectCount();
+  j["good"] = gc.goodCount();
+  j["cool"] = gc.coolCount();
+  j["bad"] = gc.badCount();
+  j["miss"] = gc.missCount();
   j["notes"] = gc.judgedPlayerNotes();
-  j["revivals"] = gc.revivalsUsed;
+  j["revivals"] = gc.revivalsUsed();
   return j;
 }
 
@@ -208,7 +208,7 @@ void MatchJob::Update() {
   // The chart is walked once it has arrived, not every frame.
   if (m && chartLength_ <= 0) chartLength_ = ChartLength(m->levelData);
   double length = m ? std::max(static_cast<double>(m->totalTime), chartLength_) : 0;
-  double allowed = length * (1 + std::max(0, gc->revivalsUsed)) + kWatchdogMargin;
+  double allowed = length * (1 + std::max(0, gc->revivalsUsed())) + kWatchdogMargin;
   if (Time::unscaledTime() - waitingSince_ > allowed)
     Done(1, "notefall: the match of '" + options.song + "' stopped progressing after " + std::to_string(static_cast<int>(allowed)) +
                 " s of game time, waiting for " + WaitingFor(*gc, options),

@@ -11,18 +11,18 @@
 #include "foundation/GameConst.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
-#include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/match/MatchScene.h"
 
 namespace nf {
 
 void CameraFocus::Focus(Character* c) {
   focusedCharacter = c;
   focusTimer = 0;
-  SceneObject* background = match_.background;
-  MapData* map = match_.mapData;
+  SceneObject* background = scene_.background;
+  MapData* map = scene_.mapData;
   if (!background) return;
   Transform& bg = background->transform();
   Tweens::Kill(background);
@@ -50,7 +50,7 @@ void CameraFocus::Focus(Character* c) {
 }
 
 XSpan CameraFocus::View() const {
-  Camera* cam = match_.mainCamera ? match_.mainCamera.get() : Camera::main();
+  Camera* cam = scene_.mainCamera ? scene_.mainCamera.get() : Camera::main();
   if (!cam) return {-INFINITY, INFINITY};
   float half = cam->orthographicSize * cam->aspect();
   float x = cam->transform().position().x;
@@ -66,7 +66,7 @@ std::vector<XSpan> CameraFocus::Keeps(const Character& c) const {
   };
   // The singer first: the pan is for them; then every judgement the text can show.
   add(c.spriteRenderer());
-  MapData* map = match_.mapData;
+  MapData* map = scene_.mapData;
   if (TextScoreBonusEffect* fx = map ? map->textScoreBonusEffect.get() : nullptr) {
     XSpan text{INFINITY, -INFINITY};
     for (const Handle<SceneObject>& label : {fx->gTextPerfect, fx->gTextGood, fx->gTextCool, fx->gTextBad}) {
@@ -87,7 +87,7 @@ void CameraFocus::Lock() {
 }
 
 void CameraFocus::AlternateIfDue() {
-  MapData* map = match_.mapData;
+  MapData* map = scene_.mapData;
   if (focusTimer > focusChangeInterval && map) Focus(focusedCharacter == map->myPlayer ? map->opPlayer : map->myPlayer);
 }
 
@@ -99,12 +99,12 @@ void CameraFocus::OnCrossingNote(BoxBase& b) {
   BoxBase* next = b.nextBox.get();
   if (next && next->previousBox.get() != &b) next = nullptr;
 
-  MusicController* music = match_.musicController.get();
+  MusicController* music = scene_.musicController.get();
   if (!b.isTouched && prev && !prev->isTouched && music && music->musicPlayer)
     music->musicPlayer->SetVolume(true, 0);  // two unhit notes in a row silence the vocals
 
   float now = static_cast<float>(Time::timeSinceLevelLoad());
-  MapData* map = match_.mapData;
+  MapData* map = scene_.mapData;
   auto singerOf = [map](const BoxBase& box, bool opponentSide) -> Character* {
     if (!map) return nullptr;
     return opponentSide ? map->GetOpPlayer(box.noteTag) : map->GetMyPlayer(box.noteTag);

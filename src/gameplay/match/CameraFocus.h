@@ -11,12 +11,12 @@ namespace nf {
 
 class BoxBase;
 class Character;
-class GameController;
+struct MatchScene;
 
 /// Which singer the stage shows, and when it changes.
 class CameraFocus {
  public:
-  explicit CameraFocus(GameController& match) : match_(match) {}
+  explicit CameraFocus(const MatchScene& scene) : scene_(scene) {}
 
   /// Seconds since the focus last changed or a note was hit.
   float focusTimer = 0;
@@ -43,7 +43,7 @@ class CameraFocus {
   std::vector<XSpan> Keeps(const Character& c) const;
 
  private:
-  GameController& match_;
+  const MatchScene& scene_;
 };
 
 }  // namespace nf

@@ -9,10 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/video/VideoPlayer.h"
 #include "gameplay/Dialog.h"
-#include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
+#include "gameplay/match/CameraFocus.h"
+#include "gameplay/match/MatchScene.h"
+#include "gameplay/match/MatchSink.h"
 
 namespace nf {
 
@@ -61,7 +63,7 @@ Task CutScenes::RunAnimation(SceneObject* o) {
     co_await WaitForSeconds(AnimationSeconds(*a));
     if (obj) obj->SetActive(false);
   } else if (Dialog* d = o->GetComponent<Dialog>()) {
-    d->Load("maps/" + match_.songID + "Dialogue", nullptr);
+    d->Load("maps/" + scene_.songID + "Dialogue", nullptr);
     auto showing = [obj] { return obj && obj->activeSelf(); };  // named: see WaitUntil
     co_await WaitWhile(showing);
   } else if (VideoPlayer* v = o->GetComponent<VideoPlayer>()) {
@@ -84,19 +86,19 @@ Task CutScenes::RunAnimation(SceneObject* o) {
 // --- the opening ------------------------------------------------------------------
 
 void CutScenes::PlayOpening() {
-  MapData* md = match_.mapData;
+  MapData* md = scene_.mapData;
   if (!md || md->listStartAnimation.empty()) {
     OnStartAnimationDone();
     return;
   }
   isAnimationDone = false;
-  animationTask = match_.StartCoroutine(PlayStartAnimation());
+  animationTask = sink_.Host().StartCoroutine(PlayStartAnimation());
 }
 
 Task CutScenes::PlayStartAnimation() {
-  if (match_.gameUI) match_.gameUI->StartAnimation();
+  if (scene_.gameUI) scene_.gameUI->StartAnimation();
   skipAnimationAction = [this] { OnStartAnimationDone(); };
-  MapData* md = match_.mapData;
+  MapData* md = scene_.mapData;
   if (md) PlayMusic(md->backgroundMusicStart);
   std::vector<Handle<SceneObject>> list;
   if (md) list = Handles(md->listStartAnimation);
@@ -108,32 +110,30 @@ Task CutScenes::PlayStartAnimation() {
 void CutScenes::OnStartAnimationDone() {
   if (AudioManager2* a = AudioManager2::Instance()) a->StopBGM();
   isAnimationDone = true;
-  if (!match_.isGameStarted) match_.startGame(1);
+  sink_.OpeningDone();
 }
 
 // --- the close, won or lost --------------------------------------------------------
 
-void CutScenes::PlayClose(bool won) {
-  MapData* md = match_.mapData;
+void CutScenes::PlayClose(bool won, std::function<void()> then) {
+  MapData* md = scene_.mapData;
   if (!md || (won ? md->listEndAnimation : md->listLoseAnimation).empty()) {
-    won ? match_.SongComplete() : match_.RevivalDecision();
+    then();
     return;
   }
   isAnimationDone = false;
-  animationTask = match_.StartCoroutine(PlayCloseSequence(won));
+  animationTask = sink_.Host().StartCoroutine(PlayCloseSequence(won, std::move(then)));
 }
 
-Task CutScenes::PlayCloseSequence(bool won) {
-  GameController& match = match_;
-  auto then = [this, won] { won ? match_.SongComplete() : match_.RevivalDecision(); };
+Task CutScenes::PlayCloseSequence(bool won, std::function<void()> then) {
   MatchAds::showBannerView();
-  if (match.gameUI) match.gameUI->StartAnimation();
+  if (scene_.gameUI) scene_.gameUI->StartAnimation();
   skipAnimationAction = then;
-  match.FocusCharacter(nullptr);
-  if (MapData* md = match.mapData) PlayMusic(md->backgroundMusicEnd);
+  focus_.Focus(nullptr);
+  if (MapData* md = scene_.mapData) PlayMusic(md->backgroundMusicEnd);
   co_await WaitForSeconds(1);
   std::vector<Handle<SceneObject>> list;
-  if (MapData* md = match.mapData) list = Handles(won ? md->listEndAnimation : md->listLoseAnimation);
+  if (MapData* md = scene_.mapData) list = Handles(won ? md->listEndAnimation : md->listLoseAnimation);
   for (const Handle<SceneObject>& o : list) co_await RunAnimation(o.get());
   skipAnimationAction = nullptr;
   then();
@@ -147,10 +147,10 @@ void CutScenes::Skip() {
   std::function<void()> action = std::move(skipAnimationAction);
   skipAnimationAction = nullptr;
   if (animationTask) {
-    match_.StopCoroutine(animationTask);
+    sink_.Host().StopCoroutine(animationTask);
     animationTask.reset();
   }
-  if (MapData* md = match_.mapData) {
+  if (MapData* md = scene_.mapData) {
     for (auto* list : {&md->listStartAnimation, &md->listEndAnimation, &md->listLoseAnimation})
       for (SceneObject* o : *list)
         if (o) o->SetActive(false);
@@ -158,8 +158,9 @@ void CutScenes::Skip() {
   if (!action) return;
   action();
   // The result, game-over and revival screens keep the play controls hidden.
-  GameUI* ui = match_.gameUI.get();
-  if (match_.gameState == GameState::PREPARING || match_.gameState == GameState::PLAYING) {
+  GameUI* ui = scene_.gameUI.get();
+  GameState state = sink_.State();
+  if (state == GameState::PREPARING || state == GameState::PLAYING) {
     if (ui) ui->EndAnimation();
   } else if (ui && ui->gButtonSkip) {
     ui->gButtonSkip->SetActive(false);

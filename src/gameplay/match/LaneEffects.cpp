@@ -6,9 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tween.h"
-#include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TouchEffect.h"
+#include "gameplay/match/MatchScene.h"
+#include "gameplay/match/MatchSink.h"
 #include "ui/TimeCountDown.h"
 
 namespace nf {
@@ -62,8 +63,8 @@ void LaneEffects::StopHold(int lane) {
 void LaneEffects::AddHitEffect(Vec3 position, int animIndex) {
   SceneObject* o = touchEffectPool.Get();
   if (!o) {
-    MapData* md = match_.mapData;
-    std::string prefab = md && !md->tapEffect.empty() ? md->tapEffect : touchEffectPrefab;
+    MapData* md = scene_.mapData;
+    std::string prefab = md && !md->tapEffect.empty() ? md->tapEffect : scene_.touchEffectPrefab;
     if (prefab.empty() || !Templates::Exists(prefab)) return;
     o = Templates::Instantiate(prefab);
     touchEffectPool.Add(o);
@@ -80,10 +81,10 @@ void LaneEffects::AddHitEffect(Vec3 position, int animIndex) {
   }
   Handle<SceneObject> h(o);
   // The match may be gone by then (scene change): the pool with it.
-  Handle<GameController> self(&match_);
-  Tweens::DelayedCall(keep, [h, self] {
+  Handle<Component> match(&sink_.Host());
+  Tweens::DelayedCall(keep, [this, h, match] {
     SceneObject* e = h.get();
-    if (GameController* gc = self.get(); e && gc) gc->laneEffects.touchEffectPool.Return(e);
+    if (e && match) touchEffectPool.Return(e);
   });
 }
 

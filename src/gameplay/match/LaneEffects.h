@@ -12,16 +12,15 @@
 
 namespace nf {
 
-class GameController;
+class MatchSink;
+struct MatchScene;
 
 /// The lane receptors and hit effects of one match.
 class LaneEffects {
  public:
-  explicit LaneEffects(GameController& match) : match_(match) {}
+  LaneEffects(const MatchScene& scene, MatchSink& sink) : scene_(scene), sink_(sink) {}
 
   ObjectPool touchEffectPool;
-  /// The hit effect's template when the stage names none.
-  std::string touchEffectPrefab;
   /// Lane receptors under the tap area, one per lane.
   std::vector<Handle<SceneObject>> listTouchEffect;
 
@@ -30,12 +29,14 @@ class LaneEffects {
   /// A held long note: the receptor stays down, its frames looping.
   void StartHold(int lane);
   void StopHold(int lane);
-  /// A hit effect at `position`, back to the pool after its own time.
+  /// A hit effect at `position` (the stage's look, else MatchScene::touchEffectPrefab),
+  /// back to the pool after its own time.
   void AddHitEffect(Vec3 position, int animIndex);
 
  private:
   SceneObject* Receptor(int lane) const;
-  GameController& match_;
+  const MatchScene& scene_;
+  MatchSink& sink_;
 };
 
 }  // namespace nf

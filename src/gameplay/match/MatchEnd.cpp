@@ -13,7 +13,6 @@
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
 #include "foundation/Song.h"
-#include "gameplay/GameController.h"
 #include "gameplay/GameOverController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
@@ -22,6 +21,12 @@
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/PlayerHealth2.h"
+#include "gameplay/match/CameraFocus.h"
+#include "gameplay/match/CutScenes.h"
+#include "gameplay/match/MatchScene.h"
+#include "gameplay/match/MatchSink.h"
+#include "gameplay/match/NoteField.h"
+#include "gameplay/match/ScoreTally.h"
 #include "level/LevelController.h"
 #include "ui/SceneLoading.h"
 
@@ -37,20 +42,20 @@ void StopBGM() {
 // --- the won song -----------------------------------------------------------------
 
 void MatchEnd::EndSong() {
-  GameState& state = match_.gameState;
+  GameState state = sink_.State();
   if (state == GameState::PRE_GAME_OVER || state == GameState::GAME_OVER) return;
   Log::Info("Song end. Start bonus time");
-  state = GameState::PRE_GAME_OVER;
-  if (MusicController* m = match_.musicController.get()) m->PauseMusic();
-  match_.cutScenes.PlayClose(true);
+  sink_.SetState(GameState::PRE_GAME_OVER);
+  if (MusicController* m = scene_.musicController.get()) m->PauseMusic();
+  cutScenes_.PlayClose(true, [this] { SongComplete(); });
 }
 
 void MatchEnd::SongComplete() {
   StopBGM();
-  match_.isAnimationDone = true;
+  cutScenes_.isAnimationDone = true;
   SubmitScore();
-  if (match_.gameUI) match_.gameUI->ShowResultScreen();
-  if (MapData* md = match_.mapData; md && md->musicInst)
+  if (scene_.gameUI) scene_.gameUI->ShowResultScreen();
+  if (MapData* md = scene_.mapData; md && md->musicInst)
     if (AudioManager2* a = Audio()) a->PlayBGMusic(md->musicInst, true);
   StartLoadNextLevel();
   Finish(true);
@@ -60,21 +65,21 @@ void MatchEnd::SongComplete() {
 
 void MatchEnd::PreGameOver() {
   // The tutorial's song cannot be lost.
-  if (match_.choice.IsTutorial() || match_.gameState == GameState::GAME_OVER || finished_) return;
+  if (scene_.choice.IsTutorial() || sink_.State() == GameState::GAME_OVER || finished_) return;
   Log::Info("PreGameOver");
-  match_.gameState = GameState::GAME_OVER;
-  match_.boxNumPool.ReturnAll();
-  match_.cutScenes.PlayClose(false);
-  if (MusicController* m = match_.musicController.get()) m->PauseMusic();
-  Analytics::ProgressionEvent("Fail", match_.choice.ProgressionName(), match_.score);
+  sink_.SetState(GameState::GAME_OVER);
+  field_.boxNumPool.ReturnAll();
+  cutScenes_.PlayClose(false, [this] { RevivalDecision(); });
+  if (MusicController* m = scene_.musicController.get()) m->PauseMusic();
+  Analytics::ProgressionEvent("Fail", scene_.choice.ProgressionName(), tally_.score);
   Haptics::Play(HapticType::Failure);
 }
 
 void MatchEnd::RevivalDecision() {
   StopBGM();
-  match_.isAnimationDone = true;
-  if (LevelController::ins && LevelController::ins->numRevival < GameConst::MaxRevivals && match_.gameUI)
-    match_.gameUI->ShowReplayScreen();
+  cutScenes_.isAnimationDone = true;
+  if (LevelController::ins && LevelController::ins->numRevival < GameConst::MaxRevivals && scene_.gameUI)
+    scene_.gameUI->ShowReplayScreen();
   else
     GameOver();
 }
@@ -82,11 +87,11 @@ void MatchEnd::RevivalDecision() {
 void MatchEnd::GameOver() {
   if (finished_) return;
   Log::Info("GameOver");
-  match_.gameState = GameState::GAME_OVER;
-  match_.FocusCharacter(nullptr);
-  if (GameUI* ui = match_.gameUI.get()) {
+  sink_.SetState(GameState::GAME_OVER);
+  focus_.Focus(nullptr);
+  if (GameUI* ui = scene_.gameUI.get()) {
     SceneObject* custom = nullptr;
-    MapData* md = match_.mapData;
+    MapData* md = scene_.mapData;
     if (md && md->animCustomGameOver && ui->gGameOver) {
       // The stage's animation plays on the screen's own animator object.
       if (GameOverController* over = ui->gGameOver->GetComponent<GameOverController>())
@@ -102,16 +107,12 @@ void MatchEnd::GameOver() {
 }
 
 void MatchEnd::Revival() {
-  if (finished_ || match_.gameState != GameState::GAME_OVER) return;
+  if (finished_ || sink_.State() != GameState::GAME_OVER) return;
   if (LevelController::ins) LevelController::ins->numRevival += 1;
   ++revivalsUsed;
-  if (match_.healthBar) match_.healthBar->RefillFull();
+  if (scene_.healthBar) scene_.healthBar->RefillFull();
   if (PlayerHealth2::ins) PlayerHealth2::ins->RecoverFull();
-  // Play resumes where it stopped: the count-down must restart the music at
-  // once, with the notes, not a travel time after them.
-  match_.isRevival = true;
-  match_.gameState = GameState::PREPARING;
-  match_.startGame(0);
+  sink_.Revived();
 }
 
 void MatchEnd::Finish(bool won) {
@@ -123,13 +124,13 @@ void MatchEnd::Finish(bool won) {
   if (finished_) return;
   finished_ = true;
   won_ = won;
-  match_.onMatchFinished.Invoke(won);
+  sink_.Finished(won);
 }
 
 void MatchEnd::SubmitScore() {
   if (scoreSubmitted_) return;
   scoreSubmitted_ = true;
-  if (LevelController::ins) LevelController::ins->AddScore(match_.score);
+  if (LevelController::ins) LevelController::ins->AddScore(tally_.score);
 }
 
 // --- level changes ----------------------------------------------------------------------
@@ -137,13 +138,13 @@ void MatchEnd::SubmitScore() {
 bool MatchEnd::BeginLevelChange() {
   if (levelChangeStarted_) return false;
   levelChangeStarted_ = true;
-  match_.gameState = GameState::PRE_GAME_OVER;
+  sink_.SetState(GameState::PRE_GAME_OVER);
   return true;
 }
 
 void MatchEnd::ReloadOrGoHome(bool haveSong) {
   if (haveSong) {
-    match_.StartCoroutine(ReloadTask());
+    sink_.Host().StartCoroutine(ReloadTask());
   } else {
     levelChangeStarted_ = false;
     GoToHome();
@@ -152,7 +153,7 @@ void MatchEnd::ReloadOrGoHome(bool haveSong) {
 
 void MatchEnd::NextLevel() {
   if (!BeginLevelChange()) return;
-  Analytics::ProgressionEvent("Complete", match_.choice.ProgressionName(), match_.score);
+  Analytics::ProgressionEvent("Complete", scene_.choice.ProgressionName(), tally_.score);
   LevelController* lc = LevelController::ins;
   SongPtr song;
   {
@@ -197,26 +198,27 @@ void MatchEnd::DropHeldLoad() {
   nextSceneLoad.reset();
 }
 
-void MatchEnd::Reload() { match_.StartCoroutine(ReloadTask()); }
+void MatchEnd::Reload() { sink_.Host().StartCoroutine(ReloadTask()); }
 
 Task MatchEnd::ReloadTask() {
   if (SceneLoading* loading = SceneLoading::Instance()) loading->StartLoading();
   co_await WaitForSecondsRealtime(0.6f);
-  if (MusicController* m = match_.musicController.get()) m->PauseMusic();
+  if (MusicController* m = scene_.musicController.get()) m->PauseMusic();
   StopBGM();
-  Handle<GameController> self(&match_);
+  // The advert may answer after the match has gone.
+  Handle<Component> match(&sink_.Host());
   MatchAds::ShowAdsAndLoading(
       true,
-      [self](bool shown) {
-        if (!shown && self) self->NextLevelCorFinish();
+      [this, match](bool shown) {
+        if (!shown && match) NextLevelCorFinish();
       },
-      [self] {
-        if (self) self->NextLevelCorFinish();
+      [this, match] {
+        if (match) NextLevelCorFinish();
       });
 }
 
 void MatchEnd::NextLevelCorFinish() {
-  GameUI* ui = match_.gameUI.get();
+  GameUI* ui = scene_.gameUI.get();
   GameOverController* over = ui && ui->gGameOver ? ui->gGameOver->GetComponent<GameOverController>() : nullptr;
   bool boosted = LevelController::ins && LevelController::ins->isBoostHealth;
   if (boosted || !over || !over->isReplayPress) {
@@ -229,30 +231,30 @@ void MatchEnd::NextLevelCorFinish() {
 
 void MatchEnd::GoToHome() {
   if (!BeginLevelChange()) return;
-  if (MusicController* m = match_.musicController.get()) m->PauseMusic();
+  if (MusicController* m = scene_.musicController.get()) m->PauseMusic();
   StopBGM();
   if (SceneLoading* loading = SceneLoading::Instance()) loading->StartLoading();
   MatchAds::showBannerView();
-  match_.StartCoroutine(GoHomeTask());
+  sink_.Host().StartCoroutine(GoHomeTask());
 }
 
 Task MatchEnd::GoHomeTask() {
   co_await WaitForSecondsRealtime(1);
   LevelController* lc = LevelController::ins;
-  std::string scene = lc && lc->gameMode == LevelController::GameMode::StoryMode ? GameController::SCENE_HOME
-                                                                                 : GameController::SCENE_LEVEL_SELECT;
+  bool story = lc && lc->gameMode == LevelController::GameMode::StoryMode;
+  std::string scene = story ? GameScene::SCENE_HOME : GameScene::SCENE_LEVEL_SELECT;
   if (lc && !lc->eventId.empty()) {
     if (SceneManager::Exists(lc->eventId)) {
       scene = lc->eventId;
     } else {
       // A missing event scene would leave the loading screen up for good.
       Log::Error("Event scene not found: " + lc->eventId);
-      scene = GameController::SCENE_HOME;
+      scene = GameScene::SCENE_HOME;
     }
   }
   // The match outlives this wait only while its scene stands.
-  Handle<GameController> match(&match_);
-  auto load = [scene, match] {
+  Handle<Component> match(&sink_.Host());
+  auto load = [this, scene, match] {
     if (SceneManager::Exists(scene)) {
       SceneManager::LoadScene(scene);
       return;
@@ -260,7 +262,7 @@ Task MatchEnd::GoHomeTask() {
     // The player stays on this screen and may choose again.
     Log::Error("Scene not found: " + scene);
     if (SceneLoading* loading = SceneLoading::Instance()) loading->EndLoading();
-    if (match) match->end.levelChangeStarted_ = false;
+    if (match) levelChangeStarted_ = false;
   };
   MatchAds::ShowAdsAndLoading(
       true,
@@ -271,7 +273,7 @@ Task MatchEnd::GoHomeTask() {
 }
 
 void MatchEnd::ReloadScene() {
-  if (MusicController* m = match_.musicController.get()) m->PauseMusic();
+  if (MusicController* m = scene_.musicController.get()) m->PauseMusic();
   StopBGM();
   SceneManager::LoadScene(GameScene::SCENE_GAME);
 }

@@ -15,12 +15,19 @@
 
 namespace nf {
 
-class GameController;
+class CameraFocus;
+class CutScenes;
+class MatchSink;
+class ScoreTally;
+struct MatchScene;
+struct NoteField;
 
 /// The end-of-match state machine of one match.
 class MatchEnd {
  public:
-  explicit MatchEnd(GameController& match) : match_(match) {}
+  MatchEnd(const MatchScene& scene, NoteField& field, const ScoreTally& tally, CutScenes& cutScenes, CameraFocus& focus,
+           MatchSink& sink)
+      : scene_(scene), field_(field), tally_(tally), cutScenes_(cutScenes), focus_(focus), sink_(sink) {}
 
   /// Revivals taken in this match.
   int revivalsUsed = 0;
@@ -55,13 +62,11 @@ class MatchEnd {
   /// The match is going away: a next scene it loaded ahead and still holds
   /// is dropped, since held loads queue and every later one would wait on it.
   void DropHeldLoad();
-
- public:
   /// Reloads the match behind the loading screen (the developers' reload key).
   void Reload();
 
  private:
-  /// The shared close of a won or lost match; raises the controller's onMatchFinished once.
+  /// The shared close of a won or lost match; reports the end (MatchSink::Finished) once.
   void Finish(bool won);
   void SubmitScore();
   bool BeginLevelChange();
@@ -70,7 +75,12 @@ class MatchEnd {
   Task ReloadTask();
   Task GoHomeTask();
 
-  GameController& match_;
+  const MatchScene& scene_;
+  NoteField& field_;
+  const ScoreTally& tally_;
+  CutScenes& cutScenes_;
+  CameraFocus& focus_;
+  MatchSink& sink_;
   bool finished_ = false;
   bool won_ = false;
   bool scoreSubmitted_ = false;

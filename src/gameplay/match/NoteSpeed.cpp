@@ -9,7 +9,14 @@
 
 namespace nf {
 
-void NoteSpeed::Change(float speed) {
+float NoteSpeed::StartSpeed(float chartOffset, float songMultiple, float boostRate) {
+  float multiple = songMultiple * boostRate;
+  return (GameConst::DefaultBoxSpeed + chartOffset) * multiple;
+}
+
+float NoteSpeed::TrueSpeed(float chartOffset) { return GameConst::DefaultBoxSpeed + chartOffset; }
+
+void NoteSpeed::Change(float speed, float songMultiple) {
   // A chart or song could ask for no speed at all; notes would never arrive
   // and the travel time would divide by zero. Keep the default speed then.
   if (!(speed > 0) || !std::isfinite(speed)) {
@@ -18,6 +25,9 @@ void NoteSpeed::Change(float speed) {
   }
   boxSpeed = speed;
   timeMoving = distanceMoving / speed;
+  Log::Info("speed change :: " + std::to_string(boxSpeed) + " - timeMoving :: " + std::to_string(timeMoving) +
+            " - distanceMoving :: " + std::to_string(distanceMoving) +
+            "--- speed multiple : " + std::to_string(songMultiple));
 }
 
 float NoteSpeed::Rate() const { return boxSpeed / GameConst::DefaultBoxSpeed; }

@@ -1,6 +1,9 @@
 #include "gameplay/match/ScoreTally.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "foundation/GameConst.h"
 
 namespace nf {
 
@@ -33,6 +36,12 @@ int ScoreTally::TouchedBonus(JudgeType j) const {
     case JudgeType::COOL: return SCORE_TOUCHED_COOL;
     default: return 0;
   }
+}
+
+int ScoreTally::NoteScore(JudgeType j, bool isLong, float heldLength, int difficulty, float boostRate) const {
+  int b = TouchedBonus(j);
+  if (isLong) return static_cast<int>(std::ceil(heldLength / GameConst::DefaultBoxSize)) + b + difficulty;
+  return static_cast<int>(boostRate * static_cast<float>(b + difficulty + 1));
 }
 
 // Hundredths in whole numbers: 57 perfect of 100 must read 57.00, which the

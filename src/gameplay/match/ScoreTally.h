@@ -1,7 +1,7 @@
 // The judgement counters of a match and what is derived from them: the
-// score, the perfect streak, the accuracy and the perfect share. No scene,
-// no clock: the judge and the note boxes report, the HUD and the result
-// screen read.
+// score and what a note earns, the perfect streak, the accuracy and the
+// perfect share. No scene, no clock: the judge and the note boxes report, the
+// HUD and the result screen read.
 #pragma once
 #include "gameplay/TextScoreBonusEffect.h"
 
@@ -28,6 +28,10 @@ class ScoreTally {
   void CountPass(bool isPlayer);
   /// Points a hold step earns at judgement `j` (a perfect pays more the longer the streak).
   int TouchedBonus(JudgeType j) const;
+  /// Points of a player note at its release, judged `j`: a long note's held
+  /// length in box sizes, a short note's scaled by a speed boost's
+  /// `boostRate`; both with the judgement's bonus and the `difficulty` (0 easy, 1 normal, 2 hard).
+  int NoteScore(JudgeType j, bool isLong, float heldLength, int difficulty, float boostRate) const;
   /// Player notes judged or missed.
   int JudgedPlayerNotes() const { return perfectCount + goodCount + coolCount + badCount + missCount; }
   /// Weighted hits per judged note, in hundredths of a percent (100 before any note).

@@ -18,12 +18,19 @@
 #include "foundation/Song.h"
 #include "gameplay/Character.h"
 #include "gameplay/FieldAboveBanner.h"
-#include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/harness/TestMap.h"
+#include "gameplay/match/CameraFocus.h"
+#include "gameplay/match/CutScenes.h"
+#include "gameplay/match/LaneEffects.h"
+#include "gameplay/match/MatchEnd.h"
+#include "gameplay/match/MatchScene.h"
+#include "gameplay/match/MatchSink.h"
+#include "gameplay/match/NoteField.h"
+#include "gameplay/match/NoteSpeed.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/AssetPack.h"
@@ -105,13 +112,13 @@ Task StageLoader::Load(Song* song) {
   if (!song) co_return;
   StageTemplates::EnsureRegistered();
   // The music decodes on workers while the stage goes up.
-  if (MusicController* music = match_.musicController.get(); music && music->musicPlayer && !match_.choice.customAudioClip)
-    music->musicPlayer->PrefetchSongAudio(song);
-  const Choices chosen = ReadChoices(match_.choice);
+  MusicController* music = scene_.musicController.get();
+  if (music && music->musicPlayer && !scene_.choice.customAudioClip) music->musicPlayer->PrefetchSongAudio(song);
+  const Choices chosen = ReadChoices(scene_.choice);
   const Pick pick = PickStage(*song, chosen);
   // Nothing to play: back to the menus rather than a loading screen left up.
   if (pick.path.empty()) {
-    match_.GoToHome();
+    end_.GoToHome();
     co_return;
   }
   // The pictures decode on worker threads, several at once, while frames go
@@ -130,16 +137,16 @@ Task StageLoader::Load(Song* song) {
   }
   Placed placed = PlaceStage(*song, pick.path, donorObject);
   if (!placed.map) {
-    match_.GoToHome();
+    end_.GoToHome();
     co_return;
   }
   MapData* md = placed.map;
   // The chart is parsed on a worker while the swap maps and the frames go on
   // (a long chart takes tens of milliseconds).
   std::future<LevelData> chart;
-  if (match_.musicController)
+  if (scene_.musicController)
     chart = std::async(std::launch::async,
-                       [found = MusicController::FindChart(*song, md, match_.choice.difficulty)]() mutable {
+                       [found = MusicController::FindChart(*song, md, scene_.choice.difficulty)]() mutable {
       found.Parse();
       return std::move(found);
     });
@@ -155,15 +162,15 @@ Task StageLoader::Load(Song* song) {
     while (!fixedClock && chart.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await NextFrame();
     LevelData read = chart.get();
     read.Finish();
-    match_.musicController->UseChart(std::move(read));
+    scene_.musicController->UseChart(std::move(read));
   }
   // Nothing runs yet; the opening sequence (if any) starts once the audio load does.
-  match_.isAnimationDone = true;
+  cutScenes_.isAnimationDone = true;
   if (!StartClock(*song, placed)) {
-    match_.GoToHome();
+    end_.GoToHome();
     co_return;
   }
-  match_._Replay();
+  sink_.ResetMatch();
   co_await NextFrameIfBusy(GameConst::LoadFrameBudgetMs);
   PlaceSingers(placed, chosen);
   ApplySwap(*song, *md);
@@ -186,8 +193,8 @@ std::vector<std::string> StageLoader::PicturesFor(const Pick& pick, const Choice
       {&chosen.player, "default-pl"}, {&chosen.op, "default-op"}, {&chosen.partner, "default-pt"}};
   for (auto [id, def] : singers)
     if (IsChosen(*id, def)) StageTemplates::AddPictures(out, StageTemplates::PicturesOfSinger(*id));
-  StageTemplates::AddPictures(out, StageTemplates::PicturesOfNotes(
-                                       IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note : match_.gDefaultTapArea));
+  const std::string notes = IsChosen(chosen.note, "default-note") ? "notes/" + chosen.note : scene_.gDefaultTapArea;
+  StageTemplates::AddPictures(out, StageTemplates::PicturesOfNotes(notes));
   return out;
 }
 
@@ -200,7 +207,7 @@ std::string StageLoader::OwnStagePath(const Song& song, const std::string& suffi
   AssetPack* pack = packs ? packs->currentAsset.get() : nullptr;
   if (!pack || !pack->loaded() || packs->weekId != song.weekId) {
     Log::Error("Map is not found from downloaded asset " + song.weekId);
-    match_.loadError = "the stage of " + song.id + " is not in a loaded pack of " + song.weekId;
+    scene_.loadError = "the stage of " + song.id + " is not in a loaded pack of " + song.weekId;
     if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast("Load asset fail, please try again!");
     return "";
   }
@@ -227,8 +234,8 @@ StageLoader::Pick StageLoader::PickStage(const Song& song, const Choices& chosen
 }
 
 SceneObject* StageLoader::Background() {
-  if (!match_.background) match_.background = SceneObject::Create("background");
-  return match_.background;
+  if (!scene_.background) scene_.background = SceneObject::Create("background");
+  return scene_.background;
 }
 
 StageLoader::Placed StageLoader::PlaceStage(const Song& song, const std::string& path, SceneObject* donorObject) {
@@ -239,7 +246,7 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const std::string&
   if (!md) {
     std::string shown = path.rfind("maps/", 0) == 0 ? path.substr(5) : song.id;
     std::string problem = StageTemplates::StageProblem(shown);
-    match_.loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
+    scene_.loadError = problem.empty() ? "no stage " + path : "the stage " + path + " cannot be read: " + problem;
     Log::Error(problem.empty() ? "Map is not found " + path : "Map " + path + " cannot be read: " + problem);
     if (stage) Object::Destroy(stage);
     if (placed.donorObject) Object::Destroy(placed.donorObject);
@@ -258,7 +265,7 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const std::string&
     }
   }
   stage->SetActive(true);
-  match_.mapData = md;
+  scene_.mapData = md;
   for (Character* c : {md->myPlayer.get(), md->opPlayer.get(), md->partnerPlayer.get()})
     if (c) c->gameObject().SetActive(false);
   placed.map = md;
@@ -266,18 +273,18 @@ StageLoader::Placed StageLoader::PlaceStage(const Song& song, const std::string&
 }
 
 bool StageLoader::StartClock(Song& song, Placed& placed) {
-  MusicController* music = match_.musicController.get();
+  MusicController* music = scene_.musicController.get();
   if (!music) return true;
-  music->Init(&song, &match_);
+  sink_.InitClock(song);
   if (!music->levelData.ok()) {
-    match_.loadError = "chart of " + song.id + ": " + music->levelData.error;
-    Log::Error("Chart could not be loaded: " + match_.loadError);
+    scene_.loadError = "chart of " + song.id + ": " + music->levelData.error;
+    Log::Error("Chart could not be loaded: " + scene_.loadError);
     if (placed.donorObject) Object::Destroy(placed.donorObject);
     return false;
   }
   float bpm = static_cast<float>(music->bpm);
   // A chart without a tempo has no beats to alternate the focus on.
-  if (bpm > 0) match_.focus.focusChangeInterval = static_cast<float>(GameConst::FocusChangeBeats) * 60.f / bpm;
+  if (bpm > 0) focus_.focusChangeInterval = static_cast<float>(GameConst::FocusChangeBeats) * 60.f / bpm;
   Log::Info(" time change focus num " + std::to_string(GameConst::FocusChangeBeats) + " + bpm " +
             std::to_string(music->bpm) + " ");
   return true;
@@ -320,32 +327,32 @@ void StageLoader::MarkPlayerSide(MapData& md) {
 }
 
 void StageLoader::ApplySwap(const Song& song, MapData& md) {
-  if (!match_.choice.swap) return;
+  if (!scene_.choice.swap) return;
   if (song.IsSwapCharacterUnlocked()) {
     md.SwapCharacter();
     return;
   }
   // A song whose singer swap is locked is sung from the usual side, in this
   // match and the series' next.
-  match_.choice.swap = false;
+  scene_.choice.swap = false;
   if (LevelController* lc = LevelController::ins) lc->isSwapCharacter = false;
 }
 
 // --- note theme and tap area -------------------------------------------------------
 
 void StageLoader::BuildTapArea(MapData& md, const Choices& chosen) {
-  GameController& gc = match_;
+  SceneObject& root = sink_.Host().gameObject();
   std::string tapPath;
   bool themed = false;
   if (IsChosen(chosen.note, "default-note")) {
     std::string theme = "notes/" + chosen.note;
-    SceneObject* t = Templates::Exists(theme) ? Templates::Instantiate(theme, &gc.gameObject(), false) : nullptr;
+    SceneObject* t = Templates::Exists(theme) ? Templates::Instantiate(theme, &root, false) : nullptr;
     NoteThemeData* data = t ? t->GetComponent<NoteThemeData>() : nullptr;
     if (data) {
       themed = true;
       md.tapArea = tapPath = data->tapArea;
-      if (!data->shortNote.empty()) gc.boxSquarePrefab = data->shortNote;
-      if (!data->longNote.empty()) gc.boxSquareLongPrefab = data->longNote;
+      if (!data->shortNote.empty()) field_.boxSquarePrefab = data->shortNote;
+      if (!data->longNote.empty()) field_.boxSquareLongPrefab = data->longNote;
     } else {
       Log::Error(
           "Character selection khong ton tai trong Resources/notes. Kiem tra lai id cua nhan vat trong "
@@ -354,38 +361,38 @@ void StageLoader::BuildTapArea(MapData& md, const Choices& chosen) {
     if (t) Object::Destroy(t);
   }
   if (!themed) {
-    if (md.tapArea.empty()) md.tapArea = gc.gDefaultTapArea;
+    if (md.tapArea.empty()) md.tapArea = scene_.gDefaultTapArea;
     tapPath = md.tapArea;
-    if (!md.shortNote.empty()) gc.boxSquarePrefab = md.shortNote;
-    if (!md.longNote.empty()) gc.boxSquareLongPrefab = md.longNote;
+    if (!md.shortNote.empty()) field_.boxSquarePrefab = md.shortNote;
+    if (!md.longNote.empty()) field_.boxSquareLongPrefab = md.longNote;
   }
   SceneObject* tap =
-      !tapPath.empty() && Templates::Exists(tapPath) ? Templates::Instantiate(tapPath, &gc.gameObject()) : nullptr;
-  if (!tap) tap = SceneObject::Create("TapArea", &gc.gameObject());
+      !tapPath.empty() && Templates::Exists(tapPath) ? Templates::Instantiate(tapPath, &root) : nullptr;
+  if (!tap) tap = SceneObject::Create("TapArea", &root);
   // The lanes are looked up by index: make sure there is a receptor for each.
-  for (size_t i = tap->children().size(); i < std::max<size_t>(4, gc.defaulBoxPos.size()); ++i) {
+  const std::vector<Transform*>& lanes = scene_.defaulBoxPos;
+  for (size_t i = tap->children().size(); i < std::max<size_t>(4, lanes.size()); ++i) {
     SceneObject* r = SceneObject::Create("receptor" + std::to_string(i), tap);
-    float x = i < gc.defaulBoxPos.size() ? gc.defaulBoxPos[i]->localPosition.x : 0.f;
+    float x = i < lanes.size() ? lanes[i]->localPosition.x : 0.f;
     r->transform().localPosition = {x, 0, 0};
   }
-  gc.tTapArea = &tap->transform();
-  gc.tTapArea->localPosition = {0, GameConst::TapLineY, 0};
+  scene_.tTapArea = &tap->transform();
+  scene_.tTapArea->localPosition = {0, GameConst::TapLineY, 0};
   // Hidden until the count-down ends, when the HUD bounces it in.
   tap->SetActive(false);
-  gc.listTouchEffect.clear();
-  for (SceneObject* r : tap->children()) gc.listTouchEffect.emplace_back(r);
-  if (MusicController* music = gc.musicController.get()) {
+  lanes_.listTouchEffect.clear();
+  for (SceneObject* r : tap->children()) lanes_.listTouchEffect.emplace_back(r);
+  if (MusicController* music = scene_.musicController.get()) {
     music->listTick.emplace_back(tap);
-    gc.AddTick(&md);
+    sink_.AddTick(md);
   }
 }
 
 // --- health bar and play field ----------------------------------------------------
 
 void StageLoader::FitHealthBar(MapData& md) {
-  GameController& gc = match_;
-  if (!md.healthBarCustom.empty() && gc.healthBar && Templates::Exists(md.healthBarCustom)) {
-    SceneObject* old = &gc.healthBar->gameObject();
+  if (!md.healthBarCustom.empty() && scene_.healthBar && Templates::Exists(md.healthBarCustom)) {
+    SceneObject* old = &scene_.healthBar->gameObject();
     Transform* parent = old->transform().parent();
     SceneObject* custom = Templates::Instantiate(md.healthBarCustom, parent ? &parent->gameObject() : nullptr);
     if (HealthBar* bar = custom ? custom->GetComponent<HealthBar>() : nullptr) {
@@ -393,24 +400,24 @@ void StageLoader::FitHealthBar(MapData& md) {
       custom->transform().localPosition = old->transform().localPosition;
       custom->transform().SetSiblingIndex(old->transform().GetSiblingIndex());
       old->SetActive(false);
-      if (gc.gameUI) gc.gameUI->ReplaceStartGameObject(old, custom);
-      gc.healthBar = bar;
+      if (scene_.gameUI) scene_.gameUI->ReplaceStartGameObject(old, custom);
+      scene_.healthBar = bar;
     } else if (custom) {
       Object::Destroy(custom);
     }
   }
-  if (HealthBar* bar = gc.healthBar.get()) {
-    bar->onDie.RemoveAll(&gc);
-    bar->onDie.Add([&gc] { gc.PreGameOver(); }, &gc);
-    bar->Reset(&md, match_.choice.BoostHealthRate());
+  if (HealthBar* bar = scene_.healthBar.get()) {
+    MatchEnd& end = end_;
+    bar->onDie.RemoveAll(&end);
+    bar->onDie.Add([&end] { end.PreGameOver(); }, &end);
+    bar->Reset(&md, scene_.choice.BoostHealthRate());
   }
 }
 
 // The camera is sized for the portrait width; the lines, the tap area and the
 // stage scale with it so a wider screen shows the same field.
 void StageLoader::FitPlayField() {
-  GameController& gc = match_;
-  Camera* cam = gc.mainCamera ? gc.mainCamera.get() : Camera::main();
+  Camera* cam = scene_.mainCamera ? scene_.mainCamera.get() : Camera::main();
   float s0 = cam ? cam->orthographicSize : 5.f;
   float aspect = cam ? cam->aspect() : 0.5625f;
   // A zero aspect or camera size would divide by zero: keep the portrait defaults.
@@ -419,18 +426,18 @@ void StageLoader::FitPlayField() {
   float k = s0 > 0 ? s1 / s0 : 1.f;
   if (cam) cam->orthographicSize = s1;
   if (FieldAboveBanner* field = cam ? cam->GetComponent<FieldAboveBanner>() : nullptr) field->Fitted(*cam);
-  if (gc.bottom1Transform) gc.bottom1Transform->localPosition = gc.bottom1Transform->localPosition * k;
-  if (gc.topTransform) gc.topTransform->localPosition = gc.topTransform->localPosition * k;
-  gc.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
-  if (gc.background) gc.background->transform().localScale = gc.background->transform().localScale * k;
-  if (!gc.defaulBoxPos.empty()) gc.distanceMoving = gc.defaulBoxPos[0]->position().y - gc.tTapArea->position().y;
-  Log::Info("distanceMoving :: " + std::to_string(gc.distanceMoving));
-  gc.resetSpeed();
+  if (scene_.bottom1Transform) scene_.bottom1Transform->localPosition = scene_.bottom1Transform->localPosition * k;
+  if (scene_.topTransform) scene_.topTransform->localPosition = scene_.topTransform->localPosition * k;
+  scene_.tTapArea->localPosition = Vec3{0, GameConst::TapLineY, 0} * k;
+  if (scene_.background) scene_.background->transform().localScale = scene_.background->transform().localScale * k;
+  if (!scene_.defaulBoxPos.empty())
+    speed_.distanceMoving = scene_.defaulBoxPos[0]->position().y - scene_.tTapArea->position().y;
+  Log::Info("distanceMoving :: " + std::to_string(speed_.distanceMoving));
+  sink_.ResetSpeed();
 }
 
 void StageLoader::FinishLoading(Song& song) {
-  GameController& gc = match_;
-  if (SceneLoading* loading = gc.FindObjectOfType<SceneLoading>()) loading->EndLoading();
+  if (SceneLoading* loading = Component::FindObjectOfType<SceneLoading>()) loading->EndLoading();
   if (LevelController* lc = LevelController::ins) {
     lc->mapPreload.clear();
     lc->mapPreloadId.clear();
@@ -439,8 +446,8 @@ void StageLoader::FinishLoading(Song& song) {
   // last starts the match. The opening goes first: a generated song's music
   // is loaded already and reports at once, which must not start the match
   // under the opening.
-  gc.cutScenes.PlayOpening();
-  if (MusicController* music = gc.musicController.get()) music->LoadMusic(&song);
+  cutScenes_.PlayOpening();
+  if (MusicController* music = scene_.musicController.get()) music->LoadMusic(&song);
 }
 
 }  // namespace nf

@@ -7,6 +7,9 @@
 // build itself is immediate, split over frames only in a window when a frame
 // gets busy. The task ends by opening the start gate itself, so play cannot
 // begin on a half-built stage.
+//
+// It fills the parts it builds for: the note templates of the field, the lane
+// receptors, the travel distance of the notes and the focus's beat interval.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,21 +19,31 @@
 
 namespace nf {
 
-class GameController;
+class CameraFocus;
+class CutScenes;
+class LaneEffects;
 class MapData;
 struct MatchChoice;
+class MatchEnd;
+class MatchSink;
+class NoteSpeed;
 class SceneObject;
 class Song;
+struct MatchScene;
+struct NoteField;
 
 /// Loads the stage of one match in named steps.
 class StageLoader {
  public:
   /// The player's copy of the singer the opponent also is.
   static constexpr Color kPlayerCopyTint{0.70f, 0.84f, 1.0f, 1};
-  explicit StageLoader(GameController& match) : match_(match) {}
+  StageLoader(MatchScene& scene, NoteField& field, LaneEffects& lanes, NoteSpeed& speed, CameraFocus& focus,
+              CutScenes& cutScenes, MatchEnd& end, MatchSink& sink)
+      : scene_(scene), field_(field), lanes_(lanes), speed_(speed), focus_(focus), cutScenes_(cutScenes), end_(end),
+        sink_(sink) {}
 
   /// The whole load; a missing stage or an unreadable chart stops it with
-  /// the match's loadError set and sends the player home.
+  /// the scene's loadError set and sends the player home.
   Task Load(Song* song);
 
   /// The player's picks from the shop screens ("default-…" when none).
@@ -74,7 +87,14 @@ class StageLoader {
   void FitPlayField();
   void FinishLoading(Song& song);
 
-  GameController& match_;
+  MatchScene& scene_;
+  NoteField& field_;
+  LaneEffects& lanes_;
+  NoteSpeed& speed_;
+  CameraFocus& focus_;
+  CutScenes& cutScenes_;
+  MatchEnd& end_;
+  MatchSink& sink_;
 };
 
 }  // namespace nf

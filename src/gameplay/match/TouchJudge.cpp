@@ -9,7 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/GameConst.h"
 #include "gameplay/BoxBase.h"
-#include "gameplay/GameController.h"
+#include "gameplay/match/MatchScene.h"
+#include "gameplay/match/MatchSink.h"
+#include "gameplay/match/NoteField.h"
+#include "gameplay/match/NoteSpeed.h"
 #include "ui/ObjectPool.h"
 
 namespace nf {
@@ -34,7 +37,10 @@ void TouchJudge::ForEachBox(ObjectPool& pool, F&& f) {
 
 // --- the line ------------------------------------------------------------------
 
-float TouchJudge::TapLineY() const { return tapLine ? tapLine->position().y : GameConst::TapLineY; }
+float TouchJudge::TapLineY() const {
+  Transform* tap = scene_.tTapArea;
+  return tap ? tap->position().y : GameConst::TapLineY;
+}
 
 float TouchJudge::TouchUnit(float boxSpeed) {
   return std::min(GameConst::MaxTouchToleranceScale, boxSpeed / GameConst::DefaultBoxSpeed);
@@ -49,7 +55,7 @@ JudgeType TouchJudge::JudgeOffset(float offset, float unit) {
 }
 
 JudgeType TouchJudge::Judge(const BoxBase& box) const {
-  return JudgeOffset(box.worldY() - TapLineY(), TouchUnit(match_.boxSpeed));
+  return JudgeOffset(box.worldY() - TapLineY(), TouchUnit(speed_.boxSpeed));
 }
 
 bool TouchJudge::IsOverLine(const BoxBase& box, float offset) const { return box.worldY() <= TapLineY() - offset; }
@@ -61,7 +67,7 @@ bool TouchJudge::IsTouchLine(const BoxBase& box) const {
 int TouchJudge::LaneAt(float x) const {
   int best = -1;
   float bestD = 0;
-  const std::vector<Transform*>& lanes = match_.defaulBoxPos;
+  const std::vector<Transform*>& lanes = scene_.defaulBoxPos;
   for (size_t i = 0; i < lanes.size(); ++i) {
     float d = std::fabs(lanes[i]->position().x - x);
     if (best < 0 || d < bestD) {
@@ -89,16 +95,16 @@ std::vector<BoxBase*> TouchJudge::BoxesAt(float x, bool longOnly, bool includeHe
   };
   auto take = [&](float halfWidth, float below, bool allowLongTouched) {
     if (!longOnly) {
-      ForEachBox(match_.boxSquarePool, [&](BoxBase& b) {
+      ForEachBox(field_.boxSquarePool, [&](BoxBase& b) {
         if (inRange(b, halfWidth, below, false)) out.push_back(&b);
       });
     }
-    ForEachBox(match_.boxSquareLongPool, [&](BoxBase& b) {
+    ForEachBox(field_.boxSquareLongPool, [&](BoxBase& b) {
       if (inRange(b, halfWidth, below, allowLongTouched)) out.push_back(&b);
     });
     // Tagged pools hold short and long notes alike: their long ones are held
     // like any other long note.
-    for (auto& [tag, pool] : match_.specialBoxPoolHash)
+    for (auto& [tag, pool] : field_.specialBoxPoolHash)
       ForEachBox(pool, [&](BoxBase& b) {
         bool isLong = b.IsLongNote();
         if ((isLong || !longOnly) && inRange(b, halfWidth, below, isLong && allowLongTouched)) out.push_back(&b);
@@ -106,7 +112,7 @@ std::vector<BoxBase*> TouchJudge::BoxesAt(float x, bool longOnly, bool includeHe
   };
   take(BoxBase::SIZE_X, half, includeHeldLong);
   if (!includeHeldLong && out.empty())
-    take(BoxBase::SIZE_X + BoxBase::EXTRA_X, GameConst::TouchTolerance * TouchUnit(match_.boxSpeed), false);
+    take(BoxBase::SIZE_X + BoxBase::EXTRA_X, GameConst::TouchTolerance * TouchUnit(speed_.boxSpeed), false);
   std::stable_sort(out.begin(), out.end(), [](BoxBase* a, BoxBase* b) { return a->worldY() < b->worldY(); });
   return out;
 }
@@ -119,9 +125,9 @@ bool TouchJudge::PassedNoteUnder(float x) {
     if (found || b.isOpponent || b.isTouched || !InLane(x, b.worldX(), kPassedNoteHalfWidth)) return;
     if (t > b.worldY() + std::max(half, b.sizeY)) found = &b;
   };
-  ForEachBox(match_.boxSquarePool, visit);
-  for (auto& [tag, pool] : match_.specialBoxPoolHash) ForEachBox(pool, visit);
-  ForEachBox(match_.boxSquareLongPool, visit);
+  ForEachBox(field_.boxSquarePool, visit);
+  for (auto& [tag, pool] : field_.specialBoxPoolHash) ForEachBox(pool, visit);
+  ForEachBox(field_.boxSquareLongPool, visit);
   if (found) Log::Info("have box miss press " + found->gameObject().name);
   return found != nullptr;
 }
@@ -132,8 +138,8 @@ void TouchJudge::Press(BoxBase& box, float y) {
   if (y > 0) return;
   if (!box.isOpponent)
     box.touchedBox(TapLineY() - box.worldY(),
-                   match_.boxsContainer ? match_.boxsContainer->transform().localPosition.y : 0);
-  match_.onTouchBox.Invoke(&box);
+                   scene_.boxsContainer ? scene_.boxsContainer->transform().localPosition.y : 0);
+  sink_.NotePressed(box);
 }
 
 void TouchJudge::Release(BoxBase& box) {
@@ -147,7 +153,7 @@ bool TouchJudge::WrongTap(float x, float y, const std::vector<Handle<SceneObject
   if (y > 0 || !pressed.empty()) return false;
   int lane = LaneAt(x);
   if (lane < 0 || PassedNoteUnder(x)) return false;
-  match_.MissPressButton(lane);
+  sink_.WrongTap(lane);
   return true;
 }
 
@@ -157,7 +163,7 @@ void TouchJudge::HandleTouches() {
     heldBoxes_.clear();
     return;
   }
-  Camera* cam = match_.mainCamera ? match_.mainCamera.get() : Camera::main();
+  Camera* cam = scene_.mainCamera ? scene_.mainCamera.get() : Camera::main();
   std::vector<Handle<SceneObject>> frame;
   auto contains = [&](const std::vector<Handle<SceneObject>>& list, SceneObject* o) {
     return std::any_of(list.begin(), list.end(), [&](const Handle<SceneObject>& h) { return h.get() == o; });

@@ -14,17 +14,19 @@
 namespace nf {
 
 class BoxBase;
+class MatchSink;
+class NoteSpeed;
 class ObjectPool;
-class GameController;
+struct MatchScene;
+struct NoteField;
 
 /// Judges the touches of a match against its tap line.
 class TouchJudge {
  public:
-  explicit TouchJudge(GameController& match) : match_(match) {}
+  TouchJudge(const MatchScene& scene, NoteField& field, const NoteSpeed& speed, MatchSink& sink)
+      : scene_(scene), field_(field), speed_(speed), sink_(sink) {}
 
-  /// The tap area; its world y is the tap line (GameConst::TapLineY without one).
-  Transform* tapLine = nullptr;
-
+  /// The world y of the tap area (MatchScene::tTapArea), or GameConst::TapLineY without one.
   float TapLineY() const;
   /// The judgement windows' scale at fall speed `boxSpeed`.
   static float TouchUnit(float boxSpeed);
@@ -50,7 +52,10 @@ class TouchJudge {
   bool WrongTap(float x, float y, const std::vector<Handle<SceneObject>>& pressed);
   bool PassedNoteUnder(float x);
 
-  GameController& match_;
+  const MatchScene& scene_;
+  NoteField& field_;
+  const NoteSpeed& speed_;
+  MatchSink& sink_;
   std::vector<Handle<SceneObject>> heldBoxes_;
 };
 

@@ -1,7 +1,7 @@
 // Which singer the stage shows: the pan, the lock and the timed alternation.
 #include <gtest/gtest.h>
 
-#include "BareMatch.h"
+#include "PartFixture.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
 #include "gameplay/match/CameraFocus.h"
@@ -9,30 +9,30 @@
 namespace nf {
 namespace {
 
-class CameraFocusTest : public test::BareMatchTest {
+class CameraFocusTest : public test::MatchPartTest {
  protected:
   void SetUp() override {
-    BareMatchTest::SetUp();
-    gc->background = SceneObject::Create("background");
-    MapData* md = SceneObject::Create("stage", gc->background)->AddComponent<MapData>();
+    MatchPartTest::SetUp();
+    scene.background = SceneObject::Create("background");
+    MapData* md = SceneObject::Create("stage", scene.background)->AddComponent<MapData>();
     me = SceneObject::Create("me", &md->gameObject())->AddComponent<Character>();
     op = SceneObject::Create("op", &md->gameObject())->AddComponent<Character>();
     me->transform().localPosition = {-2, 0, 0};
     op->transform().localPosition = {2, 0, 0};
     md->myPlayer = me;
     md->opPlayer = op;
-    gc->mapData = md;
+    scene.mapData = md;
   }
   float StageX() {
     Step(40);  // the pan takes half a second
-    return gc->background->transform().position().x;
+    return scene.background->transform().position().x;
   }
+  CameraFocus focus{scene};
   Character* me = nullptr;
   Character* op = nullptr;
 };
 
 TEST_F(CameraFocusTest, ThePanBringsTheSingerInAndALockCentresTheStage) {
-  CameraFocus& focus = gc->focus;
   focus.Focus(op);
   EXPECT_EQ(focus.focusedCharacter, op);
   EXPECT_NEAR(StageX(), -(2 - op->offsetShowCam), 1e-3f) << "the right singer's inner edge comes to the middle";
@@ -48,7 +48,6 @@ TEST_F(CameraFocusTest, ThePanBringsTheSingerInAndALockCentresTheStage) {
 }
 
 TEST_F(CameraFocusTest, TheFocusAlternatesOnlyOnceTheIntervalHasRun) {
-  CameraFocus& focus = gc->focus;
   focus.focusChangeInterval = 2;
   focus.Focus(me);
   focus.focusTimer = 1.5f;
@@ -61,7 +60,7 @@ TEST_F(CameraFocusTest, TheFocusAlternatesOnlyOnceTheIntervalHasRun) {
   focus.focusTimer = 3;
   focus.AlternateIfDue();
   EXPECT_EQ(focus.focusedCharacter, me);
-  gc->mapData = nullptr;
+  scene.mapData = nullptr;
   focus.focusTimer = 3;
   focus.AlternateIfDue();
   EXPECT_EQ(focus.focusedCharacter, me) << "no stage, nothing to alternate";

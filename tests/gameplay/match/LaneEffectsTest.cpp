@@ -1,25 +1,25 @@
 // The lane receptors' dip on a tap and on a hold.
 #include <gtest/gtest.h>
 
-#include "BareMatch.h"
+#include "PartFixture.h"
 #include "gameplay/match/LaneEffects.h"
 
 namespace nf {
 namespace {
 
-class LaneEffectsTest : public test::BareMatchTest {
+class LaneEffectsTest : public test::MatchPartTest {
  protected:
   void SetUp() override {
-    BareMatchTest::SetUp();
+    MatchPartTest::SetUp();
     receptor = SceneObject::Create("receptor0");
-    gc->laneEffects.listTouchEffect.emplace_back(receptor);
+    fx.listTouchEffect.emplace_back(receptor);
   }
   float Y() const { return receptor->transform().localPosition.y; }
   SceneObject* receptor = nullptr;
+  LaneEffects fx{scene, sink};
 };
 
 TEST_F(LaneEffectsTest, ATapDipsAndReturnsAHoldStaysDownUntilReleased) {
-  LaneEffects& fx = gc->laneEffects;
   fx.Press(0);
   Step(6);
   EXPECT_LT(Y(), 0);

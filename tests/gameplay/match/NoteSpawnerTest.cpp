@@ -1,37 +1,38 @@
-// Notes placed by the spawner on a bare controller: lanes, heights, rows,
+// Notes placed by the spawner with no controller: lanes, heights, rows,
 // links between neighbours, the opponent-note rule and the reset.
 #include <gtest/gtest.h>
 
-#include "BareMatch.h"
+#include "PartFixture.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/match/NoteSpawner.h"
 
 namespace nf {
 namespace {
 
-class NoteSpawnerTest : public test::BareMatchTest {
+class NoteSpawnerTest : public test::MatchPartTest {
  protected:
   void SetUp() override {
-    BareMatchTest::SetUp();
-    gc->boxsContainer = SceneObject::Create("notes");
+    MatchPartTest::SetUp();
+    scene.boxsContainer = SceneObject::Create("notes");
     AddLanes(6);
-    gc->ChangeSpeed(8);
+    speed.Change(8);
   }
   std::vector<BoxBase*> Boxes() {
     std::vector<BoxBase*> out;
-    for (const auto& h : gc->spawner.boxSquarePool.usedObjects)
+    for (const auto& h : field.boxSquarePool.usedObjects)
       if (h) out.push_back(h->GetComponent<BoxBase>());
     return out;
   }
+  NoteSpawner s{scene, field, clock, speed, sink};
 };
 
 TEST_F(NoteSpawnerTest, NotesArePlacedAgainstTheClockAndARowSharesItsFirstHeight) {
-  NoteSpawner& s = gc->spawner;
   float lead = GameConst::MusicDelay + GameConst::NoteTimeOffset;
-  gc->noteClock.time = 0.5f;
-  gc->boxsContainer->transform().localPosition.y = -4;  // the field has moved on
-  s.SpawnNote(2, 1, 0, 0, GameConst::DefaultBoxSize, true, 6, 0, true, "");
-  s.SpawnNote(2.1f, 1, 0, 0, GameConst::DefaultBoxSize, false, 3, 1, true, "");
+  clock.time = 0.5f;
+  scene.boxsContainer->transform().localPosition.y = -4;  // the field has moved on
+  const float size = GameConst::DefaultBoxSize;
+  s.SpawnNote({.time = 2, .scaledLength = size, .noteId = 6, .tag = ""});
+  s.SpawnNote({.time = 2.1f, .scaledLength = size, .isPlayer = false, .noteId = 3, .rowIndex = 1, .tag = ""});
   ASSERT_EQ(s.spawnedNoteCount, 2);
   std::vector<BoxBase*> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
@@ -48,22 +49,21 @@ TEST_F(NoteSpawnerTest, NotesArePlacedAgainstTheClockAndARowSharesItsFirstHeight
   s.Reset();
   EXPECT_EQ(s.spawnedNoteCount, 0);
   EXPECT_TRUE(Boxes().empty());
-  s.SpawnNote(3, 1, 0, 0, GameConst::DefaultBoxSize, true, 0, 0, true, "");
+  s.SpawnNote({.time = 3, .scaledLength = GameConst::DefaultBoxSize, .tag = ""});
   EXPECT_FALSE(Boxes().front()->previousBox) << "no link to a note of the last field";
 }
 
 TEST_F(NoteSpawnerTest, OpponentNotesShowOnlyClearOfThePlayersAndOutsideTheTutorial) {
-  NoteSpawner& s = gc->spawner;
-  gc->songID = "some-song";
+  scene.songID = "some-song";
   EXPECT_TRUE(s.ShowOpponentNote(0)) << "no player note yet";
   GameConst::TutorialOpponentNotes = 0;
-  gc->songID = "tutorial";
+  scene.songID = "tutorial";
   EXPECT_FALSE(s.ShowOpponentNote(0));
-  gc->songID = "some-song";
+  scene.songID = "some-song";
   EXPECT_TRUE(s.ShowOpponentNote(0));
-  GameController::isDisplayOpNote = false;
+  MatchScene::isDisplayOpNote = false;
   EXPECT_FALSE(s.ShowOpponentNote(0)) << "the player's setting hides them";
-  GameController::isDisplayOpNote = true;
+  MatchScene::isDisplayOpNote = true;
   GameConst::ResetToDefaults();
 }
 

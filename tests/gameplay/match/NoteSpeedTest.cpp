@@ -27,6 +27,20 @@ TEST(NoteSpeed, TravelTimeFollowsTheSpeedAndBadSpeedsAreRefused) {
   }
 }
 
+TEST(NoteSpeed, AMatchFallsAtTheChartsSpeedTimesTheSongsMultipleAndTheBoost) {
+  GameConst::ResetToDefaults();
+  struct Case {
+    float offset, multiple, boost, speed;
+  } cases[] = {{0, 1, 1, GameConst::DefaultBoxSpeed},
+               {2, 1, 1, GameConst::DefaultBoxSpeed + 2},
+               {2, 1.5f, 1, (GameConst::DefaultBoxSpeed + 2) * 1.5f},
+               {0, 1.5f, 0.8f, GameConst::DefaultBoxSpeed * 1.2f}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(NoteSpeed::StartSpeed(c.offset, c.multiple, c.boost), c.speed) << c.offset << " " << c.multiple;
+    EXPECT_FLOAT_EQ(NoteSpeed::TrueSpeed(c.offset), GameConst::DefaultBoxSpeed + c.offset) << "before song and boosts";
+  }
+}
+
 TEST(NoteSpeed, BonusesCountWholeStepsAboveTheDefault) {
   GameConst::ResetToDefaults();
   struct Case {

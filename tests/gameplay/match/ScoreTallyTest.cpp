@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/GameConst.h"
 #include "gameplay/match/ScoreTally.h"
 
 namespace nf {
@@ -75,6 +76,33 @@ TEST(ScoreTally, HoldBonusGrowsWithThePerfectStreak) {
   EXPECT_EQ(t.TouchedBonus(J::GOOD), ScoreTally::SCORE_TOUCHED_GOOD);
   EXPECT_EQ(t.TouchedBonus(J::COOL), ScoreTally::SCORE_TOUCHED_COOL);
   EXPECT_EQ(t.TouchedBonus(J::BAD), 0);
+}
+
+TEST(ScoreTally, ANoteEarnsItsHeldLengthOrItsBoostedValueWithItsJudgementAndTheDifficulty) {
+  GameConst::ResetToDefaults();
+  struct Case {
+    J judge;
+    int streak;  // perfects before this note's
+    bool isLong;
+    float held;
+    int difficulty;
+    float boost;
+    int points;
+  } cases[] = {
+      {J::GOOD, 0, true, 4.0f, 1, 1, 3 + 2 + 1},     // held length in whole box sizes, rounded up
+      {J::COOL, 0, true, 1.7f, 0, 2, 2 + 1 + 0},     // a boost does not pay a hold
+      {J::BAD, 0, false, 0, 0, 1, 1},                // the least a pressed note earns
+      {J::PERFECT, 2, false, 0, 2, 1, 5 + 2 + 1},    // the streak counts this note too
+      {J::GOOD, 0, false, 0, 1, 1.5f, 6},            // whole points of (2 + 1 + 1) x 1.5
+      {J::GOOD, 0, false, 0, 1, 0.8f, 3},            // a slowed match: 3.2, cut to 3
+  };
+  for (const Case& c : cases) {
+    ScoreTally t;
+    for (int i = 0; i < c.streak; ++i) t.CountHit(J::PERFECT);
+    if (c.judge == J::PERFECT) t.CountHit(J::PERFECT);
+    EXPECT_EQ(t.NoteScore(c.judge, c.isLong, c.held, c.difficulty, c.boost), c.points)
+        << static_cast<int>(c.judge) << (c.isLong ? " long " : " short ") << c.held << " x" << c.boost;
+  }
 }
 
 TEST(ScoreTally, ANewFieldKeepsTheMatchAndANewMatchKeepsTheFieldCounts) {

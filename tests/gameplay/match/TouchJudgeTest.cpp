@@ -1,7 +1,7 @@
 // The judgement windows and the lane lookup of the touch judge.
 #include <gtest/gtest.h>
 
-#include "BareMatch.h"
+#include "PartFixture.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/match/TouchJudge.h"
 
@@ -27,34 +27,34 @@ TEST(TouchJudge, BandsAreInclusiveAndWidenWithSpeedUpToTheCap) {
   EXPECT_FLOAT_EQ(TouchJudge::TouchUnit(1000), GameConst::MaxTouchToleranceScale);
 }
 
-class TouchJudgeMatchTest : public test::BareMatchTest {
+class TouchJudgeMatchTest : public test::MatchPartTest {
  protected:
   void SetUp() override {
-    BareMatchTest::SetUp();
+    MatchPartTest::SetUp();
     AddLanes(4);
   }
+  TouchJudge judge{scene, field, speed, sink};
 };
 
 TEST_F(TouchJudgeMatchTest, TheLineIsTheTapAreasOrTheDefaultAndTouchesFindTheNearestLane) {
-  TouchJudge& judge = gc->judge;
   EXPECT_FLOAT_EQ(judge.TapLineY(), GameConst::TapLineY) << "no tap area yet";
   SceneObject* tap = SceneObject::Create("tap");
   tap->transform().localPosition = {0, -2, 0};
-  judge.tapLine = &tap->transform();
-  EXPECT_FLOAT_EQ(gc->TapLineY(), -2);
+  scene.tTapArea = &tap->transform();
+  EXPECT_FLOAT_EQ(judge.TapLineY(), -2);
   struct Case {
     float x;
     int lane;
   } cases[] = {{-9, 0}, {-1, 0}, {-0.9f, 1}, {0.1f, 2}, {1.2f, 3}, {9, 3}};
   for (const Case& c : cases) EXPECT_EQ(judge.LaneAt(c.x), c.lane) << c.x;
-  gc->defaulBoxPos.clear();
+  scene.defaulBoxPos.clear();
   EXPECT_EQ(judge.LaneAt(0), -1) << "no lanes, no lane";
 }
 
 TEST_F(TouchJudgeMatchTest, ANoteIsJudgedByItsDistanceToTheLineAtTheMatchSpeed) {
   SceneObject* tap = SceneObject::Create("tap");
-  gc->judge.tapLine = &tap->transform();  // the line at y 0
-  gc->ChangeSpeed(16);
+  scene.tTapArea = &tap->transform();  // the line at y 0
+  speed.Change(16);
   BoxBase* box = SceneObject::Create("box")->AddComponent<BoxBase>();
   struct Case {
     float y;
@@ -62,8 +62,8 @@ TEST_F(TouchJudgeMatchTest, ANoteIsJudgedByItsDistanceToTheLineAtTheMatchSpeed) 
   } cases[] = {{0.9f, JudgeType::PERFECT}, {-1.4f, JudgeType::GOOD}, {1.75f, JudgeType::COOL}, {-2, JudgeType::BAD}};
   for (const Case& c : cases) {
     box->transform().localPosition = {0, c.y, 0};
-    EXPECT_EQ(gc->judge.Judge(*box), c.want) << c.y;
-    EXPECT_EQ(gc->judge.IsOverLine(*box, 0), c.y <= 0) << c.y;
+    EXPECT_EQ(judge.Judge(*box), c.want) << c.y;
+    EXPECT_EQ(judge.IsOverLine(*box, 0), c.y <= 0) << c.y;
   }
 }
 

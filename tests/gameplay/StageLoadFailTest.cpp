@@ -1,5 +1,5 @@
 // A stage load that cannot finish: reported, and the player goes back to the menus.
-#include "../MatchEndFixture.h"
+#include "MatchEndFixture.h"
 
 namespace nf::test {
 namespace {
