@@ -121,6 +121,17 @@ bool WritableTarget(const char* option, const std::string& file) {
   return true;
 }
 
+// A pictures folder may be new, but it stands in one that exists.
+bool WritableFolder(const char* option, const std::string& dir) {
+  if (dir.empty()) {
+    std::cerr << "notefall: " << option << " needs a folder, not an empty name\n";
+    return false;
+  }
+  std::filesystem::path path(dir);
+  if (!path.has_filename()) path = path.parent_path();  // "shots/" names the folder "shots"
+  return WritableTarget(option, path.string());
+}
+
 // Nobody is at the controls of a headless or autoplayed run, so its match
 // answers for itself (revival offers, the watchdog). A script is the
 // player: only it presses.
@@ -206,6 +217,7 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
       if (!WritableTarget("--shot-at-end", o.shotAtEnd)) return 2;
     } else if (a == "--stage-shots") {
       o.stageShots = next("a folder");
+      if (!WritableFolder("--stage-shots", o.stageShots)) return 2;
     } else if (a == "--notch") {
       std::string v = next("TOP,BOTTOM pixels");
       o.notch = nf::ParseNotch(v);

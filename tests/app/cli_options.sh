@@ -35,6 +35,9 @@ done
 refused "does not exist" --data-dir "$data" --song tutorial --shot-at-end "$data/nope/end.png"
 refused "--import needs an audio file" --data-dir "$data" --import ""
 refused "--scene needs a scene name" --data-dir "$data" --scene ""
+refused "does not exist" --data-dir "$data" --stage-shots "$data/nope/shots"
+refused "does not exist" --data-dir "$data" --stage-shots "$data/nope/shots/"
+[ -e "$data/nope" ] && { echo "FAIL: a refused --stage-shots made its folder"; fail=1; }
 
 # Scripts: refused before the run, as a chart would be, with the reason.
 script_refused() {
