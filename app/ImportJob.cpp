@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "gameplay/GameController.h"
 #include "gameplay/harness/TestMap.h"
@@ -28,7 +29,11 @@ ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, 
   Handle<ImportJob> self(job);
   // With no one to pick, the character selection goes on by itself.
   RhythmDataConverter::hooks.openCharacterSelect = nullptr;
-  if (!pickCharacter) RhythmDataConverter::hooks.openCharacterSelect = [](std::function<void()> next) { next(); };
+  if (!pickCharacter)
+    RhythmDataConverter::hooks.openCharacterSelect = [self](std::function<void()> next) {
+      if (self) self->goneOnAt_ = Time::unscaledTime();
+      next();
+    };
   RhythmDataConverter::hooks.beforeGameScene = [self] {
     if (!self) return;
     MatchOptions m = self->options;
@@ -56,6 +61,17 @@ ImportJob* ImportJob::Begin(const std::string& path, const MatchOptions& match, 
   };
   converter->OnFileSelected(path);
   return job;
+}
+
+void ImportJob::Update() {
+  // Nobody answers an unattended run whose match never comes (its rewarded
+  // advert skipped or failed leaves the character selection waiting).
+  if (goneOnAt_ < 0 || match || exitCode >= 0) return;
+  if (Time::unscaledTime() - goneOnAt_ < kMatchWaitSeconds) return;
+  std::cerr << "notefall: the imported song's match did not start within " << static_cast<int>(kMatchWaitSeconds)
+            << " s of game time, waiting for the rewarded advert before it\n";
+  exitCode = 1;
+  Engine::Quit();
 }
 
 void ImportJob::ImportDroppedFiles(const MatchOptions& match) {

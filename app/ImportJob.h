@@ -23,6 +23,13 @@ class ImportJob : public Component {
 
   /// Imports every file dropped on the window while no match or import runs.
   static void ImportDroppedFiles(const MatchOptions& match);
+
+  void Update() override;
+
+ private:
+  static constexpr double kMatchWaitSeconds = 60;
+  /// Game time at which an unattended run went on past the character selection; -1 before.
+  double goneOnAt_ = -1;
 };
 
 }  // namespace nf

@@ -100,10 +100,17 @@ std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& 
     }
     s.kind = ScriptStep::Kind::Autoplay;
     s.on = autoplay->get<bool>();
+  } else if (const Json* drop = JsonFind(j, "drop")) {
+    if (!drop->is_string() || drop->get<std::string>().empty()) {
+      error = "\"drop\" takes a file name: " + j.dump();
+      return std::nullopt;
+    }
+    s.kind = ScriptStep::Kind::Drop;
+    s.name = drop->get<std::string>();
   } else if (JsonFind(j, "wait")) {
     s.kind = ScriptStep::Kind::Wait;
   } else {
-    error = "a step is a tap, key, type, waitFor, autoplay, shot or wait: " + j.dump();
+    error = "a step is a tap, key, type, waitFor, autoplay, drop, shot or wait: " + j.dump();
     return std::nullopt;
   }
   return s;
@@ -199,15 +206,21 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       Log::Info("script: type " + step.name);
       return true;
     case ScriptStep::Kind::Autoplay: {
-      Autoplay* autoplay = FindObjectOfType<Autoplay>();
-      if (!autoplay) {
+      // The menus' and an imported song's match each bring their own.
+      std::vector<Autoplay*> autoplays = FindObjectsOfType<Autoplay>();
+      if (autoplays.empty()) {
         Fail("the run has no autoplay to switch (it needs --autoplay)");
         return false;
       }
-      autoplay->playing = step.on;
+      for (Autoplay* autoplay : autoplays) autoplay->playing = step.on;
       Log::Info(std::string("script: autoplay ") + (step.on ? "on" : "off"));
       return true;
     }
+    case ScriptStep::Kind::Drop:
+      // As the window hands over a file dropped on it.
+      Input::SimulateFileDrop(step.name);
+      Log::Info("script: drop " + step.name);
+      return true;
     case ScriptStep::Kind::Wait:
     case ScriptStep::Kind::WaitFor:
       return true;

@@ -31,10 +31,10 @@
 namespace nf {
 
 struct ScriptStep {
-  enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor, Autoplay };
+  enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor, Autoplay, Drop };
   double at = 0;
   Kind kind = Kind::Wait;
-  std::string name;  // object name, picture file, or typed text
+  std::string name;  // object name, picture file, typed text or dropped file
   double within = 600;  // the longest a waitFor may hold, in seconds
   Vec2 point;
   KeyCode key = KeyCode::None;

@@ -124,4 +124,27 @@ import sys
 frames, wall = int(sys.argv[1]), float(sys.argv[3]) - float(sys.argv[2])
 sys.exit(0 if frames / 60 <= wall + 8 else 1)' "${frames:-0}" "$from" "$to" ||
   { echo "the analysis ran ahead of the wall clock: $frames frames in $(python3 -c "print(round($to - $from, 2))") s"; exit 1; }
+
+# A file dropped on the menus' window, its match lost: one result line, and it
+# names the player's file, not the stage's song.
+cat >"$dir/drop.json" <<JSON
+[{"at": 0.5, "waitFor": "btnStart"}, {"at": 1, "drop": "$dir/clicks48k.wav"},
+ {"at": 1.5, "waitFor": "btnNext", "within": 60}, {"at": 2.5, "tap": "btnNext"},
+ {"at": 3, "waitFor": "btnPause", "within": 20}, {"at": 3.1, "autoplay": false},
+ {"at": 3.5, "waitFor": "btnRevive", "within": 120}, {"at": 4, "tap": "btnNoThanks"},
+ {"at": 4.5, "waitFor": "btnReplay", "within": 20}]
+JSON
+"$exe" --headless --autoplay --script "$dir/drop.json" --data-dir "$dir/data4" >"$dir/out4" 2>"$dir/err4" ||
+  { echo "the dropped file's journey failed"; grep -v '^\[info' "$dir/err4" | tail -5; exit 1; }
+lines=$(grep -c '^{"song"' "$dir/out4")
+[ "$lines" -eq 1 ] && grep -q '^{"song":"custom",.*"result":"lose"' "$dir/out4" ||
+  { echo "a lost dropped file should give one line naming it custom:"; cat "$dir/out4"; exit 1; }
+
+# Unattended, an import whose rewarded advert is skipped never reaches its
+# match: the run ends with the reason instead of waiting for ever.
+NOTEFALL_ADS_REWARDED=skip timeout 60 "$exe" --headless --autoplay --import "$dir/clicks48k.wav" --data-dir "$dir/data5" \
+  >"$dir/out5" 2>"$dir/err5"
+rc=$?
+[ $rc -eq 1 ] && grep -q "did not start" "$dir/err5" ||
+  { echo "an import with no advert should end with exit 1 and the reason, not $rc"; tail -3 "$dir/err5"; exit 1; }
 exit 0

@@ -246,6 +246,7 @@ void Input::Internal::FocusLost() {
 
 void Input::SimulateTouch(int fingerId, Vec2 position, TouchPhase phase) { Internal::Inject(fingerId, position, phase); }
 void Input::SimulateKey(KeyCode key, bool down) { Internal::Key(key, down); }
+void Input::SimulateFileDrop(const std::string& path) { Internal::FileDropped(path); }
 
 void Input::Internal::Inject(int fingerId, Vec2 p, TouchPhase phase) {
   InputState& s = S();

@@ -74,6 +74,8 @@ class Input {
   /// Stationary keeps it, Ended and Canceled lift it. Takes effect at once.
   static void SimulateTouch(int fingerId, Vec2 position, TouchPhase phase);
   static void SimulateKey(KeyCode key, bool down);
+  /// As if the file at `path` were dropped on the window.
+  static void SimulateFileDrop(const std::string& path);
 
   struct Internal;
 };

@@ -156,6 +156,12 @@ Json MatchJob::Result(const GameController& gc, const std::string& song, const s
   return j;
 }
 
+bool MatchJob::AnotherJobNames() const {
+  for (MatchJob* job : FindObjectsOfType<MatchJob>())
+    if (job != this && !job->options.reportSong.empty()) return true;
+  return false;
+}
+
 void MatchJob::Done(int code, const std::string& line, bool toError) {
   if (exitCode >= 0) return;
   exitCode = code;
@@ -187,11 +193,15 @@ void MatchJob::Update() {
       }, this);
   }
   if (gc->isFinished()) {
+    // The match's own choice tells a generated song: a loss has cleared the
+    // level control's by now.
+    bool custom = gc->choice.IsGenerated();
+    // A file dropped on the menus' window has its import's job to name it.
+    if (custom && menus_ && AnotherJobNames()) return;
     std::string song = options.reportSong.empty() ? options.song : options.reportSong;
     std::string difficulty = options.difficulty;
     // Later matches of the run name what the level control played (a replay,
     // the next song); a custom song keeps its own name.
-    bool custom = !options.reportSong.empty() && LevelController::ins && LevelController::ins->customSongData;
     if ((menus_ || matches_ > 0) && !custom) {
       SongPtr played = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
       song = played ? played->id : "";

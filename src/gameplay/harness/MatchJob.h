@@ -56,6 +56,8 @@ class MatchJob : public Component {
 
  private:
   void Done(int code, const std::string& line, bool toError);
+  /// Another job names its matches itself (an import's).
+  bool AnotherJobNames() const;
   // A handle, not a pointer: the next match's controller may be made where
   // the last one was, and must still read as a new match.
   Handle<GameController> watched_;
