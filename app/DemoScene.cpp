@@ -41,7 +41,8 @@ float RoundedBox(int x, int y, int w, int h, float radius) {
 std::shared_ptr<Sprite> NoteSprite(Color c) {
   auto tex = Texture::Generate(96, 96, [c](int x, int y) {
     float outer = Disc(x, y, 48, 48, 44), inner = Disc(x, y, 48, 48, 34), shine = Disc(x, y, 38, 60, 12);
-    Color out = inner > 0 ? Color{c.r + (1 - c.r) * shine * 0.6f, c.g + (1 - c.g) * shine * 0.6f, c.b + (1 - c.b) * shine * 0.6f, 1}
+    Color out = inner > 0 ? Color{c.r + (1 - c.r) * shine * 0.6f, c.g + (1 - c.g) * shine * 0.6f,
+                                  c.b + (1 - c.b) * shine * 0.6f, 1}
                           : Color::white();
     out.a = outer;
     return out;

@@ -2,15 +2,15 @@
 
 #include <iostream>
 
+#include "MatchAdsBridge.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "gameplay/GameController.h"
 #include "gameplay/harness/TestMap.h"
-#include "menus/RhythmDataConverter.h"
-#include "MatchAdsBridge.h"
 #include "level/LevelController.h"
+#include "menus/RhythmDataConverter.h"
 
 namespace nf {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "level/LevelController.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/BannerAds.h"
 #include "services/BannerData.h"
@@ -10,7 +11,6 @@
 #include "services/DialogLayout.h"
 #include "services/FrcUpdt.h"
 #include "services/RatePopup.h"
-#include "level/LevelController.h"
 
 namespace nf {
 

@@ -75,7 +75,8 @@ std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& 
     s.name = until->get<std::string>();
     if (const Json* within = JsonFind(j, "within")) {
       if (!within->is_number() || within->get<double>() <= 0 || within->get<double>() > kLongestWait) {
-        error = "\"within\" takes seconds above 0, at most " + std::to_string(static_cast<int>(kLongestWait)) + ": " + j.dump();
+        error = "\"within\" takes seconds above 0, at most " + std::to_string(static_cast<int>(kLongestWait)) + ": " +
+                j.dump();
         return std::nullopt;
       }
       s.within = within->get<double>();
@@ -222,8 +223,7 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       Log::Info("script: drop " + step.name);
       return true;
     case ScriptStep::Kind::Wait:
-    case ScriptStep::Kind::WaitFor:
-      return true;
+    case ScriptStep::Kind::WaitFor: return true;
   }
   return true;
 }

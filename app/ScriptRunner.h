@@ -34,7 +34,7 @@ struct ScriptStep {
   enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor, Autoplay, Drop };
   double at = 0;
   Kind kind = Kind::Wait;
-  std::string name;  // object name, picture file, typed text or dropped file
+  std::string name;     // object name, picture file, typed text or dropped file
   double within = 600;  // the longest a waitFor may hold, in seconds
   Vec2 point;
   KeyCode key = KeyCode::None;

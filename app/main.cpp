@@ -10,28 +10,28 @@
 #include <optional>
 #include <string>
 
+#include "MatchAdsBridge.h"
 #include "audio/AudioManager2.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Files.h"
-#include "engine/store/Prefs.h"
-#include "foundation/GameStatic.h"
-#include "level/LevelController.h"
-#include "services/AdsManager.h"
-#include "services/FrcUpdt.h"
-#include "services/NetworkConnectionStatus.h"
-#include "foundation/GameConst.h"
-#include "MatchAdsBridge.h"
-#include "services/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DevOptions.h"
+#include "engine/io/Files.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/store/Prefs.h"
+#include "foundation/GameConst.h"
+#include "foundation/GameStatic.h"
 #include "gameplay/GameController.h"
 #include "gameplay/harness/EndScreenShot.h"
 #include "gameplay/harness/MatchJob.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "level/LevelController.h"
+#include "services/AdsManager.h"
+#include "services/FrcUpdt.h"
+#include "services/NetworkConnectionStatus.h"
+#include "services/RemoteConfig.h"
 
 #include "DemoScene.h"
 #include "ImportJob.h"
@@ -40,8 +40,8 @@
 #include "SceneRoad.h"
 #include "ScriptRunner.h"
 #include "UiKitScene.h"
-#include "menus/SceneController.h"
 #include "gameplay/harness/StageShots.h"
+#include "menus/SceneController.h"
 
 namespace {
 
@@ -336,8 +336,8 @@ std::optional<int> ReadScript(Options& o) {
 // screen, not a match).
 void ChoosePlatform(Options& o) {
   o.config.headless = o.forceHeadless || !HasDisplay();
-  bool nothingAsked = o.match.song.empty() && o.startScene.empty() && !o.demo && o.scriptFile.empty() &&
-                      o.config.maxFrames < 0;
+  bool nothingAsked =
+      o.match.song.empty() && o.startScene.empty() && !o.demo && o.scriptFile.empty() && o.config.maxFrames < 0;
   if (nothingAsked && o.config.headless) {
     o.match.song = "tutorial";
     o.match.autoplay = true;

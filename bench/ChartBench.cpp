@@ -72,8 +72,9 @@ void BM_ReadChart100kSingleGroup(benchmark::State& state) {
   for (int i = 0; i < 100000; ++i) {
     if (i) text += ',';
     std::string lane = std::to_string(i % 4);
-    text += R"({"num":1,"note_id":)" + lane + R"(,"mustHitSection":true,"length":0,"start_time":5,"notes":[{"note_id":)" +
-            lane + R"(,"start_time":5,"vol":1,"length":0}]})";
+    text += R"({"num":1,"note_id":)" + lane +
+            R"(,"mustHitSection":true,"length":0,"start_time":5,"notes":[{"note_id":)" + lane +
+            R"(,"start_time":5,"vol":1,"length":0}]})";
   }
   text += "]]}]}";
   for (auto _ : state) {

@@ -54,7 +54,8 @@ void BM_DrawMixedSpritesAndLabels(benchmark::State& state) {
   }
   for (int i = 0; i < 200; ++i) {
     auto* o = nf::SceneObject::Create("t");
-    o->transform().localPosition = {-1.5f + static_cast<float>(i % 4) * 1.0f, -4.5f + static_cast<float>(i / 4) * 0.18f, 0};
+    o->transform().localPosition = {-1.5f + static_cast<float>(i % 4) * 1.0f, -4.5f + static_cast<float>(i / 4) * 0.18f,
+                                    0};
     auto* t = o->AddComponent<nf::TextMesh>();
     t->text = "Điểm " + std::to_string(i * 37);
     t->fontSize = 18;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchAdsBridge.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,7 +24,6 @@
 #include "gameplay/MapData.h"
 #include "gameplay/harness/MatchJob.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "MatchAdsBridge.h"
 #include "services/AdsManager.h"
 #include "services/FrcUpdt.h"
 #include "services/RemoteConfig.h"
@@ -57,8 +57,8 @@ inline std::string Chart(int rows, int perRow, float gap, float firstAt = 1.0f) 
       std::string lane = std::to_string(k % 4);
       if (!row.empty()) row += ",";
       row += R"({"num":1,"note_id":)" + lane + R"(,"mustHitSection":)" + (player ? "true" : "false") +
-             R"(,"length":0,"size_y":1.6,"start_time":)" + t + R"(,"notes":[{"note_id":)" + lane +
-             R"(,"start_time":)" + t + R"(,"vol":1,"length":0}]})";
+             R"(,"length":0,"size_y":1.6,"start_time":)" + t + R"(,"notes":[{"note_id":)" + lane + R"(,"start_time":)" +
+             t + R"(,"vol":1,"length":0}]})";
     }
     if (!groups.empty()) groups += ",";
     groups += "[" + row + "]";
@@ -179,7 +179,9 @@ class ShippedMatch : public BenchEngine {
   bool ok() const { return engine_ && job_; }
   GameController* gc() const { return GameController::THIS; }
   bool finished() const { return job_ && job_->exitCode >= 0; }
-  bool won() const { return finished() && job_->exitCode == 0 && GameController::THIS && GameController::THIS->isWon(); }
+  bool won() const {
+    return finished() && job_->exitCode == 0 && GameController::THIS && GameController::THIS->isWon();
+  }
   const std::string& resultLine() const { return job_->resultLine; }
 
   /// Steps until the count-down has begun; wall seconds from the request,

@@ -16,12 +16,12 @@
 #include "engine/core/Time.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
-#include "gameplay/harness/Autoplay.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/harness/Autoplay.h"
 #include "level/LevelController.h"
 
 namespace nf {
@@ -81,7 +81,12 @@ void BM_SpawnSingleGroup(benchmark::State& state) {
   }
   state.SetComplexityN(notes);
 }
-BENCHMARK(BM_SpawnSingleGroup)->RangeMultiplier(10)->Range(1000, 100000)->Iterations(1)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnSingleGroup)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Iterations(1)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nf

@@ -63,7 +63,9 @@ AudioSource* AudioManager2::FromPool(std::vector<AudioSource*>& pool, int cap, f
   return s;
 }
 
-AudioSource* AudioManager2::GetAudioSourceSFX() { return FromPool(audioSourcesSFX, maxSFXSources, Audible(sfxVolume())); }
+AudioSource* AudioManager2::GetAudioSourceSFX() {
+  return FromPool(audioSourcesSFX, maxSFXSources, Audible(sfxVolume()));
+}
 AudioSource* AudioManager2::GetAudioSourceVoice() {
   return FromPool(audioSourcesVoices, maxVoiceSources, Audible(voiceVolume()));
 }
@@ -254,9 +256,7 @@ void AudioManager2::ChangeVoiceVolume(float v) {
   for (AudioSource* s : audioSourcesVoices) s->volume = Audible(v);
 }
 
-bool AudioManager2::IsMute() {
-  return muted_ || (musicVolume() == 0 && voiceVolume() == 0 && sfxVolume() == 0);
-}
+bool AudioManager2::IsMute() { return muted_ || (musicVolume() == 0 && voiceVolume() == 0 && sfxVolume() == 0); }
 
 std::shared_ptr<AudioClip> AudioManager2::GetBgmClip() const { return audioSourceBGM ? audioSourceBGM->clip : nullptr; }
 

@@ -21,7 +21,9 @@ namespace {
 // after every one that follows until their samples are in.
 Task CheckAfterFixedStep(std::vector<std::shared_ptr<AudioClip>> clips, std::function<void(const std::string&)> check) {
   co_await WaitForFixedUpdate();
-  auto loading = [&] { return std::any_of(clips.begin(), clips.end(), [](const auto& c) { return c && c->loading(); }); };
+  auto loading = [&] {
+    return std::any_of(clips.begin(), clips.end(), [](const auto& c) { return c && c->loading(); });
+  };
   while (loading()) co_await WaitForFixedUpdate();
   std::string error;
   for (const auto& c : clips)
@@ -67,10 +69,13 @@ void MusicPlayer::LoadSongAudio(Song* song, const StageClips* mapData) {
       vocal_ = false;
     }
     if (vocal_) audioSourceVoice->clip = mapData->musicVoice;
-    StartCoroutine(CheckAfterFixedStep({audioSourceInst->clip, audioSourceVoice->clip}, [this](const std::string& error) {
-      if (error.empty()) CheckLoadCompleted();
-      else RaiseError(error);
-    }));
+    StartCoroutine(
+        CheckAfterFixedStep({audioSourceInst->clip, audioSourceVoice->clip}, [this](const std::string& error) {
+          if (error.empty())
+            CheckLoadCompleted();
+          else
+            RaiseError(error);
+        }));
     prefetched_.clear();
     return;
   }

@@ -1,7 +1,7 @@
 #include "audio/MusicVideoPlayer.h"
 
-#include "engine/video/VideoPlayer.h"
 #include "audio/StageClips.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace nf {
 

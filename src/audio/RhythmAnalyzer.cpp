@@ -31,7 +31,8 @@ struct Aubio {
 template <class T>
 void LengthsToNext(std::vector<T>& features, float end) {
   for (size_t i = 0; i < features.size(); ++i)
-    features[i].length = std::max(0.0f, (i + 1 < features.size() ? features[i + 1].timestamp : end) - features[i].timestamp);
+    features[i].length =
+        std::max(0.0f, (i + 1 < features.size() ? features[i + 1].timestamp : end) - features[i].timestamp);
 }
 
 // Onsets within this share of a beat of the grid count as on the beat.

@@ -7,8 +7,7 @@ namespace nf::BeatSift {
 
 template <class T>
 void RhythmData::AddTrack(std::vector<T> features) {
-  std::stable_sort(features.begin(), features.end(),
-                   [](const T& a, const T& b) { return a.timestamp < b.timestamp; });
+  std::stable_sort(features.begin(), features.end(), [](const T& a, const T& b) { return a.timestamp < b.timestamp; });
   tracks_.emplace_back(Track<T>{std::move(features)});
 }
 
@@ -22,7 +21,8 @@ const Track<T>* RhythmData::GetTrack() const {
 template <class T>
 size_t RhythmData::IndexOf(const std::vector<T>& features, float time) {
   // Ends need not grow with the timestamps (features may overlap): a scan.
-  auto it = std::find_if(features.begin(), features.end(), [time](const T& f) { return f.timestamp + f.length > time; });
+  auto it =
+      std::find_if(features.begin(), features.end(), [time](const T& f) { return f.timestamp + f.length > time; });
   return static_cast<size_t>(it - features.begin());
 }
 
@@ -33,8 +33,9 @@ void RhythmData::GetFeatures(std::vector<T>& out, float start, float end) const 
     if (!track) continue;
     size_t a = IndexOf(track->features, start);
     size_t b = IndexOf(track->features, end);
-    if (b > a) out.insert(out.end(), track->features.begin() + static_cast<std::ptrdiff_t>(a),
-                          track->features.begin() + static_cast<std::ptrdiff_t>(b));
+    if (b > a)
+      out.insert(out.end(), track->features.begin() + static_cast<std::ptrdiff_t>(a),
+                 track->features.begin() + static_cast<std::ptrdiff_t>(b));
   }
 }
 

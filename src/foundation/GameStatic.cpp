@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/services/Application.h"
 #include "engine/io/Files.h"
+#include "engine/services/Application.h"
 #include "engine/store/Prefs.h"
 #include "foundation/BinaryFileStore.h"
 #include "foundation/BuiltInSongIds.h"
@@ -114,8 +114,7 @@ void GameStatic::SetUpSongStatuses() {
   int c = 0;
   const int clearStars = GameConst::StarsToUnlockSong;
   for (const auto& s : songs) {
-    if (ContainsIgnoreCase(BuiltInSongIds::listSongIdsDefaultUnlock, s->id) ||
-        getHighScoreStar(s->id) >= clearStars) {
+    if (ContainsIgnoreCase(BuiltInSongIds::listSongIdsDefaultUnlock, s->id) || getHighScoreStar(s->id) >= clearStars) {
       setSongStatus(s->id, 1);
       ++c;
     } else if (isSongUnlock(s->id)) {
@@ -139,7 +138,9 @@ void GameStatic::SetUpSongStatuses() {
 // ---------------------------------------------------------------------------
 // Song status and unlocking
 
-void GameStatic::setSongStatus(const std::string& songId, int status) { Prefs::SetInt("unlock_song_" + songId, status); }
+void GameStatic::setSongStatus(const std::string& songId, int status) {
+  Prefs::SetInt("unlock_song_" + songId, status);
+}
 bool GameStatic::isSongUnlock(const std::string& songId) const { return Prefs::GetInt("unlock_song_" + songId, 0) > 0; }
 
 void GameStatic::UnlockSong(const std::string& songId, int) {
@@ -202,7 +203,9 @@ int GameStatic::getNumberStarNeedToUnLock(int n) const {
 }
 
 int GameStatic::getNumberAdsOfSong(const std::string& songId) const { return Prefs::GetInt("ads_song_" + songId, 0); }
-void GameStatic::setNumberAdsOfSong(const std::string& songId, int count) { Prefs::SetInt("ads_song_" + songId, count); }
+void GameStatic::setNumberAdsOfSong(const std::string& songId, int count) {
+  Prefs::SetInt("ads_song_" + songId, count);
+}
 
 int GameStatic::getFirstSongLock() const {
   const auto& songs = Songs();
@@ -278,8 +281,12 @@ bool GameStatic::isRemoveAds() { return Prefs::GetInt("remove_ads", 0) > 0; }
 void GameStatic::setRemoveAdsFlag(int value) { Prefs::SetInt("remove_ads", value); }
 bool GameStatic::isClickAdsID(int id) { return Prefs::GetInt("click_ads_" + std::to_string(id), 0) != 0; }
 void GameStatic::setClickAdsID(int id, int value) { Prefs::SetInt("click_ads_" + std::to_string(id), value); }
-bool GameStatic::isFavoriteSong(const std::string& songId) const { return Prefs::GetInt("favorite_song_" + songId, 0) > 0; }
-void GameStatic::setFavoriteSong(const std::string& songId, int value) { Prefs::SetInt("favorite_song_" + songId, value); }
+bool GameStatic::isFavoriteSong(const std::string& songId) const {
+  return Prefs::GetInt("favorite_song_" + songId, 0) > 0;
+}
+void GameStatic::setFavoriteSong(const std::string& songId, int value) {
+  Prefs::SetInt("favorite_song_" + songId, value);
+}
 int GameStatic::getPlayerCoin() const { return Prefs::GetInt("player_coin", 0); }
 void GameStatic::setPlayerCoin(int coins) { Prefs::SetInt("player_coin", coins); }
 void GameStatic::addPlayerCoin(int coins) { setPlayerCoin(SaturatedAdd(getPlayerCoin(), coins)); }
@@ -303,7 +310,9 @@ bool GameStatic::isTutorial() { return Prefs::GetInt("tutorial", 0) == 1; }
 void GameStatic::setTutorial(int value) { Prefs::SetInt("tutorial", value); }
 bool GameStatic::isBanned() const { return Prefs::GetInt("is_banned", 0) == 1; }
 void GameStatic::setBannedStatus(int value) { Prefs::SetInt("is_banned", value); }
-std::string GameStatic::getSongName(const std::string& songId) const { return Prefs::GetString("song_name_" + songId, ""); }
+std::string GameStatic::getSongName(const std::string& songId) const {
+  return Prefs::GetString("song_name_" + songId, "");
+}
 void GameStatic::setSongName(const std::string& songId, const std::string& name) {
   Prefs::SetString("song_name_" + songId, name);
 }
@@ -315,7 +324,9 @@ void GameStatic::setSingerName(const std::string& songId, const std::string& nam
 }
 std::string GameStatic::getOneSignalPlayerID() { return Prefs::GetString("one_signal_player_id", ""); }
 void GameStatic::setOneSignalPlayerID(const std::string& id) { Prefs::SetString("one_signal_player_id", id); }
-bool GameStatic::isSetupStatusListSong(int version) const { return Prefs::GetInt("setup_song_data_version", 0) >= version; }
+bool GameStatic::isSetupStatusListSong(int version) const {
+  return Prefs::GetInt("setup_song_data_version", 0) >= version;
+}
 void GameStatic::setupStatusListSong(int version) { Prefs::SetInt("setup_song_data_version", version); }
 
 // ---------------------------------------------------------------------------
@@ -402,8 +413,8 @@ void GameStatic::PlaySong(SongPtr song, std::function<void()> cb) {
 Task GameStatic::LoadSongFiles(SongPtr song, std::function<void()> cb) {
   bool isSongDataReady = !song->hasSongData ? true : hasSongData(song->id);
   bool isSongAudioReady = song->IsOnline ? true : HasSongAudioFile(*song);
-  Log::Info(std::string("isSongDataReady :: ") + Flag(isSongDataReady) + " -- isSongAudioReady :: " +
-            Flag(isSongAudioReady));
+  Log::Info(std::string("isSongDataReady :: ") + Flag(isSongDataReady) +
+            " -- isSongAudioReady :: " + Flag(isSongAudioReady));
   bool hasError = false;
   if (loading.show) loading.show(0.5f);
 
@@ -456,7 +467,9 @@ std::optional<Json> GameStatic::getSongInfo(const std::string& songId) {
   return parsed.value;
 }
 
-std::vector<std::string> GameStatic::getListNewSongs() const { return SplitComma(Prefs::GetString("list_new_song_id", "")); }
+std::vector<std::string> GameStatic::getListNewSongs() const {
+  return SplitComma(Prefs::GetString("list_new_song_id", ""));
+}
 void GameStatic::setListNewSong(const std::string& joined) { Prefs::SetString("list_new_song_id", joined); }
 std::vector<std::string> GameStatic::getListSongsExtra() const {
   return SplitComma(Prefs::GetString("list_song_extra_id", ""));
@@ -470,11 +483,17 @@ void GameStatic::addSongExtra(const std::string& songId) {
 }
 
 void GameStatic::SetRecentAddNewSongsFlag(int value) { Prefs::SetInt("recent_add_new_songs", value); }
-int GameStatic::getListSongVersion() const { return Prefs::GetInt("list_song_version", GameConst::DefaultSongListVersion); }
+int GameStatic::getListSongVersion() const {
+  return Prefs::GetInt("list_song_version", GameConst::DefaultSongListVersion);
+}
 void GameStatic::setListSongVersion(int version) { Prefs::SetInt("list_song_version", version); }
-int GameStatic::GetSongDataVersion() const { return Prefs::GetInt("song_data_version", GameConst::DefaultSongListVersion); }
+int GameStatic::GetSongDataVersion() const {
+  return Prefs::GetInt("song_data_version", GameConst::DefaultSongListVersion);
+}
 void GameStatic::SetSongDataVersion(int version) { Prefs::SetInt("song_data_version", version); }
-int GameStatic::getNumberSongClient() const { return Prefs::GetInt("number_song_client", GameConst::DefaultClientSongCount); }
+int GameStatic::getNumberSongClient() const {
+  return Prefs::GetInt("number_song_client", GameConst::DefaultClientSongCount);
+}
 void GameStatic::setNumberSongClient(int count) { Prefs::SetInt("number_song_client", count); }
 
 void GameStatic::SetListAllSongsFromServer(const std::vector<std::string>& ids) {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "foundation/StringUtils.h"
 #include "foundation/BuiltInSongIds.h"
+#include "foundation/StringUtils.h"
 
 namespace nf {
 
@@ -47,8 +47,8 @@ void Song::UnlockSwapCharacter() const { Prefs::SetInt("IsUnlockChar2" + id, 1);
 
 void Song::LogInfo() const {
   Log::Info("id :: " + id + " - fileID :: " + fileId + " - songName :: " + songName + " - singer :: " + singer +
-            " - unlock :: " + Flag(unlock) + " - isOnline :: " + Flag(IsOnline) + " - hasSongData :: " +
-            Flag(hasSongData));
+            " - unlock :: " + Flag(unlock) + " - isOnline :: " + Flag(IsOnline) +
+            " - hasSongData :: " + Flag(hasSongData));
 }
 
 }  // namespace nf

@@ -18,9 +18,7 @@ bool SongData::IsUsableId(std::string_view id) {
 
 namespace {
 
-float Number(const Json& o, std::string_view key, float def) {
-  return static_cast<float>(JsonNumber(o, key, def));
-}
+float Number(const Json& o, std::string_view key, float def) { return static_cast<float>(JsonNumber(o, key, def)); }
 
 SongPtr ReadSong(const Json& o) {
   auto s = std::make_shared<Song>();

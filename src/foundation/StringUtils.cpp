@@ -15,9 +15,8 @@ namespace {
 // Accented lower-case letters and the plain letter each folds to. Capitals are
 // derived from these, so Đ -> D and Ậ -> A.
 constexpr std::pair<char, const char*> kFoldTable[] = {
-    {'a', "áàảãạâấầẩẫậăắằẳẵặ"}, {'d', "đ"},          {'e', "éèẻẽẹêếềểễệ"},
-    {'i', "íìỉĩị"},             {'o', "óòỏõọôốồổỗộơớờởỡợ"}, {'u', "úùủũụưứừửữự"},
-    {'y', "ýỳỷỹỵ"},
+    {'a', "áàảãạâấầẩẫậăắằẳẵặ"}, {'d', "đ"},           {'e', "éèẻẽẹêếềểễệ"}, {'i', "íìỉĩị"},
+    {'o', "óòỏõọôốồổỗộơớờởỡợ"}, {'u', "úùủũụưứừửữự"}, {'y', "ýỳỷỹỵ"},
 };
 
 const std::unordered_map<utf8proc_int32_t, char>& FoldMap() {
@@ -97,8 +96,10 @@ std::string StringUtils::convertToUnSign3(std::string_view text) {
         for (utf8proc_ssize_t i = 0; i < count; ++i) {
           utf8proc_int32_t c = parts[i];
           if (c >= 0x0300 && c <= 0x036F) continue;
-          if (c == 0x0111) c = 'd';
-          else if (c == 0x0110) c = 'D';
+          if (c == 0x0111)
+            c = 'd';
+          else if (c == 0x0110)
+            c = 'D';
           AppendUtf8(out, c);
         }
       },

@@ -15,9 +15,12 @@ std::string DemangledTypeName(const std::type_info& type) {
   size_t cut = std::string::npos;
   int depth = 0;
   for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '<') ++depth;
-    else if (out[i] == '>') --depth;
-    else if (depth == 0 && out[i] == ':' && i + 1 < out.size() && out[i + 1] == ':') cut = i + 1;
+    if (out[i] == '<')
+      ++depth;
+    else if (out[i] == '>')
+      --depth;
+    else if (depth == 0 && out[i] == ':' && i + 1 < out.size() && out[i + 1] == ':')
+      cut = i + 1;
   }
   return cut == std::string::npos ? out : out.substr(cut + 1);
 }

@@ -12,8 +12,8 @@
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
-#include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "ui/SceneLoading.h"
 
@@ -183,9 +183,7 @@ Task AllModLoader::ChangeMapTask() {
   co_await WaitForSeconds(0.1);
   // The next map must be built before the current one goes: the match keeps
   // using the current one's singers and effects until the new ones are in.
-  auto ready = [this, next] {
-    return next >= static_cast<int>(listMapId.size()) || !listMapId[next].loading;
-  };
+  auto ready = [this, next] { return next >= static_cast<int>(listMapId.size()) || !listMapId[next].loading; };
   if (known && !listMapId[next].loaded && !listMapId[next].loading) StartCoroutine(LoadMapPoolTask(false));
   co_await WaitUntil(ready);
   if (known) ShowMapProgress(listMapId[next].mapId, 1);

@@ -1,12 +1,12 @@
 #include "gameplay/BoostItem.h"
 
-#include "engine/ui/Graphic.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
+#include "foundation/Song.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/MatchAds.h"
 #include "level/LevelController.h"
-#include "foundation/Song.h"
 
 namespace nf {
 
@@ -54,9 +54,17 @@ void BoostItem::Start() {
 
 void BoostItem::OnBtnClick() {
   Handle<BoostItem> self(this);
-  MatchAds::ShowRewardedAd([self] { if (self) self->OnActive(); },
-                           [self] { if (self) self->HideInUse(); },
-                           [self] { if (self) self->HideInUse(); }, true);
+  MatchAds::ShowRewardedAd(
+      [self] {
+        if (self) self->OnActive();
+      },
+      [self] {
+        if (self) self->HideInUse();
+      },
+      [self] {
+        if (self) self->HideInUse();
+      },
+      true);
 }
 
 void BoostItem::OnActive() {

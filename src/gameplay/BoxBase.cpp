@@ -12,8 +12,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
-#include "songs/EventHandler.h"
 #include "level/LevelController.h"
+#include "songs/EventHandler.h"
 
 namespace nf {
 

@@ -45,8 +45,10 @@ void Character::Sing(int pose) {
 
 void Character::SingPose(int pose) {
   std::string name = "Sing" + std::to_string(Mirror(pose));
-  if (Has(name)) animator->SetTrigger(name);
-  else if (pose >= 4) SingPose(pose & 3);
+  if (Has(name))
+    animator->SetTrigger(name);
+  else if (pose >= 4)
+    SingPose(pose & 3);
 }
 
 void Character::ResetHoldTriggers() {
@@ -68,8 +70,10 @@ void Character::SingLongStart(int pose) {
 
 void Character::HoldStartPose(int pose) {
   std::string name = "SingLongStart" + std::to_string(Mirror(pose));
-  if (Has(name)) animator->SetTrigger(name);
-  else if (pose >= 4) HoldStartPose(pose & 3);
+  if (Has(name))
+    animator->SetTrigger(name);
+  else if (pose >= 4)
+    HoldStartPose(pose & 3);
 }
 
 void Character::SingLongEnd(int pose) {
@@ -81,8 +85,10 @@ void Character::SingLongEnd(int pose) {
 
 void Character::HoldEndPose(int pose) {
   std::string name = "SingLongEnd" + std::to_string(Mirror(pose));
-  if (Has(name)) animator->SetTrigger(name);
-  else if (pose >= 4) HoldEndPose(pose & 3);
+  if (Has(name))
+    animator->SetTrigger(name);
+  else if (pose >= 4)
+    HoldEndPose(pose & 3);
 }
 
 void Character::MissNote(int pose) {

@@ -9,8 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"
-#include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/StringUtils.h"
 #include "ui/TimeCountDown.h"
@@ -163,11 +163,16 @@ void Dialog::ShowLine(const std::string& tag, const std::string& text) {
     seq->SetLoops(-1)->SetId(VoiceId())->SetTarget(this);
   }
   Handle<Dialog> self(this);
-  Tweens::Text([self](const std::string& t) { if (self) self->SetText(t); }, text,
-               static_cast<float>(StringUtils::CharacterCount(text)) * 0.05f)
+  Tweens::Text(
+      [self](const std::string& t) {
+        if (self) self->SetText(t);
+      },
+      text, static_cast<float>(StringUtils::CharacterCount(text)) * 0.05f)
       ->SetId(TypeId())
       ->SetTarget(this)
-      ->OnComplete([self] { if (self) self->OnLineTyped(); });
+      ->OnComplete([self] {
+        if (self) self->OnLineTyped();
+      });
   // The speaker's face moves while its line is typed.
   SceneObject* speaker = isUseCustomCharacter || player ? myPlayer : opPlayer;
   if (ImageAnimate* face = speaker ? speaker->GetComponent<ImageAnimate>() : nullptr) face->Play();

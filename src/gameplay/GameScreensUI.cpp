@@ -5,19 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/SpriteAtlas.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
-#include "engine/anim/SpriteAtlas.h"
-#include "ui/ButtonSound.h"
-#include "ui/TimeCountDown.h"
-#include "gameplay/TextGameController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/Song.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameController.h"
@@ -25,14 +23,16 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/MusicTimeBar.h"
 #include "gameplay/ReplayGame.h"
+#include "gameplay/TextGameController.h"
 #include "gameplay/ZELGameResult.h"
+#include "level/LevelController.h"
 #include "services/BannerAds.h"
 #include "services/DialogLayout.h"
 #include "services/RatePopup.h"
 #include "services/ScreenFrame.h"
+#include "ui/ButtonSound.h"
 #include "ui/CanvasScaleMatchModifier.h"
-#include "level/LevelController.h"
-#include "foundation/Song.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf {
 
@@ -102,16 +102,16 @@ std::function<void()> Once(SceneObject* screen, std::function<void()> action) {
 // fills, the time left on it, and the elapsed seconds in developer mode. It
 // reads the match only; touches pass through it to the notes.
 SceneObject* BuildTimeBar(SceneObject* canvas) {
-  SceneObject* bar = GameScreensUI::Panel(canvas, "timeBar", {0, 0, 0, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                          {0, -104}, {440, 28});
+  SceneObject* bar =
+      GameScreensUI::Panel(canvas, "timeBar", {0, 0, 0, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -104}, {440, 28});
   bar->GetComponent<Image>()->raycastTarget = false;
   Slider* slider = bar->AddComponent<Slider>();
   slider->interactable = false;
   SceneObject* fillArea = CreateUiObject("fillArea", bar);
   RectOf(*fillArea).Stretch();
   RectOf(*fillArea).sizeDelta = {-6, -6};
-  SceneObject* fill = GameScreensUI::Panel(fillArea, "fill", {0.55f, 0.42f, 0.95f, 0.95f}, {0, 0}, {0, 1}, {0, 0.5f},
-                                           {0, 0}, {0, 0});
+  SceneObject* fill =
+      GameScreensUI::Panel(fillArea, "fill", {0.55f, 0.42f, 0.95f, 0.95f}, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
   fill->GetComponent<Image>()->raycastTarget = false;
   slider->fillRect.Reset(&RectOf(*fill));
   Text* left = GameScreensUI::Label(bar, "txtTimeLeft", "00:00", 22, TextAnchor::MiddleCenter);
@@ -124,8 +124,10 @@ SceneObject* BuildTimeBar(SceneObject* canvas) {
   er.sizeDelta = {90, 28};
   auto* timeBar = bar->AddComponent<MusicTimeBar>();
   Handle<MusicTimeBar> h(timeBar);
-  Button* skip = GameScreensUI::MakeButton(bar, "btnSkipTime", "+10s", {0.15f, 0.12f, 0.25f, 0.85f}, {1, 0.5f},
-                                           {50, 0}, {80, 28}, [h] { if (h) h->OnBtnSkipTimeClick(); });
+  Button* skip = GameScreensUI::MakeButton(bar, "btnSkipTime", "+10s", {0.15f, 0.12f, 0.25f, 0.85f}, {1, 0.5f}, {50, 0},
+                                           {80, 28}, [h] {
+                                             if (h) h->OnBtnSkipTimeClick();
+                                           });
   timeBar->sliderTime = slider;
   timeBar->txtTimeLeft = left;
   timeBar->txtTime = elapsed;
@@ -135,8 +137,8 @@ SceneObject* BuildTimeBar(SceneObject* canvas) {
 
 void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   // Score line across the top, on a soft strip so it reads over any stage.
-  SceneObject* strip = GameScreensUI::Panel(canvas, "scoreStrip", {0, 0, 0, 0.45f}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
-                                            {0, 96});
+  SceneObject* strip =
+      GameScreensUI::Panel(canvas, "scoreStrip", {0, 0, 0, 0.45f}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 96});
   strip->GetComponent<Image>()->raycastTarget = false;
   Text* score = GameScreensUI::Label(strip, "textInfo", "", 24, TextAnchor::MiddleCenter);
   score->rectTransform().Stretch();
@@ -155,22 +157,29 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   Title(pauseCard, "PAUSED", Color::white(), 48);
   Handle<GameUI> h(&ui);
   GameScreensUI::MakeButton(pauseCard, "btnResume", "Resume", kGreen, {0.5f, 0.5f}, {0, -10}, {360, 96},
-                            [h, pausePanel] { if (h) h->OnPauseScreenPlayButtonClick(pausePanel); });
-  GameScreensUI::MakeButton(pauseCard, "btnExit", "Home", kGrey, {0.5f, 0.5f}, {0, -130}, {360, 96},
-                            [h] { if (h) h->OnPauseScreenExitButtonClick(); });
+                            [h, pausePanel] {
+                              if (h) h->OnPauseScreenPlayButtonClick(pausePanel);
+                            });
+  GameScreensUI::MakeButton(pauseCard, "btnExit", "Home", kGrey, {0.5f, 0.5f}, {0, -130}, {360, 96}, [h] {
+    if (h) h->OnPauseScreenExitButtonClick();
+  });
   pausePanel->SetActive(false);
   ui.gPausePanel = pausePanel;
   Button* pause = GameScreensUI::MakeButton(canvas, "btnPause", "II", {0.2f, 0.2f, 0.3f, 0.85f}, {1, 1}, {-58, -48},
-                                            {84, 84}, [h, pausePanel] { if (h) h->OnPauseButtonClick(pausePanel); });
+                                            {84, 84}, [h, pausePanel] {
+                                              if (h) h->OnPauseButtonClick(pausePanel);
+                                            });
   ui.listStartGame.push_back(&pause->gameObject());
 
   Button* skip = GameScreensUI::MakeButton(canvas, "btnSkip", "SKIP  >>", {0.15f, 0.12f, 0.25f, 0.85f}, {1, 0},
-                                           {-130, 80}, {220, 84}, [] { if (GameController* gc = Match()) gc->SkipAnimation(); });
+                                           {-130, 80}, {220, 84}, [] {
+                                             if (GameController* gc = Match()) gc->SkipAnimation();
+                                           });
   ui.gButtonSkip = &skip->gameObject();
   ui.gButtonSkip->SetActive(false);
 
-  Button* skipTutorial = GameScreensUI::MakeButton(canvas, "btnSkipTutorial", "Skip tutorial", {0.15f, 0.12f, 0.25f, 0.85f},
-                                                   {0, 1}, {130, -150}, {220, 70}, [] {
+  Button* skipTutorial = GameScreensUI::MakeButton(canvas, "btnSkipTutorial", "Skip tutorial",
+                                                   {0.15f, 0.12f, 0.25f, 0.85f}, {0, 1}, {130, -150}, {220, 70}, [] {
                                                      if (GameController* gc = Match()) gc->NextLevel();
                                                    });
   ui.gButtonSkipTutorial = &skipTutorial->gameObject();
@@ -182,7 +191,8 @@ void BuildHud(GameUI& ui, SceneObject* canvas, SceneObject* healthBar) {
   static const char* const kFigures[] = {"fx/countdown-go", "fx/countdown-1", "fx/countdown-2", "fx/countdown-3"};
   static const char* const kFallback[] = {"GO!", "1", "2", "3"};
   // Decoded side by side, then shared by the loads below.
-  std::shared_ptr<PictureRequest> figures = Texture::LoadAll(std::vector<std::string>(std::begin(kFigures), std::end(kFigures)));
+  std::shared_ptr<PictureRequest> figures =
+      Texture::LoadAll(std::vector<std::string>(std::begin(kFigures), std::end(kFigures)));
   for (int k = 0; k < 4; ++k) {
     SceneObject* fig = CreateUiObject(std::string("count") + kFallback[k], count);
     RectTransform& r = RectOf(*fig);
@@ -228,9 +238,15 @@ void BuildResult(GameUI& ui, SceneObject* canvas) {
   auto* counter = count->gameObject().AddComponent<NumberRunning>();
   counter->text = count;
   counter->isDotFormat = true;
-  auto next = Once(screen, [] { if (GameController* gc = Match()) gc->NextLevel(); });
-  auto replay = Once(screen, [] { if (GameController* gc = Match()) gc->ReplayLevel(); });
-  auto home = Once(screen, [] { if (GameController* gc = Match()) gc->GoToHome(); });
+  auto next = Once(screen, [] {
+    if (GameController* gc = Match()) gc->NextLevel();
+  });
+  auto replay = Once(screen, [] {
+    if (GameController* gc = Match()) gc->ReplayLevel();
+  });
+  auto home = Once(screen, [] {
+    if (GameController* gc = Match()) gc->GoToHome();
+  });
   GameScreensUI::MakeButton(card, "btnNext", "Next", kGreen, {0.5f, 0}, {0, 150}, {420, 96}, next);
   GameScreensUI::MakeButton(card, "btnReplay", "Replay", kBlue, {0.5f, 0}, {-112, 56}, {196, 80}, replay);
   GameScreensUI::MakeButton(card, "btnHome", "Home", kGrey, {0.5f, 0}, {112, 56}, {196, 80}, home);
@@ -257,17 +273,19 @@ void BuildGameOver(GameUI& ui, SceneObject* canvas) {
   over->listGameOverObject = {&title->gameObject(), &sub->gameObject()};
   Handle<GameOverController> o(over);
   Handle<GameUI> h(&ui);
-  GameScreensUI::MakeButton(card, "btnReplay", "Replay", kGreen, {0.5f, 0}, {-130, 90}, {230, 96},
-                            [o] { if (o) o->OnBtnReplayClick(); });
-  GameScreensUI::MakeButton(card, "btnHome", "Home", kGrey, {0.5f, 0}, {130, 90}, {230, 96},
-                            [h] { if (h) h->OnBtnHomeClick(); });
+  GameScreensUI::MakeButton(card, "btnReplay", "Replay", kGreen, {0.5f, 0}, {-130, 90}, {230, 96}, [o] {
+    if (o) o->OnBtnReplayClick();
+  });
+  GameScreensUI::MakeButton(card, "btnHome", "Home", kGrey, {0.5f, 0}, {130, 90}, {230, 96}, [h] {
+    if (h) h->OnBtnHomeClick();
+  });
 
   // The health-boost offer before a replay; a direct child, found by name.
   SceneObject* offer = Overlay(screen, "ItemBoostUseAuto", {0, 0, 0, 0.6f});
   SceneObject* offerCard = Card(offer, {600, 520});
   Title(offerCard, "Double health?", kGold, 40);
-  Text* info = GameScreensUI::Label(offerCard, "info", "Watch an advert to start the replay with twice the health.",
-                                    28, TextAnchor::MiddleCenter);
+  Text* info = GameScreensUI::Label(offerCard, "info", "Watch an advert to start the replay with twice the health.", 28,
+                                    TextAnchor::MiddleCenter);
   info->rectTransform().anchoredPosition = {0, 70};
   info->rectTransform().sizeDelta = {520, 100};
   Button* boostButton = GameScreensUI::MakeButton(offerCard, "btnBoost", "Watch advert  x2", kGreen, {0.5f, 0.5f},
@@ -286,8 +304,9 @@ void BuildGameOver(GameUI& ui, SceneObject* canvas) {
     // Earned or not, the replay goes on; the boost only changes its health.
     if (o) o->ContinueReplay();
   });
-  GameScreensUI::MakeButton(offerCard, "btnNoThanks", "No thanks", kGrey, {0.5f, 0.5f}, {0, -160}, {300, 80},
-                            [o] { if (o) o->ContinueReplay(); });
+  GameScreensUI::MakeButton(offerCard, "btnNoThanks", "No thanks", kGrey, {0.5f, 0.5f}, {0, -160}, {300, 80}, [o] {
+    if (o) o->ContinueReplay();
+  });
   offer->SetActive(false);
   ui.gGameOver = screen;
 }
@@ -303,9 +322,13 @@ void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
   ask->rectTransform().anchoredPosition = {0, 80};
   ask->rectTransform().sizeDelta = {540, 110};
   GameScreensUI::MakeButton(card, "btnRevive", "Revive (advert)", kGreen, {0.5f, 0.5f}, {0, -50}, {440, 100},
-                            Once(manual, [h] { if (h) h->ShowAdsRewardToRevival(); }));
+                            Once(manual, [h] {
+                              if (h) h->ShowAdsRewardToRevival();
+                            }));
   GameScreensUI::MakeButton(card, "btnNoThanks", "No thanks", kGrey, {0.5f, 0.5f}, {0, -175}, {300, 80},
-                            Once(manual, [] { if (GameController* gc = Match()) gc->gameOver(); }));
+                            Once(manual, [] {
+                              if (GameController* gc = Match()) gc->gameOver();
+                            }));
   manual->SetActive(false);
   ui.gReplayScreen = manual;
 
@@ -321,8 +344,9 @@ void BuildReplayScreens(GameUI& ui, SceneObject* canvas) {
   seconds->text = count;
   replay->txtCountDown = seconds;
   Handle<ReplayGame> r(replay);
-  GameScreensUI::MakeButton(autoCard, "btnSkip", "Skip", kGrey, {0.5f, 0}, {0, 80}, {260, 84},
-                            [r] { if (r) r->Skip(); });
+  GameScreensUI::MakeButton(autoCard, "btnSkip", "Skip", kGrey, {0.5f, 0}, {0, 80}, {260, 84}, [r] {
+    if (r) r->Skip();
+  });
   ui.gReplayAutoScreen = automatic;
 }
 }  // namespace
@@ -380,7 +404,9 @@ BannerAds* GameScreensUI::Promotion(SceneObject* parent, const std::string& name
   slot->imageBg = bg;
   slot->text = text;
   Handle<BannerAds> h(slot);
-  cardEdge->AddComponent<Button>()->onClick.persistent.Add([h] { if (h) h->OnClick(); });
+  cardEdge->AddComponent<Button>()->onClick.persistent.Add([h] {
+    if (h) h->OnClick();
+  });
   if (overScreen) {
     Handle<SceneObject> shown(show);
     MakeButton(show, "btnClosePromotion", "CLOSE", kGrey, {0.5f, 1}, {0, position.y - size.y / 2 - 90}, {300, 100},
@@ -444,10 +470,10 @@ SceneObject* GameScreensUI::Build(GameUI& gameUI, SceneObject* healthBar) {
     result->ratePopup = RatePopup::Create(*rateCanvas);
   // Every button of the match clicks: going on sounds "ok", leaving "cancel".
   static const std::pair<const char*, ButtonSoundType> kSounds[] = {
-      {"btnResume", ButtonSoundType::se_bt_ok},     {"btnNext", ButtonSoundType::se_bt_ok},
-      {"btnReplay", ButtonSoundType::se_bt_ok},     {"btnRevive", ButtonSoundType::se_bt_ok},
-      {"btnBoost", ButtonSoundType::se_bt_ok},      {"btnExit", ButtonSoundType::se_bt_cancel},
-      {"btnHome", ButtonSoundType::se_bt_cancel},   {"btnNoThanks", ButtonSoundType::se_bt_cancel}};
+      {"btnResume", ButtonSoundType::se_bt_ok},   {"btnNext", ButtonSoundType::se_bt_ok},
+      {"btnReplay", ButtonSoundType::se_bt_ok},   {"btnRevive", ButtonSoundType::se_bt_ok},
+      {"btnBoost", ButtonSoundType::se_bt_ok},    {"btnExit", ButtonSoundType::se_bt_cancel},
+      {"btnHome", ButtonSoundType::se_bt_cancel}, {"btnNoThanks", ButtonSoundType::se_bt_cancel}};
   for (Button* b : canvas->GetComponentsInChildren<Button>(true)) {
     ButtonSoundType type = ButtonSoundType::se_bt;
     for (const auto& [name, sound] : kSounds)
@@ -493,7 +519,9 @@ void GameScreensUI::BuildDialogBox(SceneObject& root, const std::string& dialogT
   d->dialogText = text;
   d->dialogTextId = dialogTextId;
   Handle<Dialog> h(d);
-  tap->onClick.persistent.Add([h] { if (h) h->OnTap(); });
+  tap->onClick.persistent.Add([h] {
+    if (h) h->OnTap();
+  });
 }
 
 void GameScreensUI::BuildTextGame(SceneObject& root) {
@@ -507,7 +535,8 @@ void GameScreensUI::BuildTextGame(SceneObject& root) {
 
   // The panel is the first child: hidden until a word is played.
   SceneObject* edge = Panel(&root, "panel", kCardEdge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {660, 470});
-  SceneObject* card = Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.96f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+  SceneObject* card =
+      Panel(edge, "inner", {0.07f, 0.05f, 0.14f, 0.96f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
   Text* title = Label(card, "title", "Spell the word!", 40, TextAnchor::MiddleCenter, kGold);
   RectTransform& tr = title->rectTransform();
   tr.anchorMin = {0, 1};
@@ -545,7 +574,9 @@ void GameScreensUI::BuildTextGame(SceneObject& root) {
                            {left + gap * i, -130}, {84, 84}, nullptr);
     label = b->gameObject().transform().Find("label")->gameObject().GetComponent<Text>();
     Handle<Text> l(label);
-    b->onClick.persistent.Add([g, l] { if (g && l) g->PressLetter(*l); });
+    b->onClick.persistent.Add([g, l] {
+      if (g && l) g->PressLetter(*l);
+    });
     game->textList.emplace_back(label);
   }
   game->dataConfig = {{6, 3, {"BEAT", "NEON", "ROCK", "SING"}},
@@ -555,10 +586,8 @@ void GameScreensUI::BuildTextGame(SceneObject& root) {
 }
 
 void GameScreensUI::RegisterTemplates() {
-  if (!Templates::Exists(kDialogBox))
-    Templates::Register(kDialogBox, [](SceneObject& root) { BuildDialogBox(root); });
-  if (!Templates::Exists(kTextGame))
-    Templates::Register(kTextGame, [](SceneObject& root) { BuildTextGame(root); });
+  if (!Templates::Exists(kDialogBox)) Templates::Register(kDialogBox, [](SceneObject& root) { BuildDialogBox(root); });
+  if (!Templates::Exists(kTextGame)) Templates::Register(kTextGame, [](SceneObject& root) { BuildTextGame(root); });
 }
 
 }  // namespace nf

@@ -6,19 +6,19 @@
 #include "audio/AudioManager2.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/video/VideoPlayer.h"
-#include "engine/tween/Tween.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
+#include "foundation/Song.h"
 #include "foundation/StringUtils.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOverController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
 #include "level/LevelController.h"
-#include "foundation/Song.h"
 #include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 
@@ -46,15 +46,17 @@ std::string GameUI::OneDecimal(float v) {
   double tenths = std::round(static_cast<double>(v) * 10);
   if (!std::isfinite(tenths)) return FloatText(v);
   char buf[48];
-  auto r = std::to_chars(buf, buf + sizeof buf, tenths / 10, std::chars_format::fixed, std::fmod(tenths, 10) == 0 ? 0 : 1);
+  auto r =
+      std::to_chars(buf, buf + sizeof buf, tenths / 10, std::chars_format::fixed, std::fmod(tenths, 10) == 0 ? 0 : 1);
   return std::string(buf, r.ptr);
 }
 
 std::string GameUI::ScoreLine(const std::string& singer, const std::string& songName, float speedRate, int score,
                               int misses, float accuracy) {
   // A song with no singer (a player's own file without an artist tag) starts at its name.
-  return (singer.empty() ? "" : singer + " | ") + songName + " | Speed:x" + OneDecimal(speedRate) + "\n Score:" + StringUtils::getNumberDot(score) +
-         " | Misses:" + std::to_string(misses) + " | Accuracy:" + FloatText(accuracy) + "%";
+  return (singer.empty() ? "" : singer + " | ") + songName + " | Speed:x" + OneDecimal(speedRate) +
+         "\n Score:" + StringUtils::getNumberDot(score) + " | Misses:" + std::to_string(misses) +
+         " | Accuracy:" + FloatText(accuracy) + "%";
 }
 
 void GameUI::Start() {
@@ -63,7 +65,8 @@ void GameUI::Start() {
 }
 
 void GameUI::Update() {
-  if (gPausePanel && gPausePanel->activeInHierarchy() && Input::backPressed()) OnPauseScreenPlayButtonClick(gPausePanel);
+  if (gPausePanel && gPausePanel->activeInHierarchy() && Input::backPressed())
+    OnPauseScreenPlayButtonClick(gPausePanel);
 }
 
 void GameUI::UpdateScoreInfo() {
@@ -72,8 +75,8 @@ void GameUI::UpdateScoreInfo() {
   LevelController* lc = LevelController::ins;
   if (!gc || !lc) return;
   LevelController::ShownSong song = lc->CurrentSongShown();
-  lastScoreLine = ScoreLine(song.singer, song.name, gc->GetSpeedRate(),
-                            lc->currentScore + gc->score(), gc->missCount(), gc->GetAccuracy());
+  lastScoreLine = ScoreLine(song.singer, song.name, gc->GetSpeedRate(), lc->currentScore + gc->score(), gc->missCount(),
+                            gc->GetAccuracy());
   if (textInfo) textInfo->text = lastScoreLine;
 }
 

@@ -8,9 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
-#include "gameplay/FieldAboveBanner.h"
 #include "foundation/GameConst.h"
 #include "gameplay/Character.h"
+#include "gameplay/FieldAboveBanner.h"
 #include "gameplay/MapData.h"
 
 namespace nf {
@@ -111,7 +111,8 @@ Rect HealthBar::DrawnRect(float screenWidth, float screenHeight) const {
   BarFrame f = FrameOf(*this, screenWidth, screenHeight);
   float face = std::max(myIcon.size.y, opIcon.size.y) * f.unit * 0.8f;
   float pad = 4 * f.unit;
-  float top = std::max(f.y + f.h + pad, f.y + f.h / 2 + face / 2), bottom = std::min(f.y - pad, f.y + f.h / 2 - face / 2);
+  float top = std::max(f.y + f.h + pad, f.y + f.h / 2 + face / 2),
+        bottom = std::min(f.y - pad, f.y + f.h / 2 - face / 2);
   return {f.x - pad, bottom, f.w + 2 * pad, top - bottom};
 }
 

@@ -10,7 +10,8 @@ void HealthBarAnimation::Update() {
   GameController* gc = GameController::THIS;
   if (!animator || !gc || !gc->isPlaying() || !gc->healthBar) return;
   float v = gc->healthBar->iconSlider.value;
-  if (lastValue < 0 || (v > lastValue && runWhenIncrease) || (v - lastValue < -0.0001f && runWhenDescrease)) lastValue = v;
+  if (lastValue < 0 || (v > lastValue && runWhenIncrease) || (v - lastValue < -0.0001f && runWhenDescrease))
+    lastValue = v;
   animator->Play(animationName, isReverse ? 1 - lastValue : lastValue);
   animator->speed = 0;  // shows that frame and does not run on
 }

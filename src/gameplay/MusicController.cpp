@@ -11,9 +11,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "foundation/GameConst.h"
+#include "foundation/Song.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
-#include "foundation/Song.h"
 
 namespace nf {
 namespace {
@@ -183,8 +183,8 @@ std::string MusicController::FitChartToMusic(float length, float voiceLength) {
   // Music that stops before the player's last note is damaged or belongs to another song:
   // playing it would end the match early and count it as a finished song.
   if (lastPlayerNote > length)
-    return "the music of '" + SongId() + "' ends at " + std::to_string(length) + " s, before the chart's last note at " +
-           std::to_string(lastPlayerNote) + " s";
+    return "the music of '" + SongId() + "' ends at " + std::to_string(length) +
+           " s, before the chart's last note at " + std::to_string(lastPlayerNote) + " s";
   // A vocal track cut short (one with no length in its header passes the
   // decoder) would sing the rest of the song in silence.
   if (voiceLength >= 0 && lastPlayerNote > voiceLength)

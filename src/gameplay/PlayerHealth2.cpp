@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "ui/DoTrigger.h"
 #include "gameplay/GameController.h"
+#include "ui/DoTrigger.h"
 
 namespace nf {
 

@@ -7,14 +7,18 @@
 namespace nf {
 
 void ReplayGame::Awake() {
-  onAutoRun.Add([] {
-    // The score stays in the match and is handed over once, at its end.
-    if (GameController* gc = GameController::THIS) gc->Revival();
-    if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
-  }, this);
-  onSkip.Add([] {
-    if (GameController* gc = GameController::THIS) gc->gameOver();
-  }, this);
+  onAutoRun.Add(
+      [] {
+        // The score stays in the match and is handed over once, at its end.
+        if (GameController* gc = GameController::THIS) gc->Revival();
+        if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
+      },
+      this);
+  onSkip.Add(
+      [] {
+        if (GameController* gc = GameController::THIS) gc->gameOver();
+      },
+      this);
 }
 
 bool ReplayGame::IsAdvertReady() const { return MatchAds::IsRewardedInterstitialAdReady(); }

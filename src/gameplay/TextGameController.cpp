@@ -66,7 +66,12 @@ void TextGameController::Play(int maxTime) {
   letterIndex = 0;
   if (timeCountDown) {
     Handle<TextGameController> self(this);
-    timeCountDown->StartRun(timeLimit, [self](bool ended) { if (self) self->OnTimeOut(ended); }, [](int) {});
+    timeCountDown->StartRun(
+        timeLimit,
+        [self](bool ended) {
+          if (self) self->OnTimeOut(ended);
+        },
+        [](int) {});
   }
   std::erase(currentText, ' ');
   if (currentText.size() > missingTextList.size()) currentText.resize(missingTextList.size());

@@ -14,8 +14,10 @@ void TimeMusicTrigger::Update() {
   if (isFired || !match || !match->musicController) return;
   if (match->musicController->GetCurrentTimePlay() <= timeTrigger) return;
   isFired = true;
-  if (numTriggerRandom <= 0) FireAll();
-  else FireRandom();
+  if (numTriggerRandom <= 0)
+    FireAll();
+  else
+    FireRandom();
 }
 
 void TimeMusicTrigger::FireAll() {

@@ -32,9 +32,7 @@ void TutorialController::RegisterTemplates() {
       t->sortingOrder = 300;
     });
   if (!Templates::Exists(kDialog))
-    Templates::Register(kDialog, [](SceneObject& root) {
-      GameScreensUI::BuildDialogBox(root, kDialog);
-    });
+    Templates::Register(kDialog, [](SceneObject& root) { GameScreensUI::BuildDialogBox(root, kDialog); });
 }
 
 void TutorialController::Start() {

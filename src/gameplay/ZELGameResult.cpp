@@ -7,11 +7,11 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/AudioKeys.h"
 #include "foundation/GameStatic.h"
+#include "foundation/Song.h"
 #include "foundation/StringUtils.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "level/LevelController.h"
-#include "foundation/Song.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
 #include "ui/TimeCountDown.h"
@@ -75,13 +75,14 @@ Task ZELGameResult::ShowResultTextTask() {
   LevelController::ShownSong shown = lc ? lc->CurrentSongShown() : LevelController::ShownSong{};
   std::string txtInfo = (shown.singer.empty() ? "" : shown.singer + " - ") + shown.name + " - " +
                         DifficultyName(lc ? lc->gameDifficultMode : LevelController::DifficultMode::normal);
-  std::string txtScore = "\nScore:" + StringUtils::getNumberDot(s) + " - <color=#FBEF73>High score: " +
-                         StringUtils::getNumberDot(best) + "</color>";
-  std::string txtPerform =
-      "\n<color=#43FFED>Sick:" + std::to_string(gc ? gc->perfectCount() : 0) + "</color> - <color=#44FF46>Good:" +
-      std::to_string(gc ? gc->goodCount() : 0) + "</color> - Bad:" + std::to_string(gc ? gc->coolCount() : 0) +
-      " - <color=#B3B3B3>Shit:" + std::to_string(gc ? gc->badCount() : 0) + "</color> - <color=#FF5F5F>Misses:" +
-      std::to_string(gc ? gc->missCount() : 0) + "</color> - Accuracy:" + GameUI::FloatText(a) + "%";
+  std::string txtScore = "\nScore:" + StringUtils::getNumberDot(s) +
+                         " - <color=#FBEF73>High score: " + StringUtils::getNumberDot(best) + "</color>";
+  std::string txtPerform = "\n<color=#43FFED>Sick:" + std::to_string(gc ? gc->perfectCount() : 0) +
+                           "</color> - <color=#44FF46>Good:" + std::to_string(gc ? gc->goodCount() : 0) +
+                           "</color> - Bad:" + std::to_string(gc ? gc->coolCount() : 0) +
+                           " - <color=#B3B3B3>Shit:" + std::to_string(gc ? gc->badCount() : 0) +
+                           "</color> - <color=#FF5F5F>Misses:" + std::to_string(gc ? gc->missCount() : 0) +
+                           "</color> - Accuracy:" + GameUI::FloatText(a) + "%";
   std::string txtTop = "\n<color=#4BCEFF>Top " + std::to_string(topPercent) + "% player</color>";
 
   SetText("");

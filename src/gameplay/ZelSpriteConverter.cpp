@@ -17,12 +17,14 @@ bool ZelSpriteConverter::HasAttribute(const pugi::xml_node& node, const char* na
   return static_cast<bool>(node.attribute(name));
 }
 
-std::string ZelSpriteConverter::GetAttribute(const pugi::xml_node& node, const char* name, const std::string& fallback) {
+std::string ZelSpriteConverter::GetAttribute(const pugi::xml_node& node, const char* name,
+                                             const std::string& fallback) {
   pugi::xml_attribute a = node.attribute(name);
   return a ? std::string(a.value()) : fallback;
 }
 
-std::optional<float> ZelSpriteConverter::GetFloatAttribute(const pugi::xml_node& node, const char* name, float fallback) {
+std::optional<float> ZelSpriteConverter::GetFloatAttribute(const pugi::xml_node& node, const char* name,
+                                                           float fallback) {
   if (!HasAttribute(node, name)) return fallback;
   std::string text = GetAttribute(node, name, "");
   size_t a = text.find_first_not_of(" \t\r\n");
@@ -38,8 +40,8 @@ std::optional<float> ZelSpriteConverter::GetFloatAttribute(const pugi::xml_node&
 }
 
 std::optional<std::vector<std::shared_ptr<Sprite>>> ZelSpriteConverter::Convert(const std::shared_ptr<Texture>& texture,
-                                                                                 const std::string& text,
-                                                                                 std::string* error) {
+                                                                                const std::string& text,
+                                                                                std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<std::vector<std::shared_ptr<Sprite>>> {
     if (error) *error = why;
     return std::nullopt;

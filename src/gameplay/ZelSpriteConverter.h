@@ -31,8 +31,8 @@ class ZelSpriteConverter : public Component {
   /// The frames the description lists, in document order; none (with the
   /// reason in `error`) when it is not well-formed or a number does not parse.
   static std::optional<std::vector<std::shared_ptr<Sprite>>> Convert(const std::shared_ptr<Texture>& texture,
-                                                                      const std::string& text,
-                                                                      std::string* error = nullptr);
+                                                                     const std::string& text,
+                                                                     std::string* error = nullptr);
   static std::string GetAttribute(const pugi::xml_node& node, const char* name, const std::string& fallback);
   /// The attribute as a number (a point for decimals, whatever the locale);
   /// `fallback` when absent, none when present but not a number.

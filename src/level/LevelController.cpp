@@ -221,8 +221,10 @@ SongPtr LevelController::NextSong() {
   const std::string key = WeekUnlockKey(eventId);
   int unlocked = Prefs::GetInt(key, 0);
   if (!isTryWeek && (!next || next->week > unlocked)) {
-    if (gameMode == GameMode::StoryMode) Prefs::SetInt(WeekUnlockKey(""), SaturatedAdd(unlocked, 1));
-    else if (gameMode == GameMode::EventMode) Prefs::SetInt(key, SaturatedAdd(unlocked, 1));
+    if (gameMode == GameMode::StoryMode)
+      Prefs::SetInt(WeekUnlockKey(""), SaturatedAdd(unlocked, 1));
+    else if (gameMode == GameMode::EventMode)
+      Prefs::SetInt(key, SaturatedAdd(unlocked, 1));
   }
   if (!next) return nullptr;
   bool weekOver = gameMode == GameMode::EventMode || (gameMode == GameMode::StoryMode && isTryWeek);
@@ -388,9 +390,7 @@ Task LevelController::PreloadMap(SongPtr song) {
   if (playPreloadedStageMusic) playPreloadedStageMusic(path);
 }
 
-void LevelController::UnlockWeek(int week) {
-  Prefs::SetInt(WeekUnlockKey(ins ? ins->eventId : ""), week);
-}
+void LevelController::UnlockWeek(int week) { Prefs::SetInt(WeekUnlockKey(ins ? ins->eventId : ""), week); }
 
 void LevelController::ReloadMatch() {
   if (GameStatic::ins && GameStatic::ins->gameController && reloadMatchScene) reloadMatchScene();

@@ -1,9 +1,9 @@
 #include "menus/CharacterSelect.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"

@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/EventData.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "level/LevelController.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectCell.h"
 #include "menus/MapSelectListLoad.h"
@@ -26,17 +27,16 @@
 #include "menus/WeaponSelect.h"
 #include "menus/WeaponSelectCell.h"
 #include "ui/PlayerProperty.h"
-#include "ui/WeaponProperty.h"
-#include "level/LevelController.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastHolder.h"
+#include "ui/WeaponProperty.h"
 
 namespace nf {
 
 namespace {
 using W = MenuWidgets;
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kCell = 170;               // a cell's step along its row
+constexpr float kCell = 170;  // a cell's step along its row
 constexpr float kCellW = 156, kCellH = 210;
 constexpr float kRowWidth = 1020, kRowHeight = 470;
 // The screen from the bottom of its column up: the cells, the controls, the
@@ -136,7 +136,8 @@ void LayoutRow(SceneObject* row) {
   for (int i = 0; i < t.childCount(); ++i) {
     RectTransform& r = RectOf(t.GetChild(i)->gameObject());
     r.anchorMin = r.anchorMax = {0, 0.5f};
-    r.anchoredPosition = {left + kCell / 2 + kCell * static_cast<float>(i / 2), 115.f - 230.f * static_cast<float>(i % 2)};
+    r.anchoredPosition = {left + kCell / 2 + kCell * static_cast<float>(i / 2),
+                          115.f - 230.f * static_cast<float>(i % 2)};
   }
   RectOf(*row).sizeDelta = {width, kRowHeight};
 }
@@ -188,7 +189,8 @@ SceneObject* MakeCellRow(SceneObject* panel, Handle<ScrollRect>& scroll) {
   sr->content.Reset(&rr);
   sr->viewport.Reset(&vr);
   scroll = sr;
-  SceneObject* track = W::Panel(panel, "cellsScroll", {1, 1, 1, 0.12f}, {0.5f, 0}, {0, kCellsBottom - 16}, {kRowWidth, 8});
+  SceneObject* track =
+      W::Panel(panel, "cellsScroll", {1, 1, 1, 0.12f}, {0.5f, 0}, {0, kCellsBottom - 16}, {kRowWidth, 8});
   track->GetComponent<Image>()->raycastTarget = false;
   SceneObject* handle = CreateUiObject("handle", track);
   handle->AddComponent<Image>()->color = W::kAccent;
@@ -236,7 +238,8 @@ CharacterSelectCell* AddCharacterCell(CharacterSelect* s, SceneObject* row, cons
 /// A tab button that lights while its selector shows (underline and colour).
 TabHeader* MakeTab(SceneObject* tabs, const std::string& title, size_t index, std::function<void()> open) {
   float x = -kTabStep * (kTabCount - 1) / 2 + kTabStep * static_cast<float>(index);
-  Button* b = W::MakeButton(tabs, "tab" + title, title, W::kPanel, {0.5f, 1}, {x, kTabsY}, {kTabW, 90}, std::move(open));
+  Button* b =
+      W::MakeButton(tabs, "tab" + title, title, W::kPanel, {0.5f, 1}, {x, kTabsY}, {kTabW, 90}, std::move(open));
   Text* text = b->gameObject().GetComponentInChildren<Text>();
   text->resizeTextForBestFit = true;
   text->resizeTextMinSize = 20;
@@ -259,12 +262,15 @@ struct Controls {
 Controls MakeControls(SceneObject* panel, const std::string& suffix, std::function<void()> use,
                       std::function<void()> unlock, std::function<void()> buy) {
   Controls c;
-  c.use = &W::MakeButton(panel, "btnUse" + suffix, "USE", W::kGreen, {0.5f, 0}, {0, kControlsY}, {420, 110},
-                         std::move(use))->gameObject();
+  c.use =
+      &W::MakeButton(panel, "btnUse" + suffix, "USE", W::kGreen, {0.5f, 0}, {0, kControlsY}, {420, 110}, std::move(use))
+           ->gameObject();
   c.unlock = &W::MakeButton(panel, "btnUnlock" + suffix, "FREE", W::kBlue, {0.5f, 0}, {0, kControlsY}, {420, 110},
-                            std::move(unlock))->gameObject();
-  c.buy = &W::MakeButton(panel, "btnCoin" + suffix, "BUY", W::kGrey, {0.5f, 0}, {0, kControlsY}, {420, 110},
-                         std::move(buy))->gameObject();
+                            std::move(unlock))
+                  ->gameObject();
+  c.buy =
+      &W::MakeButton(panel, "btnCoin" + suffix, "BUY", W::kGrey, {0.5f, 0}, {0, kControlsY}, {420, 110}, std::move(buy))
+           ->gameObject();
   return c;
 }
 }  // namespace
@@ -275,9 +281,8 @@ void CharacterSelectScene::BuildScene() {
   // A note theme previews as its four lane receptors.
   for (const auto& id : StageTemplates::themeIds())
     if (!Templates::Exists("notepreview/" + id))
-      Templates::Register("notepreview/" + id, [id](SceneObject& root) {
-        Templates::Instantiate("notes/" + id + "-taparea", &root);
-      });
+      Templates::Register("notepreview/" + id,
+                          [id](SceneObject& root) { Templates::Instantiate("notes/" + id + "-taparea", &root); });
   // A stage previews as itself; the choice of no stage of its own ("each
   // song's own stage") as its picture.
   for (const auto& id : StageTemplates::stageIds())
@@ -326,14 +331,23 @@ void CharacterSelectScene::BuildScene() {
     auto* fit = area->AddComponent<PreviewArea>();
     fit->show = show;
     s->tName = FittedLabel(panel, "itemName", "", 54, {0.5f, 0}, {0, kNameY}, {900, 70}, W::kAccent);
-    s->tDescription = FittedLabel(panel, "itemDescription", "", 34, {0.5f, 0}, {0, kDescriptionY}, {900, 50}, W::kMuted);
+    s->tDescription =
+        FittedLabel(panel, "itemDescription", "", 34, {0.5f, 0}, {0, kDescriptionY}, {900, 50}, W::kMuted);
     s->tCoinNumber = W::Label(panel, "itemCoin", "", 30, TextAnchor::MiddleCenter, {0.5f, 0}, {300, kDescriptionY},
                               {200, 50}, W::kAccent);
     s->tCoinNumber->gameObject().SetActive(false);
     Handle<CharacterSelect> hs(s);
     Controls c = MakeControls(
-        panel, tab.selectId, [hs] { if (hs) hs->OnPreviewUse(); }, [hs] { if (hs) hs->OnPreviewUnlockWithAds(); },
-        [hs] { if (hs) hs->OnUnlockWithCoin(); });
+        panel, tab.selectId,
+        [hs] {
+          if (hs) hs->OnPreviewUse();
+        },
+        [hs] {
+          if (hs) hs->OnPreviewUnlockWithAds();
+        },
+        [hs] {
+          if (hs) hs->OnUnlockWithCoin();
+        });
     SceneObject* adMark = W::Panel(c.unlock, "InUse", W::kAccent, {1, 1}, {-20, -20}, {28, 28});
     adMark->GetComponent<Image>()->raycastTarget = false;
     s->gButtonUse = c.use;
@@ -408,8 +422,16 @@ void CharacterSelectScene::BuildScene() {
   weapons->listDefault = {"neon-blade"};
   Handle<WeaponSelect> hw(weapons);
   Controls wc = MakeControls(
-      wpanel, "Weapon", [hw] { if (hw) hw->OnPreviewUse(); }, [hw] { if (hw) hw->OnPreviewUnlockWithAds(); },
-      [hw] { if (hw) hw->OnUnlockWithCoin(); });
+      wpanel, "Weapon",
+      [hw] {
+        if (hw) hw->OnPreviewUse();
+      },
+      [hw] {
+        if (hw) hw->OnPreviewUnlockWithAds();
+      },
+      [hw] {
+        if (hw) hw->OnUnlockWithCoin();
+      });
   weapons->gButtonUse = wc.use;
   weapons->gButtonUnlockAds = wc.unlock;
   weapons->gButtonUnlockCoin = wc.buy;

@@ -13,9 +13,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/StringUtils.h"
+#include "level/LevelController.h"
 #include "menus/MatchRoad.h"
 #include "menus/WeekEventItem.h"
-#include "level/LevelController.h"
 #include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 
@@ -124,12 +124,14 @@ void EventController::Start() {
   if (txtName) txtName->text = StringUtils::ToUpper(lc->eventSongData->eventData.eventName);
   BuildList();
   Handle<EventController> self(this);
-  if (btnNext) btnNext->onClick.AddListener([self] {
-    if (self) self->OnNextClick();
-  });
-  if (btnQuit) btnQuit->onClick.AddListener([self] {
-    if (self) self->OnQuitClick();
-  });
+  if (btnNext)
+    btnNext->onClick.AddListener([self] {
+      if (self) self->OnNextClick();
+    });
+  if (btnQuit)
+    btnQuit->onClick.AddListener([self] {
+      if (self) self->OnQuitClick();
+    });
 }
 
 bool EventController::BuildList() {

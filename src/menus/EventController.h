@@ -39,7 +39,6 @@ class EventController : public SceneController {
   /// A claim is showing its popup; further claims and starts wait for the refresh.
   bool isReceiving() const { return receiving_; }
 
-
  protected:
   void Start() override;
 

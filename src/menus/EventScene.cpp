@@ -6,11 +6,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/SongData.h"
 #include "menus/EventController.h"
 #include "menus/MenuBack.h"
 #include "menus/MenuWidgets.h"
 #include "menus/WeekEventItem.h"
-#include "foundation/SongData.h"
 #include "ui/ToastHolder.h"
 
 namespace nf {
@@ -32,13 +32,15 @@ void BuildEntry(SceneObject& root, WeekEventItem::ItemType type) {
   SceneObject* glow = W::Panel(&root, "glow", W::kAccent, {0, 0.5f}, {8, 0}, {16, h});
   glow->GetComponent<Image>()->raycastTarget = false;
   item->gGlow = glow;
-  item->gFinished = &W::Label(&root, "done", "DONE", 34, TextAnchor::MiddleRight, {1, 1}, {-110, -40}, {180, 50}, W::kGreen)
-                         ->gameObject();
+  item->gFinished =
+      &W::Label(&root, "done", "DONE", 34, TextAnchor::MiddleRight, {1, 1}, {-110, -40}, {180, 50}, W::kGreen)
+           ->gameObject();
   item->gNext = &W::Label(&root, "next", "v", 34, TextAnchor::MiddleCenter, {0.5f, 0}, {0, -16}, {60, 40}, W::kMuted)
                      ->gameObject();
   if (week) {
     item->txtName = W::Label(&root, "name", "", 48, TextAnchor::MiddleLeft, {0, 1}, {330, -44}, {600, 60}, W::kAccent);
-    item->txtHardMode = W::Label(&root, "mode", "", 32, TextAnchor::MiddleLeft, {0, 1}, {330, -96}, {600, 44}, W::kMuted);
+    item->txtHardMode =
+        W::Label(&root, "mode", "", 32, TextAnchor::MiddleLeft, {0, 1}, {330, -96}, {600, 44}, W::kMuted);
     for (int k = 0; k < 3; ++k)
       item->listTxtTrackName.emplace_back(W::Label(&root, "track" + std::to_string(k), "", 32, TextAnchor::MiddleLeft,
                                                    {0, 1}, {330, -140.f - 38.f * static_cast<float>(k)}, {600, 40}));

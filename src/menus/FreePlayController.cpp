@@ -60,8 +60,7 @@ void FreePlayController::selectListSong(int tab) {
       Set(tabNewsSongs, true);
       if (list) list->loadListSong(L::NEWS_SONGS, true);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -114,7 +113,9 @@ void FreePlayController::BuildScene() {
     h->hideUnlockSongScreen();
     return true;
   };
-  back->back = [h] { if (h) h->OnBackButtonClick(); };
+  back->back = [h] {
+    if (h) h->OnBackButtonClick();
+  };
   ToastHolder::Create(fp->gameObject());
 }
 

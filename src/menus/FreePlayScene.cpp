@@ -9,6 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/AudioKeys.h"
+#include "foundation/Song.h"
+#include "level/LevelController.h"
 #include "menus/FreePlayController.h"
 #include "menus/ListSongController.h"
 #include "menus/MenuWidgets.h"
@@ -16,9 +19,6 @@
 #include "menus/SongUI.h"
 #include "menus/TabController.h"
 #include "menus/TabHeader.h"
-#include "foundation/AudioKeys.h"
-#include "foundation/Song.h"
-#include "level/LevelController.h"
 #include "ui/PlaySoundOnEnable.h"
 #include "ui/ShowAnimation.h"
 #include "ui/SongDiscAvatar.h"
@@ -110,8 +110,9 @@ FreePlayController* FreePlayScene::Build() {
   FreePlayController* fp = screen->AddComponent<FreePlayController>();
   Handle<FreePlayController> hfp(fp);
   W::Title(screen, "FREE PLAY");
-  W::MakeButton(screen, "btnBack", "BACK", W::kGrey, kTopLeft, {120, -150}, {190, 96},
-                [hfp] { if (hfp) hfp->OnBackButtonClick(); });
+  W::MakeButton(screen, "btnBack", "BACK", W::kGrey, kTopLeft, {120, -150}, {190, 96}, [hfp] {
+    if (hfp) hfp->OnBackButtonClick();
+  });
 
   // The list first: the controls above are later siblings and so take touches first.
   SceneObject* view = CreateUiObject("songList", screen);
@@ -201,8 +202,9 @@ FreePlayController* FreePlayScene::Build() {
   crr.anchoredPosition = {0, 60};
   SongRowTemplate::BuildSongRow(*cardRoot);
   fp->unlockSongUI = cardRoot->GetComponent<SongUI>();
-  W::MakeButton(unlock, "btnClose", "CLOSE", W::kGrey, {0.5f, 0.5f}, {0, -250}, {300, 100},
-                [hfp] { if (hfp) hfp->hideUnlockSongScreen(); });
+  W::MakeButton(unlock, "btnClose", "CLOSE", W::kGrey, {0.5f, 0.5f}, {0, -250}, {300, 100}, [hfp] {
+    if (hfp) hfp->hideUnlockSongScreen();
+  });
   unlock->SetActive(false);
   fp->unlockSongScreen = unlock;
   return fp;

@@ -3,11 +3,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/PlayCounter.h"
+#include "gameplay/GameScreensUI.h"
 #include "menus/MenuWidgets.h"
 #include "menus/SettingController.h"
 #include "menus/SettingsPanel.h"
-#include "foundation/PlayCounter.h"
-#include "gameplay/GameScreensUI.h"
 #include "services/BannerAds.h"
 #include "ui/ButtonController.h"
 #include "ui/CustomSelectOptionUI.h"
@@ -79,13 +79,15 @@ void HomeController::BuildScene() {
   W::Label(screen, "logo", "NOTEFALL", 150, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 480}, {1040, 200}, W::kAccent);
   W::Label(screen, "tagline", "Rhythm battle", 56, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 330}, {1000, 80},
            W::kMuted);
-  W::MakeButton(screen, "btnStart", "START", W::kGreen, {0.5f, 0.5f}, {0, -60}, {560, 170},
-                [h] { if (h) h->EnterGame(); });
+  W::MakeButton(screen, "btnStart", "START", W::kGreen, {0.5f, 0.5f}, {0, -60}, {560, 170}, [h] {
+    if (h) h->EnterGame();
+  });
   AddTips(*screen);
   Popup* settings = SettingsPanel::Build(*screen);
   Handle<Popup> hs(settings);
-  W::MakeButton(screen, "btnSettings", "SETTINGS", W::kBlue, {0.5f, 0.5f}, {0, -280}, {560, 130},
-                [hs] { if (hs) hs->showPopup(); });
+  W::MakeButton(screen, "btnSettings", "SETTINGS", W::kBlue, {0.5f, 0.5f}, {0, -280}, {560, 130}, [hs] {
+    if (hs) hs->showPopup();
+  });
   // Later siblings lie on top: the panel covers the buttons while shown.
   settings->gameObject().transform().SetAsLastSibling();
   // The full-screen promotion, once a run, over everything when a record has it.
@@ -94,7 +96,8 @@ void HomeController::BuildScene() {
   if (Transform* card = promotion->gShow->transform().Find("homePromotionCard"))
     card->gameObject().AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::ZOOM_OUT;
   // Its card and its close control answer like the other menu buttons.
-  for (Button* b : promotion->gShow->GetComponentsInChildren<Button>(true)) b->gameObject().AddComponent<ButtonController>();
+  for (Button* b : promotion->gShow->GetComponentsInChildren<Button>(true))
+    b->gameObject().AddComponent<ButtonController>();
   promotion->gameObject().SetActive(true);
   ToastHolder::Create(*screen);
   ExitGamePopup::Create(*screen);

@@ -8,12 +8,12 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/Song.h"
 #include "foundation/StringUtils.h"
+#include "level/LevelController.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
-#include "level/LevelController.h"
 #include "songs/LevelData.h"
-#include "foundation/Song.h"
 
 namespace nf {
 
@@ -42,15 +42,19 @@ void ListSongController::Init() {
   if (GameStatic::ins) GameStatic::ins->listSongController.Reset(this);
   if (VirtualList* list = scroller.get()) {
     Handle<ListSongController> self(this);
-    list->scrollRect().onValueChanged.Add([self](Vec2 p) {
-      if (self) self->OnScrollRect(p);
-    }, this);
+    list->scrollRect().onValueChanged.Add(
+        [self](Vec2 p) {
+          if (self) self->OnScrollRect(p);
+        },
+        this);
   }
   if (Slider* slider = verticalSlider.get()) {
     Handle<ListSongController> self(this);
-    slider->onValueChanged.Add([self](float v) {
-      if (self) self->OnVerticalSlide(v);
-    }, this);
+    slider->onValueChanged.Add(
+        [self](float v) {
+          if (self) self->OnVerticalSlide(v);
+        },
+        this);
   }
   for (const SongPtr& s : Catalogue()) s->RefreshUnicodeNames();
   listedSongs.clear();
@@ -121,7 +125,8 @@ void ListSongController::loadListSong(int tab, bool jumpToFirstLock) {
     case FAVOURITE_SONGS:
       currentTab = FAVOURITE_SONGS;
       for (const SongPtr& s : listedSongs)
-        if (GameStatic::ins && GameStatic::ins->isFavoriteSong(s->id) && !Contains(listSongs, s)) listSongs.push_back(s);
+        if (GameStatic::ins && GameStatic::ins->isFavoriteSong(s->id) && !Contains(listSongs, s))
+          listSongs.push_back(s);
       break;
     case SEARCH_SONGS:
       listSongs = Search(field);
@@ -144,8 +149,7 @@ void ListSongController::loadListSong(int tab, bool jumpToFirstLock) {
         if (it != cat.end()) listSongs.push_back(*it);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   VirtualList* list = scroller.get();
   if (list) {

@@ -6,9 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/RectUtils.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "level/LevelController.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectCell.h"
-#include "level/LevelController.h"
 
 namespace nf {
 
@@ -44,14 +44,16 @@ CharacterSelectCell* MapSelectListLoad::AddMapCell(const Song& song) {
   o->transform().localRotation = 0;
   CharacterSelectCell* cell = o->GetComponent<CharacterSelectCell>();
   if (!cell) return nullptr;
-  if (Text* label = o->GetComponentInChildren<Text>(true)) label->text = song.singer + "\n-----------\n" + song.songName;
+  if (Text* label = o->GetComponentInChildren<Text>(true))
+    label->text = song.singer + "\n-----------\n" + song.songName;
   cell->characterModel = song.id;
   cell->characterName = song.singer;
   cell->BGSelect = BGSelect;
   if (BGSelect) BGSelect->UpdateStateCell(cell);
   std::shared_ptr<Sprite> icon = song.opCharacterIcon;
   if (!icon) {
-    std::string picture = song.id == kPlaceholderId ? placeholderPicture : StageTemplates::BackgroundOf("maps/" + song.id);
+    std::string picture =
+        song.id == kPlaceholderId ? placeholderPicture : StageTemplates::BackgroundOf("maps/" + song.id);
     if (!picture.empty()) icon = Sprites::Load(picture);
   }
   if (Image* img = cell->image.get()) {

@@ -7,19 +7,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/GameConst.h"
-#include "menus/MenuBack.h"
+#include "gameplay/BPMTick.h"
+#include "gameplay/GameScreensUI.h"
+#include "level/LevelController.h"
+#include "menus/HighScore.h"
 #include "menus/MatchRoad.h"
+#include "menus/MenuBack.h"
 #include "menus/MenuToast.h"
 #include "menus/MenuWidgets.h"
-#include "gameplay/BPMTick.h"
-#include "menus/HighScore.h"
 #include "menus/SelectMode.h"
 #include "menus/WeekSelect.h"
 #include "services/AdsManager.h"
 #include "services/BannerAds.h"
 #include "services/FrcUpdt.h"
-#include "level/LevelController.h"
-#include "gameplay/GameScreensUI.h"
 #include "ui/ButtonController.h"
 #include "ui/HideOnDisable.h"
 #include "ui/SceneLoading.h"
@@ -122,15 +122,21 @@ void ModeSelectController::BuildScene() {
   // (nothing is asked for while the backend and banner settings are off).
   SceneObject* promotions = SceneObject::Create("WeekPromotions", screen);
   promotions->AddComponent<BannerAds>()->id = "week-select";
-  W::MakeButton(screen, "btnHome", "HOME", W::kGrey, {0, 1}, {120, -150}, {190, 96}, [h] { if (h) h->OnClickHome(); });
+  W::MakeButton(screen, "btnHome", "HOME", W::kGrey, {0, 1}, {120, -150}, {190, 96}, [h] {
+    if (h) h->OnClickHome();
+  });
 
-  W::MakeButton(screen, "btnStoryMode", "STORY", W::kBlue, kCentre, {0, 420}, {700, 170},
-                [h] { if (h) h->OnClickStoryMode(); });
-  W::MakeButton(screen, "btnFreePlay", "FREE PLAY", W::kGreen, kCentre, {0, 200}, {700, 170},
-                [h] { if (h) h->OnClickFreePlay(); });
+  W::MakeButton(screen, "btnStoryMode", "STORY", W::kBlue, kCentre, {0, 420}, {700, 170}, [h] {
+    if (h) h->OnClickStoryMode();
+  });
+  W::MakeButton(screen, "btnFreePlay", "FREE PLAY", W::kGreen, kCentre, {0, 200}, {700, 170}, [h] {
+    if (h) h->OnClickFreePlay();
+  });
 
-  Button* chars = W::MakeButton(screen, "btnCharacters", "CHARACTERS", W::kGrey, kCentre, {-180, -330}, {340, 130},
-                                [h] { if (h) h->LoadScene("CharacterSelect"); });
+  Button* chars =
+      W::MakeButton(screen, "btnCharacters", "CHARACTERS", W::kGrey, kCentre, {-180, -330}, {340, 130}, [h] {
+        if (h) h->LoadScene("CharacterSelect");
+      });
   ms->gCharacterButton = &chars->gameObject();
   W::MakeButton(screen, "btnEvent", "EVENT", W::kRed, kCentre, {180, -330}, {340, 130}, [h] {
     LevelController* level = LevelController::ins;
@@ -138,12 +144,17 @@ void ModeSelectController::BuildScene() {
   });
 
   // The difficulty the next match plays.
-  W::Label(screen, "difficultyLabel", "DIFFICULTY", 44, TextAnchor::MiddleCenter, kCentre, {0, 0}, {700, 60}, W::kMuted);
+  W::Label(screen, "difficultyLabel", "DIFFICULTY", 44, TextAnchor::MiddleCenter, kCentre, {0, 0}, {700, 60},
+           W::kMuted);
   SceneObject* modeBox = W::Panel(screen, "selectMode", W::kPanel, kCentre, {0, -110}, {700, 130});
   SelectMode* mode = modeBox->AddComponent<SelectMode>();
   Handle<SelectMode> hm(mode);
-  W::MakeButton(modeBox, "btnPrevMode", "<", W::kGrey, {0, 0.5f}, {70, 0}, {110, 110}, [hm] { if (hm) hm->PreviousMode(); });
-  W::MakeButton(modeBox, "btnNextMode", ">", W::kGrey, {1, 0.5f}, {-70, 0}, {110, 110}, [hm] { if (hm) hm->NextMode(); });
+  W::MakeButton(modeBox, "btnPrevMode", "<", W::kGrey, {0, 0.5f}, {70, 0}, {110, 110}, [hm] {
+    if (hm) hm->PreviousMode();
+  });
+  W::MakeButton(modeBox, "btnNextMode", ">", W::kGrey, {1, 0.5f}, {-70, 0}, {110, 110}, [hm] {
+    if (hm) hm->NextMode();
+  });
   W::DifficultyMarks(*mode, modeBox, kCentre, {0, 0}, {420, 110}, 56);
   ms->selectMode = mode;
 
@@ -156,7 +167,8 @@ void ModeSelectController::BuildScene() {
   // The panel slides up into view each time it opens.
   card->AddComponent<ShowAnimation>()->showAnimType = ShowAnimKind::MOVE_FROM_BOTTOM;
   WeekSelect::RegisterTemplates();
-  Text* title = W::Label(card, "weekTitle", "", 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -100}, {900, 100}, W::kAccent);
+  Text* title =
+      W::Label(card, "weekTitle", "", 72, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -100}, {900, 100}, W::kAccent);
   SceneObject* holder = CreateUiObject("weekItemHolder", card);
   RectOf(*holder).anchorMin = RectOf(*holder).anchorMax = {0.5f, 1};
   RectOf(*holder).anchoredPosition = {0, -380};
@@ -178,19 +190,23 @@ void ModeSelectController::BuildScene() {
   RectOf(*score).anchorMin = RectOf(*score).anchorMax = {0.5f, 1};
   RectOf(*score).anchoredPosition = {0, -900};
   HighScore* high = score->AddComponent<HighScore>();
-  Button* start = W::MakeButton(card, "btnStartWeek", "START WEEK", W::kGreen, kCentre, {0, -330}, {640, 140},
-                                [h] { if (h) h->OnClickStartStoryMode(); });
+  Button* start = W::MakeButton(card, "btnStartWeek", "START WEEK", W::kGreen, kCentre, {0, -330}, {640, 140}, [h] {
+    if (h) h->OnClickStartStoryMode();
+  });
   SceneObject* lock = CreateUiObject("weekLock", card);
   RectOf(*lock).Stretch();
   W::Label(lock, "lockText", "LOCKED", 48, TextAnchor::MiddleCenter, kCentre, {0, -250}, {640, 60}, W::kRed);
-  W::MakeButton(lock, "btnTryWeek", "TRY WITH AN AD", W::kBlue, kCentre, {0, -350}, {640, 140},
-                [h] { if (h) h->OnClickTryWeekWithAds(); });
+  W::MakeButton(lock, "btnTryWeek", "TRY WITH AN AD", W::kBlue, kCentre, {0, -350}, {640, 140}, [h] {
+    if (h) h->OnClickTryWeekWithAds();
+  });
   WeekSelect* ws = week->AddComponent<WeekSelect>();
   Handle<WeekSelect> hws(ws);
-  Button* prev = W::MakeButton(card, "btnPrevWeek", "<", W::kGrey, {0, 1}, {80, -380}, {110, 160},
-                               [hws] { if (hws) hws->PrevWeek(); });
-  Button* next = W::MakeButton(card, "btnNextWeek", ">", W::kGrey, {1, 1}, {-80, -380}, {110, 160},
-                               [hws] { if (hws) hws->NextWeek(); });
+  Button* prev = W::MakeButton(card, "btnPrevWeek", "<", W::kGrey, {0, 1}, {80, -380}, {110, 160}, [hws] {
+    if (hws) hws->PrevWeek();
+  });
+  Button* next = W::MakeButton(card, "btnNextWeek", ">", W::kGrey, {1, 1}, {-80, -380}, {110, 160}, [hws] {
+    if (hws) hws->NextWeek();
+  });
   ws->currentWeek = title;
   ws->tWeekItemHolder = holder;
   ws->bannerAds = banner;
@@ -204,8 +220,9 @@ void ModeSelectController::BuildScene() {
   tick->bpm = 100;
   ws->bPMTick = tick;
   Handle<SceneObject> hw(week);
-  W::MakeButton(card, "btnCloseWeek", "CLOSE", W::kGrey, kCentre, {0, -580}, {360, 110},
-                [hw] { if (hw) hw->SetActive(false); });
+  W::MakeButton(card, "btnCloseWeek", "CLOSE", W::kGrey, kCentre, {0, -580}, {360, 110}, [hw] {
+    if (hw) hw->SetActive(false);
+  });
   ms->weekSelect = week;
 
   MenuBack* back = screen->AddComponent<MenuBack>();
@@ -214,7 +231,9 @@ void ModeSelectController::BuildScene() {
     hw->SetActive(false);
     return true;
   };
-  back->back = [h] { if (h) h->OnClickHome(); };
+  back->back = [h] {
+    if (h) h->OnClickHome();
+  };
   ToastHolder::Create(*screen);
 }
 

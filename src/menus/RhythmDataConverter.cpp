@@ -12,13 +12,13 @@
 #include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
+#include "foundation/Song.h"
+#include "level/LevelController.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectScene.h"
 #include "menus/MenuToast.h"
 #include "menus/SceneController.h"
 #include "services/AdsManager.h"
-#include "level/LevelController.h"
-#include "foundation/Song.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
@@ -59,7 +59,8 @@ std::string RhythmDataConverter::ChooseMapSongId() {
   std::vector<SongPtr> shipped;
   for (const SongPtr& s : lc->listSong)
     if (s && s->isIncludeInBuild && s->id != kTutorialSongId) shipped.push_back(s);
-  SongPtr pick = shipped.empty() ? lc->SetRandomSong() : shipped[static_cast<size_t>(Random::Range(0, static_cast<int>(shipped.size())))];
+  SongPtr pick = shipped.empty() ? lc->SetRandomSong()
+                                 : shipped[static_cast<size_t>(Random::Range(0, static_cast<int>(shipped.size())))];
   if (!pick) return "";
   Prefs::SetString(kMapKey, pick->id);
   return pick->id;
@@ -116,13 +117,17 @@ void RhythmDataConverter::Update() {
         } else {
           Handle<RhythmDataConverter> self(this);
           AdsManager::ins->ShowAdsAndLoading(
-              false, [self](bool shown) { if (self) self->OnAdsShown(shown); },
-              [self] { if (self) self->OnAdsClosed(); });
+              false,
+              [self](bool shown) {
+                if (self) self->OnAdsShown(shown);
+              },
+              [self] {
+                if (self) self->OnAdsClosed();
+              });
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -194,12 +199,15 @@ void RhythmDataConverter::EnterGame() {
     return;
   }
   Handle<RhythmDataConverter> self(this);
-  AdsManager::ins->ShowRewardedAd([self] { if (self) self->OnRewardedAdDone(); },
-                                  [] {
-                                    Log::Info("No ads avaiable now");
-                                    Toast(kNoAdsToast);
-                                  },
-                                  nullptr, true);
+  AdsManager::ins->ShowRewardedAd(
+      [self] {
+        if (self) self->OnRewardedAdDone();
+      },
+      [] {
+        Log::Info("No ads avaiable now");
+        Toast(kNoAdsToast);
+      },
+      nullptr, true);
 }
 
 void RhythmDataConverter::OnRewardedAdDone() {

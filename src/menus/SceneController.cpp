@@ -5,10 +5,10 @@
 #include "audio/AudioManager2.h"
 #include "engine/core/Log.h"
 #include "foundation/GameConst.h"
-#include "services/AdsManager.h"
 #include "foundation/PlayCounter.h"
 #include "level/LevelController.h"
 #include "menus/MatchRoad.h"
+#include "services/AdsManager.h"
 #include "ui/DoTrigger.h"
 #include "ui/SceneLoading.h"
 

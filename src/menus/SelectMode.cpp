@@ -22,7 +22,8 @@ void SelectMode::SetMode(DifficultMode mode) {
 
 void SelectMode::Refresh() {
   for (size_t i = 0; i < listDifficultMode.size(); ++i)
-    if (SceneObject* o = listDifficultMode[i].get()) o->SetActive(static_cast<int>(i) == static_cast<int>(currentDifficultMode));
+    if (SceneObject* o = listDifficultMode[i].get())
+      o->SetActive(static_cast<int>(i) == static_cast<int>(currentDifficultMode));
 }
 
 void SelectMode::NextMode() {
@@ -38,7 +39,9 @@ void SelectMode::PreviousMode() {
 // The advert manager's own gates decide whether a break shows; the choice
 // has already changed either way.
 void SelectMode::AskForBreak() {
-  if (AdsManager* ads = AdsManager::ins) ads->ShowAdsAndLoading(false, [](bool) {}, [] {});
+  if (AdsManager* ads = AdsManager::ins)
+    ads->ShowAdsAndLoading(
+        false, [](bool) {}, [] {});
 }
 
 }  // namespace nf

@@ -45,25 +45,36 @@ Popup* SettingsPanel::Build(SceneObject& screen) {
 
   SettingController* settings = root->AddComponent<SettingController>();
   Handle<SettingController> h(settings);
-  settings->txtSfx = SwitchButton(card, "btnSfx", 330, [h] { if (h) h->OnSfxClick(); });
-  settings->txtBGMusic = SwitchButton(card, "btnBgMusic", 200, [h] { if (h) h->OnBgMusicClick(); });
-  settings->txtVibration = SwitchButton(card, "btnVibration", 70, [h] { if (h) h->OnVibrationClick(); });
-  settings->txtOpponentNote = SwitchButton(card, "btnOpponentNote", -60, [h] { if (h) h->OnDisPlayOpNoteClick(); });
+  settings->txtSfx = SwitchButton(card, "btnSfx", 330, [h] {
+    if (h) h->OnSfxClick();
+  });
+  settings->txtBGMusic = SwitchButton(card, "btnBgMusic", 200, [h] {
+    if (h) h->OnBgMusicClick();
+  });
+  settings->txtVibration = SwitchButton(card, "btnVibration", 70, [h] {
+    if (h) h->OnVibrationClick();
+  });
+  settings->txtOpponentNote = SwitchButton(card, "btnOpponentNote", -60, [h] {
+    if (h) h->OnDisPlayOpNoteClick();
+  });
 
   W::Label(card, "delayLabel", "NOTE DELAY", 40, TextAnchor::MiddleCenter, kCentre, {0, -180}, {820, 60}, W::kMuted);
-  W::MakeButton(card, "btnMinusDelay", "-", W::kGrey, kCentre, {-300, -270}, {130, 110},
-                [h] { if (h) h->OnMinusDelayTime(); });
+  W::MakeButton(card, "btnMinusDelay", "-", W::kGrey, kCentre, {-300, -270}, {130, 110}, [h] {
+    if (h) h->OnMinusDelayTime();
+  });
   settings->txtDelayTime =
       W::Label(card, "delayTime", "0ms", 56, TextAnchor::MiddleCenter, kCentre, {0, -270}, {400, 110}, W::kAccent);
-  W::MakeButton(card, "btnAddDelay", "+", W::kGrey, kCentre, {300, -270}, {130, 110},
-                [h] { if (h) h->OnAddDelayTime(); });
+  W::MakeButton(card, "btnAddDelay", "+", W::kGrey, kCentre, {300, -270}, {130, 110}, [h] {
+    if (h) h->OnAddDelayTime();
+  });
 
   Popup* popup = root->AddComponent<Popup>();
   popup->hidePos = hide;
   popup->showPos = show;
   Handle<Popup> hp(popup);
-  W::MakeButton(card, "btnCloseSettings", "CLOSE", W::kRed, kCentre, {0, -430}, {360, 110},
-                [hp] { if (hp) hp->hidePopup(); });
+  W::MakeButton(card, "btnCloseSettings", "CLOSE", W::kRed, kCentre, {0, -430}, {360, 110}, [hp] {
+    if (hp) hp->hidePopup();
+  });
   return popup;
 }
 

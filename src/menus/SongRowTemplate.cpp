@@ -20,7 +20,6 @@ using W = MenuWidgets;
 constexpr Color kGold{0.98f, 0.84f, 0.30f, 1};
 constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
-
 // The row's backdrop, inset from the row's edges so rows stand apart.
 Image* Card(SceneObject& root, float insetY, Color color) {
   SceneObject* card = CreateUiObject("card", &root);
@@ -85,7 +84,8 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   name->resizeTextMinSize = 30;
   name->resizeTextMaxSize = 52;
   row->songNameTxt = name;
-  row->singerTxt = W::Label(card, "singer", "", 36, TextAnchor::MiddleLeft, kTopLeft, {420, -124}, {580, 48}, W::kMuted);
+  row->singerTxt =
+      W::Label(card, "singer", "", 36, TextAnchor::MiddleLeft, kTopLeft, {420, -124}, {580, 48}, W::kMuted);
 
   SceneObject* hsObj = CreateUiObject("Highscore", card);
   RectTransform& hr = RectOf(*hsObj);
@@ -98,23 +98,25 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   for (int i = 0; i < 3; ++i) {
     Text* back = W::Label(card, "starSlot" + std::to_string(i), "☆", 52, TextAnchor::MiddleCenter, kTopRight,
                           {-300.f + 58 * i, -62}, {60, 60}, W::kGrey);
-    Text* star = W::Label(&back->gameObject(), "star", "★", 52, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0},
-                          {60, 60}, kGold);
+    Text* star =
+        W::Label(&back->gameObject(), "star", "★", 52, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {60, 60}, kGold);
     row->Stars.emplace_back(&star->gameObject());
   }
 
-  Button* fav = W::MakeButton(card, "favorite", "", {0, 0, 0, 0}, kTopRight, {-70, -62}, {90, 90},
-                              [h] { if (h) h->toggleLikeSong(); });
+  Button* fav = W::MakeButton(card, "favorite", "", {0, 0, 0, 0}, kTopRight, {-70, -62}, {90, 90}, [h] {
+    if (h) h->toggleLikeSong();
+  });
   TabHeader* favMark = fav->gameObject().AddComponent<TabHeader>();
-  Text* on = W::Label(&fav->gameObject(), "on", "♥", 64, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {90, 90}, W::kRed);
-  Text* off = W::Label(&fav->gameObject(), "off", "♡", 64, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {90, 90},
-                       W::kMuted);
+  Text* on =
+      W::Label(&fav->gameObject(), "on", "♥", 64, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {90, 90}, W::kRed);
+  Text* off =
+      W::Label(&fav->gameObject(), "off", "♡", 64, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {90, 90}, W::kMuted);
   favMark->listObjActive.emplace_back(&on->gameObject());
   favMark->objInActive = &off->gameObject();
   row->favoriteStar = favMark;
 
-  Text* lock = W::Label(card, "iconLock", "LOCKED", 30, TextAnchor::MiddleRight, kTopRight, {-150, -130}, {260, 44},
-                        W::kRed);
+  Text* lock =
+      W::Label(card, "iconLock", "LOCKED", 30, TextAnchor::MiddleRight, kTopRight, {-150, -130}, {260, 44}, W::kRed);
   row->iconLock = &lock->gameObject();
 
   // Difficulty: the label above, arrows either side of the three marks.
@@ -125,12 +127,16 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   mr.anchoredPosition = {24, 24};
   mr.sizeDelta = {400, 150};
   row->gSelectMode = modeBox;
-  row->guildText = W::Label(modeBox, "guild", "Difficult", 30, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -22}, {400, 40},
-                            W::kMuted);
+  row->guildText =
+      W::Label(modeBox, "guild", "Difficult", 30, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -22}, {400, 40}, W::kMuted);
   SelectMode* mode = modeBox->AddComponent<SelectMode>();
   Handle<SelectMode> hm(mode);
-  W::MakeButton(modeBox, "prev", "<", W::kGrey, kBottomLeft, {46, 50}, {84, 84}, [hm] { if (hm) hm->PreviousMode(); });
-  W::MakeButton(modeBox, "next", ">", W::kGrey, kBottomLeft, {354, 50}, {84, 84}, [hm] { if (hm) hm->NextMode(); });
+  W::MakeButton(modeBox, "prev", "<", W::kGrey, kBottomLeft, {46, 50}, {84, 84}, [hm] {
+    if (hm) hm->PreviousMode();
+  });
+  W::MakeButton(modeBox, "next", ">", W::kGrey, kBottomLeft, {354, 50}, {84, 84}, [hm] {
+    if (hm) hm->NextMode();
+  });
   W::DifficultyMarks(*mode, modeBox, kBottomLeft, {200, 50}, {200, 84}, 38);
   row->selectMode = mode;
 
@@ -143,18 +149,24 @@ void SongRowTemplate::BuildSongRow(SceneObject& root) {
   sr.sizeDelta = {280, 150};
   SwapCharacterSelect* swap = swapBox->AddComponent<SwapCharacterSelect>();
   Handle<SwapCharacterSelect> hs(swap);
-  swap->char1Image = SingerChoice(swapBox, "char1", "YOU", {66, 66}, swap->gSelect1, [hs] { if (hs) hs->SelectChar1(); });
-  swap->char2Image = SingerChoice(swapBox, "char2", "SWAP", {206, 66}, swap->gSelect2, [hs] { if (hs) hs->SelectChar2(); });
-  Text* swapLock = W::Label(swapBox, "lockChar2", "AD", 26, TextAnchor::MiddleCenter, kBottomLeft, {206, 140}, {60, 30},
-                            W::kAccent);
+  swap->char1Image = SingerChoice(swapBox, "char1", "YOU", {66, 66}, swap->gSelect1, [hs] {
+    if (hs) hs->SelectChar1();
+  });
+  swap->char2Image = SingerChoice(swapBox, "char2", "SWAP", {206, 66}, swap->gSelect2, [hs] {
+    if (hs) hs->SelectChar2();
+  });
+  Text* swapLock =
+      W::Label(swapBox, "lockChar2", "AD", 26, TextAnchor::MiddleCenter, kBottomLeft, {206, 140}, {60, 30}, W::kAccent);
   swap->gLockChar2 = &swapLock->gameObject();
   row->swapCharacterSelect = swap;
 
-  Button* play = W::MakeButton(card, "play", "PLAY", W::kGreen, kBottomRight, {-150, 90}, {250, 110},
-                               [h] { if (h) h->Play(); });
+  Button* play = W::MakeButton(card, "play", "PLAY", W::kGreen, kBottomRight, {-150, 90}, {250, 110}, [h] {
+    if (h) h->Play();
+  });
   row->playButton = &play->gameObject();
-  Button* unlock = W::MakeButton(card, "unlock", "UNLOCK", W::kBlue, kBottomRight, {-150, 90}, {250, 110},
-                                 [h] { if (h) h->viewAdsToUnlock(); });
+  Button* unlock = W::MakeButton(card, "unlock", "UNLOCK", W::kBlue, kBottomRight, {-150, 90}, {250, 110}, [h] {
+    if (h) h->viewAdsToUnlock();
+  });
   row->unlockButton = &unlock->gameObject();
   SceneObject* badge = W::Panel(&unlock->gameObject(), "adsBadge", W::kRed, kTopRight, {-10, -6}, {84, 50});
   row->numAdsRemainText = W::Label(badge, "count", "x3", 32, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {84, 50});

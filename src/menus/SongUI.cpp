@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
+#include "foundation/Song.h"
+#include "level/LevelController.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MatchRoad.h"
@@ -18,8 +20,6 @@
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabHeader.h"
 #include "services/AdsManager.h"
-#include "level/LevelController.h"
-#include "foundation/Song.h"
 #include "ui/CommonUtils.h"
 #include "ui/SongDiscAvatar.h"
 

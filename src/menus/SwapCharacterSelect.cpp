@@ -4,10 +4,10 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/Song.h"
 #include "gameplay/RectUtils.h"
 #include "menus/MenuToast.h"
 #include "services/AdsManager.h"
-#include "foundation/Song.h"
 #include "ui/CommonUtils.h"
 #include "ui/SceneLoading.h"
 

@@ -9,7 +9,8 @@ namespace nf {
 TabController* TabHeader::tabController() {
   if (!looked_) {
     looked_ = true;
-    if (SceneObject* parent = gameObject().parentObject()) controller_.Reset(parent->GetComponentInParent<TabController>());
+    if (SceneObject* parent = gameObject().parentObject())
+      controller_.Reset(parent->GetComponentInParent<TabController>());
   }
   return controller_.get();
 }

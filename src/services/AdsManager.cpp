@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
 #include "foundation/GameConst.h"
-#include "services/BannerArea.h"
 #include "foundation/PlayCounter.h"
+#include "services/BannerArea.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "ui/SceneLoading.h"
 
@@ -115,15 +115,15 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::Init(bool) {
   primary_->Initialize(false, OnMain([this] {
-    showBannerView();
-    RequestInterstitial();
-    RequestRewardedVideo();
-    RequestRewardedInterstitial();
-  }));
+                         showBannerView();
+                         RequestInterstitial();
+                         RequestRewardedVideo();
+                         RequestRewardedInterstitial();
+                       }));
   secondary_->Initialize(GameConst::DebugMode, OnMain([this] {
-    LoadWithRetry(1, AdKind::Interstitial);
-    LoadWithRetry(1, AdKind::Rewarded);
-  }));
+                           LoadWithRetry(1, AdKind::Interstitial);
+                           LoadWithRetry(1, AdKind::Rewarded);
+                         }));
 }
 
 void AdsManager::Update() {
@@ -139,13 +139,17 @@ void AdsManager::Update() {
     return true;
   });
   for (const Retry& r : due) {
-    if (r.network == 0 && r.kind == AdKind::Interstitial) RequestInterstitial();
-    else if (r.network == 0 && r.kind == AdKind::Rewarded) RequestRewardedVideo();
-    else if (r.network == 0 && r.kind == AdKind::RewardedInterstitial) RequestRewardedInterstitial();
+    if (r.network == 0 && r.kind == AdKind::Interstitial)
+      RequestInterstitial();
+    else if (r.network == 0 && r.kind == AdKind::Rewarded)
+      RequestRewardedVideo();
+    else if (r.network == 0 && r.kind == AdKind::RewardedInterstitial)
+      RequestRewardedInterstitial();
     else if (r.network == 0 && r.kind == AdKind::Banner) {
       bannerView = false;
       RequestBanner();
-    } else LoadWithRetry(r.network, r.kind);
+    } else
+      LoadWithRetry(r.network, r.kind);
   }
 }
 
@@ -574,8 +578,10 @@ void AdsManager::hideBannerView(bool force) {
 
 void AdsManager::HandleBannerLoaded() {
   if (!bannerView) return;
-  if (isShowBanner) showBannerView();
-  else hideBannerView(false);
+  if (isShowBanner)
+    showBannerView();
+  else
+    hideBannerView(false);
 }
 
 }  // namespace nf

@@ -144,7 +144,7 @@ class AdsManager : public Component {
 
   Callback adsRewardSuccessCb, adsRewardFailCb, adsRewardSkipCb;
   Callback adsFullScreenCloseCb;
-  std::uint64_t rewardRequest_ = 0;     // id of the stored rewarded request (0 none)
+  std::uint64_t rewardRequest_ = 0;  // id of the stored rewarded request (0 none)
   std::uint64_t nextId_ = 0;
   std::uint64_t fullScreenShowing_ = 0;  // id of the full-screen show on screen (0 none)
 };

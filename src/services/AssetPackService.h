@@ -16,12 +16,12 @@ enum class AssetPackStatus { Pending, Downloading, WaitingForWifi, Completed, Fa
 enum class AssetPackError {
   NoError,
   NetworkError,
-  PackUnavailable,   // not in the manifest, or no manifest
+  PackUnavailable,  // not in the manifest, or no manifest
   InvalidManifest,
-  HashMismatch,      // the archive or a file differs from the manifest
-  UnsafeArchive,     // a path leaving the pack, a link, or too much data
+  HashMismatch,   // the archive or a file differs from the manifest
+  UnsafeArchive,  // a path leaving the pack, a link, or too much data
   StorageError,
-  UserDeclined,      // the player refused to download without Wi-Fi
+  UserDeclined,  // the player refused to download without Wi-Fi
   Canceled,
 };
 

@@ -40,8 +40,8 @@ bool IsHost(std::string_view s) {
 
 BackendSettings BackendSettings::Load() {
   BackendSettings s;
-  s.stage = Setting("backend_stage", "NOTEFALL_BACKEND_STAGE") == "PREVIEW" ? BackendStage::PREVIEW
-                                                                           : BackendStage::LIVE;
+  s.stage =
+      Setting("backend_stage", "NOTEFALL_BACKEND_STAGE") == "PREVIEW" ? BackendStage::PREVIEW : BackendStage::LIVE;
   s.host = Setting("backend_host", "NOTEFALL_BACKEND_HOST");
   s.previewHost = Setting("backend_preview_host", "NOTEFALL_BACKEND_PREVIEW_HOST");
   s.api_key = Setting("backend_key", "NOTEFALL_BACKEND_KEY");

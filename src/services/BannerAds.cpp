@@ -1,13 +1,13 @@
 #include "services/BannerAds.h"
 
 #include <algorithm>
-#include <memory>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/services/Analytics.h"
 #include "engine/net/WebRequest.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
@@ -129,9 +129,7 @@ void BannerAds::OnRemoteBannerFetched(ConfigOrigin origin, const std::string& js
     case ConfigOrigin::Cached:
       Log::Info("No settings loaded this session; using cached values from a previous session.");
       break;
-    case ConfigOrigin::Default:
-      Log::Info("No settings loaded this session; using default values.");
-      break;
+    case ConfigOrigin::Default: Log::Info("No settings loaded this session; using default values."); break;
   }
 }
 

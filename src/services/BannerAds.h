@@ -30,7 +30,7 @@ class BannerAds : public Component {
   /// value with the origin. Set by whoever owns that service; unset, the
   /// remote configuration's own "banner" key is used.
   static inline std::function<void(const std::string& appGameId,
-                                    std::function<void(ConfigOrigin, const std::string& json)>)>
+                                   std::function<void(ConfigOrigin, const std::string& json)>)>
       fetchBannerConfig;
   /// The week names of this build (level control), for `listWeekBanner`.
   static inline std::function<std::vector<std::string>()> weekNames;

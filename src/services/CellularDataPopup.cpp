@@ -22,13 +22,22 @@ CellularDataPopup* CellularDataPopup::Create(SceneObject& canvas) {
   SceneObject* root = dialog::Panel(canvas, "CellularDataPopup", {860, 480});
   dialog::Label(*root, "question", {0, 80}, {780, 220}, 44)->text = kQuestion;
   auto* popup = root->AddComponent<CellularDataPopup>();
-  popup->btnYes = dialog::LabelledButton(*root, "btnYes", "Download", {-190, -120}, {340, 110}, {0.2f, 0.65f, 0.35f, 1});
+  popup->btnYes =
+      dialog::LabelledButton(*root, "btnYes", "Download", {-190, -120}, {340, 110}, {0.2f, 0.65f, 0.35f, 1});
   popup->btnNo = dialog::LabelledButton(*root, "btnNo", "Not now", {190, -120}, {340, 110}, {0.7f, 0.25f, 0.3f, 1});
   ButtonSound::Add(*popup->btnYes, ButtonSoundType::se_bt_ok);
   ButtonSound::Add(*popup->btnNo, ButtonSoundType::se_bt_cancel);
   Handle<CellularDataPopup> self(popup);
-  popup->btnYes->onClick.AddListener([self] { if (self) self->Answer(true); }, popup);
-  popup->btnNo->onClick.AddListener([self] { if (self) self->Answer(false); }, popup);
+  popup->btnYes->onClick.AddListener(
+      [self] {
+        if (self) self->Answer(true);
+      },
+      popup);
+  popup->btnNo->onClick.AddListener(
+      [self] {
+        if (self) self->Answer(false);
+      },
+      popup);
   dialog::ParkAndMark(*popup, canvas);
   return popup;
 }

@@ -48,8 +48,8 @@ Text* Label(SceneObject& parent, const std::string& name, Vec2 position, Vec2 si
   return text;
 }
 
-Button* LabelledButton(SceneObject& parent, const std::string& name, const std::string& label, Vec2 position,
-                       Vec2 size, Color color) {
+Button* LabelledButton(SceneObject& parent, const std::string& name, const std::string& label, Vec2 position, Vec2 size,
+                       Color color) {
   SceneObject* o = CreateUiObject(name, &parent);
   RectTransform& rt = RectOf(*o);
   rt.anchoredPosition = position;

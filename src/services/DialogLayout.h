@@ -23,8 +23,8 @@ void ParkAndMark(Popup& popup, SceneObject& canvas);
 /// Centred text of `fontSize` that takes no touches.
 Text* Label(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, int fontSize);
 /// A coloured button whose label is its first text.
-Button* LabelledButton(SceneObject& parent, const std::string& name, const std::string& label, Vec2 position,
-                       Vec2 size, Color color);
+Button* LabelledButton(SceneObject& parent, const std::string& name, const std::string& label, Vec2 position, Vec2 size,
+                       Color color);
 
 }  // namespace dialog
 }  // namespace nf

@@ -34,9 +34,10 @@ void FrcUpdt::Start() {
 
 void FrcUpdt::RequestNotice() {
   requested = true;
-  GetRequest(GSHelper::AdsBody(appGameId, noticeAdsId),
-             [this](const std::string& text, long status) { OnNoticeData(text, status); }, [this] { OnNoticeFail(); },
-             GSHelper::kAdsBackupObject);
+  GetRequest(
+      GSHelper::AdsBody(appGameId, noticeAdsId),
+      [this](const std::string& text, long status) { OnNoticeData(text, status); }, [this] { OnNoticeFail(); },
+      GSHelper::kAdsBackupObject);
 }
 
 void FrcUpdt::GetRequest(const std::string& json, GSRestAPI::SuccessCallback successCallback,

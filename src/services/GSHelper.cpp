@@ -62,8 +62,8 @@ bool GSHelper::IsChartShaped(std::string_view text) {
 bool GSHelper::IsSafeSongId(std::string_view id) {
   if (id.empty() || id.size() > 128 || id.find("..") != std::string_view::npos) return false;
   for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;

@@ -146,7 +146,8 @@ std::shared_ptr<Sprite> ImageDownloader::loadSprite(const std::string& fileName)
   return Sprites::FromTexture(texture, {0.5f, 0.5f});
 }
 
-void ImageDownloader::LoadImgFromURL(const std::string& imgURL, std::function<void(std::shared_ptr<Texture>)> callback) {
+void ImageDownloader::LoadImgFromURL(const std::string& imgURL,
+                                     std::function<void(std::shared_ptr<Texture>)> callback) {
   auto r = StartRequest(imgURL);
   TaskRunner::Run([](std::shared_ptr<WebRequest> req, std::function<void(std::shared_ptr<Texture>)> cb) -> Task {
     co_await WaitForAsync(req);

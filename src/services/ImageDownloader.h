@@ -10,13 +10,12 @@
 // Download types: "image" stores the body re-encoded as PNG, and a body that
 // is no picture is a failed download; "json" stores the bytes unchanged.
 #pragma once
-#include <utility>
-#include <vector>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -25,7 +24,6 @@
 #include "engine/render/Sprite.h"
 
 namespace nf {
-
 
 class ImageDownloader : public Component {
  public:

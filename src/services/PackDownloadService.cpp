@@ -29,7 +29,8 @@ constexpr const char* kMarker = ".archive-sha256";
 
 class PackDownload final : public AssetPackRequest {
  public:
-  explicit PackDownload(std::string weekId) : weekId_(std::move(weekId)), address_(PackDownloadService::PackAddress()) {}
+  explicit PackDownload(std::string weekId)
+      : weekId_(std::move(weekId)), address_(PackDownloadService::PackAddress()) {}
 
   AssetPackStatus status() const override { return status_; }
   float progress() const override { return progress_; }
@@ -101,7 +102,7 @@ class PackDownload final : public AssetPackRequest {
     auto r = std::move(request_);
     if (!r->succeeded()) {
       Fail(r->result() == WebRequest::Result::ProtocolError ? AssetPackError::PackUnavailable
-                                                             : AssetPackError::NetworkError,
+                                                            : AssetPackError::NetworkError,
            r->error());
       return std::nullopt;
     }
@@ -121,8 +122,8 @@ class PackDownload final : public AssetPackRequest {
     if (!body) return;
     if (body->empty()) return Fail(AssetPackError::NetworkError, "no manifest at " + address_);
     AssetPackError why = AssetPackError::NoError;
-    auto entry = PackArchive::FindInManifest(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()),
-                                             weekId_, why);
+    auto entry = PackArchive::FindInManifest(
+        std::string_view(reinterpret_cast<const char*>(body->data()), body->size()), weekId_, why);
     if (!entry) return Fail(why, "not in the manifest");
     entry_ = *entry;
     if (entry_.size > PackArchive::maxArchiveBytes) return Fail(AssetPackError::UnsafeArchive, "archive too large");

@@ -41,7 +41,9 @@ void RatePopup::SetStep(const char* yesLabel, void (RatePopup::*onYes)(), const 
   }
 }
 
-void RatePopup::ShowLikeQuestion() { SetStep("Có chứ <3", &RatePopup::ShowLike, "Ghét vãi", &RatePopup::NotRate, enjoy); }
+void RatePopup::ShowLikeQuestion() {
+  SetStep("Có chứ <3", &RatePopup::ShowLike, "Ghét vãi", &RatePopup::NotRate, enjoy);
+}
 
 void RatePopup::ShowLike() {
   SetStep("Ngay và luôn", &RatePopup::RateNow, "Biến !!!", &RatePopup::RemindLater, like);

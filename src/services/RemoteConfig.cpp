@@ -18,11 +18,12 @@ namespace nf {
 namespace {
 
 std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
-
 
 std::string FormatFloat(float v) {
   char buf[32];
@@ -100,7 +101,8 @@ void JsonConfigSource::Update() {
 bool JsonConfigSource::Load(std::string_view json, const std::string& origin) {
   JsonResult parsed = ParseJson(json);
   if (!parsed || !parsed.value->is_object()) {
-    Log::Error("Remote config " + origin + " is not a JSON object: " + (parsed ? std::string("wrong type") : parsed.error));
+    Log::Error("Remote config " + origin +
+               " is not a JSON object: " + (parsed ? std::string("wrong type") : parsed.error));
     return false;
   }
   values_.clear();
@@ -172,12 +174,12 @@ std::optional<Color> RemoteConfig::ParseHtmlColor(std::string_view text) {
     unsigned rgb;
   };
   static constexpr Named kNames[] = {
-      {"red", 0xFF0000},     {"cyan", 0x00FFFF},    {"blue", 0x0000FF},   {"darkblue", 0x0000A0},
-      {"lightblue", 0xADD8E6}, {"purple", 0x800080}, {"yellow", 0xFFFF00}, {"lime", 0x00FF00},
-      {"fuchsia", 0xFF00FF}, {"white", 0xFFFFFF},   {"silver", 0xC0C0C0}, {"grey", 0x808080},
-      {"gray", 0x808080},    {"black", 0x000000},   {"orange", 0xFFA500}, {"brown", 0xA52A2A},
-      {"maroon", 0x800000},  {"green", 0x008000},   {"olive", 0x808000},  {"navy", 0x000080},
-      {"teal", 0x008080},    {"aqua", 0x00FFFF},    {"magenta", 0xFF00FF},
+      {"red", 0xFF0000},       {"cyan", 0x00FFFF},   {"blue", 0x0000FF},    {"darkblue", 0x0000A0},
+      {"lightblue", 0xADD8E6}, {"purple", 0x800080}, {"yellow", 0xFFFF00},  {"lime", 0x00FF00},
+      {"fuchsia", 0xFF00FF},   {"white", 0xFFFFFF},  {"silver", 0xC0C0C0},  {"grey", 0x808080},
+      {"gray", 0x808080},      {"black", 0x000000},  {"orange", 0xFFA500},  {"brown", 0xA52A2A},
+      {"maroon", 0x800000},    {"green", 0x008000},  {"olive", 0x808000},   {"navy", 0x000080},
+      {"teal", 0x008080},      {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF},
   };
   std::string lower(text);
   for (char& c : lower)
@@ -216,7 +218,8 @@ int RemoteConfig::GetRemoteInt(const std::string& key, int current) {
   double lo = INT_MIN, hi = INT_MAX;
   if (const auto* k = GameConst::FindRemoteKey(key)) lo = k->min, hi = k->max;
   if (static_cast<double>(*v) < lo || static_cast<double>(*v) > hi) {
-    Refuse(key, text, "outside " + std::to_string(static_cast<long long>(lo)) + ".." + std::to_string(static_cast<long long>(hi)));
+    Refuse(key, text,
+           "outside " + std::to_string(static_cast<long long>(lo)) + ".." + std::to_string(static_cast<long long>(hi)));
     return current;
   }
   if (key == "SDWEEKSRT" && !GameConst::IsValidWeekOrder(*v)) {
@@ -235,7 +238,8 @@ float RemoteConfig::GetRemoteFloat(const std::string& key, float current) {
     return current;
   }
   if (const auto* k = GameConst::FindRemoteKey(key); k && (*v < k->min || *v > k->max)) {
-    Refuse(key, text, "outside " + FormatFloat(static_cast<float>(k->min)) + ".." + FormatFloat(static_cast<float>(k->max)));
+    Refuse(key, text,
+           "outside " + FormatFloat(static_cast<float>(k->min)) + ".." + FormatFloat(static_cast<float>(k->max)));
     return current;
   }
   float f = static_cast<float>(*v);
@@ -256,13 +260,12 @@ Color RemoteConfig::GetRemoteColor(const std::string& key, Color current) {
 
 const std::vector<std::string_view>& RemoteConfig::LoadOrder() {
   static const std::vector<std::string_view> order = {
-      "maColor",   "disColor",  "brColor",    "buColor",    "daColor",     "NATUSONG",   "NSTUSONG",
-      "NTPGCSADS", "TBTAVIDEO", "TBTAVIDEO2", "NTPGCSRATE", "MNBGEN",      "TPGSCSA",    "MAXHEL",
-      "MAXHLNC",   "HINSAM",    "HDCSAM",     "ISOPNINTU",  "ISSHADSPU",   "ISSHOWCHAR", "ISBINGAME",
-      "ISUSEBSER", "NUMBCFCHAR", "MAXWSIGAME", "ISSHCHSELEC", "ISCLLAPI",   "SDWEEKSRT",  "CTSBTCHPL",
-      "NUMLVSBING", "NUMREVIVAL", "REPLDLGTYPE", "ISGBANNERFU", "DGDMODE",   "DBSPEED",    "DBSIZE",
-      "DTPMUSIC",  "DTCDEF",    "MINTCF",     "MINDCF",     "OBOXT",       "LINEPOSY",   "MINTSOAMN",
-      "MAXMTTAREA",
+      "maColor",     "disColor",   "brColor",    "buColor",    "daColor",    "NATUSONG",   "NSTUSONG",    "NTPGCSADS",
+      "TBTAVIDEO",   "TBTAVIDEO2", "NTPGCSRATE", "MNBGEN",     "TPGSCSA",    "MAXHEL",     "MAXHLNC",     "HINSAM",
+      "HDCSAM",      "ISOPNINTU",  "ISSHADSPU",  "ISSHOWCHAR", "ISBINGAME",  "ISUSEBSER",  "NUMBCFCHAR",  "MAXWSIGAME",
+      "ISSHCHSELEC", "ISCLLAPI",   "SDWEEKSRT",  "CTSBTCHPL",  "NUMLVSBING", "NUMREVIVAL", "REPLDLGTYPE", "ISGBANNERFU",
+      "DGDMODE",     "DBSPEED",    "DBSIZE",     "DTPMUSIC",   "DTCDEF",     "MINTCF",     "MINDCF",      "OBOXT",
+      "LINEPOSY",    "MINTSOAMN",  "MAXMTTAREA",
   };
   return order;
 }

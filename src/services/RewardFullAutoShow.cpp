@@ -15,7 +15,9 @@ void EndOverlay() {
 void RewardFullAutoShow::OnEnable() {
   requested_ = false;
   ended_ = false;
-  if (txtCountDown) txtCountDown->StartRun(kSeconds, [this](bool done) { OnCountdownDone(done); }, [](int) {});
+  if (txtCountDown)
+    txtCountDown->StartRun(
+        kSeconds, [this](bool done) { OnCountdownDone(done); }, [](int) {});
   if (!IsAdvertReady()) Skip();
 }
 
@@ -43,7 +45,9 @@ void RewardFullAutoShow::ShowAdsReward() {
   ShowAdvert(success, other, other);
 }
 
-bool RewardFullAutoShow::IsAdvertReady() const { return AdsManager::ins && AdsManager::ins->IsRewardedInterstitialAdReady(); }
+bool RewardFullAutoShow::IsAdvertReady() const {
+  return AdsManager::ins && AdsManager::ins->IsRewardedInterstitialAdReady();
+}
 
 void RewardFullAutoShow::ShowAdvert(Callback success, Callback fail, Callback skip) {
   if (AdsManager::ins)

@@ -13,10 +13,11 @@ ChartTextResult FindChartText(const std::string& fileName, const StageCharts& st
   if (stage.noteDatas && !stage.noteDatas->empty()) {
     const auto& texts = *stage.noteDatas;
     if (stage.difficulty < 0 || static_cast<size_t>(stage.difficulty) >= texts.size())
-      return {"", "difficulty " + std::to_string(stage.difficulty) + " beyond the stage's " +
-                      std::to_string(texts.size()) + " charts", ""};
-    return {texts[static_cast<size_t>(stage.difficulty)], "",
-            "the stage's chart " + std::to_string(stage.difficulty)};
+      return {"",
+              "difficulty " + std::to_string(stage.difficulty) + " beyond the stage's " + std::to_string(texts.size()) +
+                  " charts",
+              ""};
+    return {texts[static_cast<size_t>(stage.difficulty)], "", "the stage's chart " + std::to_string(stage.difficulty)};
   }
   // The name becomes part of a path below: refuse anything that could leave the folder.
   if (!Paths::IsSafeRelative(fileName + ".json")) return {"", "unsafe chart name", ""};
@@ -25,13 +26,15 @@ ChartTextResult FindChartText(const std::string& fileName, const StageCharts& st
     std::error_code ec;
     auto bytes = std::filesystem::file_size(*path, ec);
     if (!ec && bytes > kMaxChartBytes)
-      return {"", "the downloaded chart " + *path + " is too large (" + std::to_string(bytes) + " bytes, at most " +
-                      std::to_string(kMaxChartBytes) + ")",
+      return {"",
+              "the downloaded chart " + *path + " is too large (" + std::to_string(bytes) + " bytes, at most " +
+                  std::to_string(kMaxChartBytes) + ")",
               ""};
     // A download that cannot be read counts as an empty text, which then fails to parse.
     return {Files::ReadText(*path).value_or(""), "", "the downloaded chart " + *path};
   }
-  if (auto text = Resources::LoadText("Level/" + fileName)) return {std::move(*text), "", "the packaged chart Level/" + fileName};
+  if (auto text = Resources::LoadText("Level/" + fileName))
+    return {std::move(*text), "", "the packaged chart Level/" + fileName};
   return {"", "no chart named " + fileName, ""};
 }
 

@@ -42,7 +42,9 @@ void EventHandler::OnDestroy() {
   if (ins == this) ins = nullptr;
 }
 
-void EventHandler::AppendEventListener(const EventItemList& list) { events.insert(events.end(), list.begin(), list.end()); }
+void EventHandler::AppendEventListener(const EventItemList& list) {
+  events.insert(events.end(), list.begin(), list.end());
+}
 
 void EventHandler::AppendNoteEventListener(const NoteEventList& list) {
   noteEvents.insert(noteEvents.end(), list.begin(), list.end());

@@ -17,10 +17,9 @@ using Json = LevelData::Document;
 // Short keys, applied one after another: later pairs also see text that
 // earlier ones produced.
 constexpr std::pair<std::string_view, std::string_view> kShortKeys[] = {
-    {"a1", "singer"},   {"b1", "start_time"},  {"c1", "min_length"},  {"d1", "max_length"},
-    {"e1", "num_note"}, {"f1", "mustHitSection"}, {"g1", "track_1"}, {"h1", "note_id"},
-    {"i1", "sub_size_y"}, {"k1", "size_y"},    {"l1", "extra_notes"}, {"n1", "length"},
-    {"o1", "notes"},    {"p1", "num"},         {"q1", "note_tag"},
+    {"a1", "singer"},         {"b1", "start_time"}, {"c1", "min_length"}, {"d1", "max_length"}, {"e1", "num_note"},
+    {"f1", "mustHitSection"}, {"g1", "track_1"},    {"h1", "note_id"},    {"i1", "sub_size_y"}, {"k1", "size_y"},
+    {"l1", "extra_notes"},    {"n1", "length"},     {"o1", "notes"},      {"p1", "num"},        {"q1", "note_tag"},
 };
 
 // Thrown only inside this file to leave a half-read chart; never escapes.
@@ -211,8 +210,8 @@ bool LevelData::ParseText(std::string_view text) {
   // Checked before parsing: a huge text costs memory, a deep one the stack of
   // everything that walks the tree afterwards.
   if (text.size() > kMaxChartBytes) {
-    error = "chart too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(kMaxChartBytes) +
-            ")";
+    error =
+        "chart too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(kMaxChartBytes) + ")";
     return false;
   }
   if (JsonDepth(text, kMaxChartDepth) > kMaxChartDepth) {
@@ -313,9 +312,9 @@ bool LevelData::ParseText(std::string_view text) {
     return false;
   }
   if (droppedSections || droppedGroups || droppedSegments)
-    warnings_.push_back("Chart " + levelId + ": dropped " + std::to_string(droppedSections) + " sections without notes, " +
-                        std::to_string(droppedGroups) + " empty groups, " + std::to_string(droppedSegments) +
-                        " empty segments");
+    warnings_.push_back("Chart " + levelId + ": dropped " + std::to_string(droppedSections) +
+                        " sections without notes, " + std::to_string(droppedGroups) + " empty groups, " +
+                        std::to_string(droppedSegments) + " empty segments");
   if (count.untimed)
     warnings_.push_back("Chart " + levelId + ": dropped " + std::to_string(count.untimed) +
                         " notes whose time is not a number");

@@ -17,7 +17,12 @@ struct NoteInfo {
 
   NoteInfo() = default;
   NoteInfo(int noteId, float volume, float startTime, float length, int offsetTime = 0, float subSizeY = 0)
-      : startTime(startTime), noteId(noteId), volume(volume), length(length), offsetTime(offsetTime), subSizeY(subSizeY) {}
+      : startTime(startTime),
+        noteId(noteId),
+        volume(volume),
+        length(length),
+        offsetTime(offsetTime),
+        subSizeY(subSizeY) {}
 
   void ResetTaken() {
     isTaken = false;

@@ -97,8 +97,10 @@ void AnimationTool::PlaySound(std::shared_ptr<AudioClip> clip) {
 
 void AnimationTool::PlayBGMusic(std::shared_ptr<AudioClip> clip) {
   if (!host) return;
-  if (!clip) host->StopBGM();
-  else host->PlayBGMusic(std::move(clip));
+  if (!clip)
+    host->StopBGM();
+  else
+    host->PlayBGMusic(std::move(clip));
 }
 
 void AnimationTool::ShowTextGameController(int maxTime) {

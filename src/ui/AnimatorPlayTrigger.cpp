@@ -7,8 +7,10 @@ namespace nf {
 void AnimatorPlayTrigger::Trigger() {
   Animator* a = animator.get();
   if (!a) return;
-  if (!stateName.empty()) a->Play(stateName, 0);
-  else a->Play(a->currentState(), 0);
+  if (!stateName.empty())
+    a->Play(stateName, 0);
+  else
+    a->Play(a->currentState(), 0);
 }
 
 }  // namespace nf

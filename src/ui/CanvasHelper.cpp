@@ -58,7 +58,8 @@ void CanvasHelper::Update() {
 void CanvasHelper::OrientationChanged(const ScreenState& s) {
   lastOrientation = s.orientation;
   lastResolution = s.size;
-  isLandscape_ = s.orientation == ScreenOrientation::LandscapeLeft || s.orientation == ScreenOrientation::LandscapeRight;
+  isLandscape_ =
+      s.orientation == ScreenOrientation::LandscapeLeft || s.orientation == ScreenOrientation::LandscapeRight;
   onOrientationChange.Invoke();
 }
 
@@ -89,7 +90,8 @@ void CanvasHelper::ApplySafeArea() {
 
 Vec2 CanvasHelper::GetCanvasSize() {
   for (const Handle<CanvasHelper>& h : canvasHelpers)
-    if (CanvasHelper* c = h.get()) return c->canvas ? c->canvas->size() : (c->rectTransform ? c->rectTransform->size() : Vec2{});
+    if (CanvasHelper* c = h.get())
+      return c->canvas ? c->canvas->size() : (c->rectTransform ? c->rectTransform->size() : Vec2{});
   return {};
 }
 

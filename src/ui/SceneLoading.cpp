@@ -148,7 +148,8 @@ void SceneLoading::StartLoading() {
   if (bg) bg->SetActive(true);
   if (content) content->SetActive(true);
   if (loadingImage && !loadingSprites.empty())
-    loadingImage->sprite = loadingSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(loadingSprites.size())))];
+    loadingImage->sprite =
+        loadingSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(loadingSprites.size())))];
   ShowOneCount();
 }
 

@@ -33,8 +33,9 @@ class MusicPlayerTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    dir = std::filesystem::temp_directory_path() / ("nf-music-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() /
+          ("nf-music-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     Paths::SetDataDir(dir.string());
     player = SceneObject::Create("player")->AddComponent<MusicPlayer>();
@@ -45,7 +46,9 @@ class MusicPlayerTest : public EngineTest {
     EngineTest::TearDown();
     std::filesystem::remove_all(dir);
   }
-  void Music(const std::string& name, float seconds) { WriteWav((dir / "MusicData" / (name + ".mp3")).string(), seconds); }
+  void Music(const std::string& name, float seconds) {
+    WriteWav((dir / "MusicData" / (name + ".mp3")).string(), seconds);
+  }
   // Decoding runs on a worker in real time; headless frames take almost none.
   void StepUntilLoaded() {
     for (int i = 0; i < 5000 && !completed && !errors; ++i) {

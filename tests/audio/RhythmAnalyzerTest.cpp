@@ -71,8 +71,8 @@ TEST(RhythmAnalyzer, AClickTrackGivesItsBeatsTempoAndOnsets) {
     const double seconds = 20;
     RhythmData d;
     std::string error;
-    ASSERT_TRUE(RhythmAnalyzer::AnalyzeMono(ClickTrack(seconds, c.gap, c.first, c.noise, c.rate, c.accent), c.rate, d,
-                                            error))
+    ASSERT_TRUE(
+        RhythmAnalyzer::AnalyzeMono(ClickTrack(seconds, c.gap, c.first, c.noise, c.rate, c.accent), c.rate, d, error))
         << error;
 
     const Track<Beat>* beats = d.GetTrack<Beat>();
@@ -146,7 +146,8 @@ TEST(RhythmAnalyzer, AFailureStillEndsTheWork) {
   } cases[] = {
       {"silence", StereoClip(std::vector<float>(static_cast<size_t>(8 * kRate), 0.0f))},
       {"no clip", nullptr},
-      {"an unloaded clip", [] {
+      {"an unloaded clip",
+       [] {
          auto c = StereoClip(ClickTrack(8, 0.5));
          c->UnloadAudioData();
          return c;

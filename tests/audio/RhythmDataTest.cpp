@@ -23,13 +23,13 @@ TEST(RhythmData, FeaturesAreTakenByTheirEndTimes) {
     float start, end;
     std::vector<float> want;
   } cases[] = {
-      {0, 0.5f, {}},                      // nothing ends after 0.5 before 1.0 starts
-      {0, 1.05f, {}},                     // 1.0 ends at 1.1: index of 1.05 is that onset, excluded
-      {0, 1.1f, {1.0f}},                  // an end exactly at the time is not after it
-      {1.05f, 2.5f, {1.0f, 2.0f}},        // begun before the window but ending inside it
-      {2.5f, 100, {3.0f, 3.05f}},         // end past every feature: up to the count
+      {0, 0.5f, {}},                // nothing ends after 0.5 before 1.0 starts
+      {0, 1.05f, {}},               // 1.0 ends at 1.1: index of 1.05 is that onset, excluded
+      {0, 1.1f, {1.0f}},            // an end exactly at the time is not after it
+      {1.05f, 2.5f, {1.0f, 2.0f}},  // begun before the window but ending inside it
+      {2.5f, 100, {3.0f, 3.05f}},   // end past every feature: up to the count
       {100, 200, {}},
-      {2.5f, 1.0f, {}},                   // a window backwards gives nothing
+      {2.5f, 1.0f, {}},  // a window backwards gives nothing
   };
   for (const Case& c : cases) {
     std::vector<Onset> got;

@@ -168,7 +168,8 @@ TEST_F(AnimatorTest, ExitTimeReturnsAfterOnePassAndNonLoopHolds) {
 
   // A non-looping clip with no way out keeps its last frame.
   auto held = AnimatorController::Parse(
-      R"({"clips": {"c": {"frames": ["a0", "a1"], "fps": 10}}, "states": [{"name": "s", "clip": "c"}]})", nullptr, atlas);
+      R"({"clips": {"c": {"frames": ["a0", "a1"], "fps": 10}}, "states": [{"name": "s", "clip": "c"}]})", nullptr,
+      atlas);
   anim->SetController(held);
   anim->Advance(5);
   EXPECT_EQ(Frame(), "a1");
@@ -177,7 +178,9 @@ TEST_F(AnimatorTest, ExitTimeReturnsAfterOnePassAndNonLoopHolds) {
 
 TEST_F(AnimatorTest, EventsFireOnceEachPassWithTheirArguments) {
   std::vector<std::pair<int, std::string>> got;
-  anim->AddEventHandler("Step", [&](const AnimationEventArg& a) { got.push_back({a.intParameter, a.stringParameter}); });
+  anim->AddEventHandler("Step", [&](const AnimationEventArg& a) {
+    got.push_back({a.intParameter, a.stringParameter});
+  });
   anim->Advance(0.25f);
   EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, ""}}));  // time 0 fires on entry
   anim->Advance(0.25f);
@@ -194,8 +197,8 @@ TEST_F(AnimatorTest, EventsFireOnceEachPassWithTheirArguments) {
 }
 
 TEST_F(AnimatorTest, HandlerMaySwapTheControllerMidEvent) {
-  auto other = AnimatorController::Parse(R"({"clips": {"c": {"frames": ["a3"]}}, "states": [{"name": "other", "clip": "c"}]})",
-                                         nullptr, atlas);
+  auto other = AnimatorController::Parse(
+      R"({"clips": {"c": {"frames": ["a3"]}}, "states": [{"name": "other", "clip": "c"}]})", nullptr, atlas);
   int calls = 0;
   anim->AddEventHandler("Step", [&](const AnimationEventArg&) {
     ++calls;

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <thread>
 
-#include "support/AudioFixtures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/PendingWork.h"
 #include "engine/io/Files.h"
+#include "support/AudioFixtures.h"
 
 namespace nf {
 namespace {
@@ -88,9 +88,9 @@ TEST_F(AudioDecodeTest, BrokenFilesGiveAnErrorNotAClip) {
   test::WriteBytes(File("garbage.mp3"), std::string(4096, '\x5a'));
   test::WriteBytes(File("empty.wav"), "");
   test::WriteBytes(File("text.ogg"), "this is not a sound file\n");
-  test::WriteBytes(File("header-only.wav"),
-                   std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x80\xbb\0\0\0\xee\x02\0\x04\0\x10\0data\0\0\0\0",
-                               44));
+  test::WriteBytes(
+      File("header-only.wav"),
+      std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x80\xbb\0\0\0\xee\x02\0\x04\0\x10\0data\0\0\0\0", 44));
   for (const char* name : {"missing.wav", "garbage.mp3", "empty.wav", "text.ogg", "header-only.wav"}) {
     SCOPED_TRACE(name);
     std::string error;
@@ -338,7 +338,8 @@ TEST_F(AudioDecodeTest, AsyncLoadCompletesOnceOnTheMainThread) {
     std::string path;
     bool succeeds;
   };
-  for (const Case& c : {Case{File("tone.wav"), true}, Case{File("nope.mp3"), false}, Case{File("garbage.ogg"), false}}) {
+  for (const Case& c :
+       {Case{File("tone.wav"), true}, Case{File("nope.mp3"), false}, Case{File("garbage.ogg"), false}}) {
     SCOPED_TRACE(c.path);
     auto request = AudioClip::LoadFileAsync(c.path);
     int calls = 0;

@@ -8,11 +8,11 @@
 
 #include <stdlib.h>
 
-#include "support/AudioFixtures.h"
 #include "engine/audio/AudioFade.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
+#include "support/AudioFixtures.h"
 
 namespace nf {
 namespace {
@@ -303,8 +303,9 @@ TEST(AudioSampleTest, FloatsAreStoredRoundedAndClipped) {
   const struct {
     float in;
     std::int16_t stored;
-  } cases[] = {{0, 0}, {0.5f, 16384}, {-0.5f, -16384}, {1, 32767}, {-1, -32768}, {1.5f, 32767},
-               {-7, -32768}, {std::nanf(""), 0}, {0.25f / 32768, 0}, {0.75f / 32768, 1}, {-0.75f / 32768, -1}};
+  } cases[] = {
+      {0, 0},       {0.5f, 16384},      {-0.5f, -16384},    {1, 32767},         {-1, -32768},        {1.5f, 32767},
+      {-7, -32768}, {std::nanf(""), 0}, {0.25f / 32768, 0}, {0.75f / 32768, 1}, {-0.75f / 32768, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(FloatToSample(c.in), c.stored);

@@ -8,9 +8,9 @@
 
 #include <stdlib.h>
 
-#include "support/AudioFixtures.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "support/AudioFixtures.h"
 
 namespace nf {
 namespace {

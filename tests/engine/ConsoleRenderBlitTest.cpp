@@ -137,7 +137,10 @@ TEST_F(DirectBlitTest, EdgeCutMirroredAndFilledCopiesAreSdlsOwn) {
   std::mt19937 rng(23);
   auto noisy = [&](int w, int h, bool opaque) {
     return Texture::Generate(w, h, [&, w](int x, int y) {
-      float a = opaque ? 1.0f : (x + 2 * y) % 7 == 0 ? 0.0f : (x * y) % 5 == 0 ? 1.0f : static_cast<float>(rng() % 256) / 255;
+      float a = opaque                 ? 1.0f
+                : (x + 2 * y) % 7 == 0 ? 0.0f
+                : (x * y) % 5 == 0     ? 1.0f
+                                       : static_cast<float>(rng() % 256) / 255;
       return Color{static_cast<float>(rng() % 256) / 255, static_cast<float>(x) / static_cast<float>(w),
                    static_cast<float>(rng() % 256) / 255, a};
     });
@@ -166,14 +169,18 @@ TEST_F(DirectBlitTest, EdgeCutMirroredAndFilledCopiesAreSdlsOwn) {
     copies.push_back({atlas, frame, dest, i % 2 == 0, i % 4 >= 2});
   }
   for (int i = 0; i < 4; ++i)
-    copies.push_back({pixelArt, {0, 0, 20, 16}, {430.0f - static_cast<float>(i) * 470, 3.5f + i * 190.0f, 61, 47}, i == 2, false});
+    copies.push_back(
+        {pixelArt, {0, 0, 20, 16}, {430.0f - static_cast<float>(i) * 470, 3.5f + i * 190.0f, 61, 47}, i == 2, false});
   int pass = Renderer::AddOverlayPass([&](RenderContext& ctx) {
-    for (const Copy& c : copies) ctx.DrawTexture(*c.tex, c.source, c.dest, Color::white(), 0, {0.5f, 0.5f}, c.flipX, c.flipY);
+    for (const Copy& c : copies)
+      ctx.DrawTexture(*c.tex, c.source, c.dest, Color::white(), 0, {0.5f, 0.5f}, c.flipX, c.flipY);
     const struct {
       Rect r;
       Color c;
-    } fills[] = {{{0, 0, 450, 60}, {0, 0, 0, 0.45f}},        {{13.7f, 500.2f, 52.5f, 52.5f}, {1, 1, 1, 0.85f}},
-                 {{-5, 300, 0.4f, 16.3f}, {0.9f, 0.1f, 0.2f, 1}}, {{100.5f, 200.5f, 275.9f, 22.2f}, {0.3f, 0.8f, 0.5f, 1}},
+    } fills[] = {{{0, 0, 450, 60}, {0, 0, 0, 0.45f}},
+                 {{13.7f, 500.2f, 52.5f, 52.5f}, {1, 1, 1, 0.85f}},
+                 {{-5, 300, 0.4f, 16.3f}, {0.9f, 0.1f, 0.2f, 1}},
+                 {{100.5f, 200.5f, 275.9f, 22.2f}, {0.3f, 0.8f, 0.5f, 1}},
                  {{440, 790, 30, 30}, {0.2f, 0.4f, 1, 0.01f}}};
     for (const auto& f : fills) ctx.FillRect(f.r, f.c);
     ctx.PushClip({50.5f, 50.5f, 200, 300});

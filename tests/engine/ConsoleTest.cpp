@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <utility>
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -214,6 +214,7 @@ class DevFrameLogTest : public test::EngineTest {
 
 struct StallOnce : Component {
   bool done = false;
+
  protected:
   void Update() override {
     if (!std::exchange(done, true)) std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -238,8 +239,8 @@ TEST(NotchOption, ParsesTopAndBottomPixels) {
     bool ok;
     float top, bottom;
   } cases[] = {
-      {"88,34", true, 88, 34}, {"44", true, 44, 0},   {"0,0", true, 0, 0},  {"12.5,3", true, 12.5f, 3},
-      {"", false, 0, 0},       {",3", false, 0, 0},   {"5,", false, 0, 0},  {"-4,0", false, 0, 0},
+      {"88,34", true, 88, 34}, {"44", true, 44, 0},    {"0,0", true, 0, 0},    {"12.5,3", true, 12.5f, 3},
+      {"", false, 0, 0},       {",3", false, 0, 0},    {"5,", false, 0, 0},    {"-4,0", false, 0, 0},
       {"a,b", false, 0, 0},    {"inf,0", false, 0, 0}, {"1,2,3", false, 0, 0}, {"1e9,0", false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -257,10 +258,9 @@ TEST(WindowOption, ParsesWholePixelsWithinBounds) {
     bool ok;
     int width, height;
   } cases[] = {
-      {"450x975", true, 450, 975}, {"600x800", true, 600, 800}, {"100x8192", true, 100, 8192},
-      {"", false, 0, 0},           {"450", false, 0, 0},        {"450x", false, 0, 0},
-      {"x800", false, 0, 0},       {"99x800", false, 0, 0},     {"450x8193", false, 0, 0},
-      {"450.5x800", false, 0, 0},  {"-450x800", false, 0, 0},   {"450X800", false, 0, 0},
+      {"450x975", true, 450, 975}, {"600x800", true, 600, 800}, {"100x8192", true, 100, 8192}, {"", false, 0, 0},
+      {"450", false, 0, 0},        {"450x", false, 0, 0},       {"x800", false, 0, 0},         {"99x800", false, 0, 0},
+      {"450x8193", false, 0, 0},   {"450.5x800", false, 0, 0},  {"-450x800", false, 0, 0},     {"450X800", false, 0, 0},
       {"450x800x2", false, 0, 0},  {" 450x800", false, 0, 0},   {"0000450x800", false, 0, 0},
   };
   for (const auto& c : cases) {

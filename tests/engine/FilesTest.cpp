@@ -109,10 +109,8 @@ TEST(FilesTest, AWriteThatDoesNotArriveFails) {
     Files::Folders folders;
     bool ok;
   } cases[] = {
-      {"/dev/full", Files::Folders::MustExist, false},
-      {"/dev/null", Files::Folders::MustExist, true},
-      {dir / "missing/a.png", Files::Folders::MustExist, false},
-      {dir / "a.png", Files::Folders::MustExist, true},
+      {"/dev/full", Files::Folders::MustExist, false},           {"/dev/null", Files::Folders::MustExist, true},
+      {dir / "missing/a.png", Files::Folders::MustExist, false}, {dir / "a.png", Files::Folders::MustExist, true},
       {dir / "made/a.png", Files::Folders::Make, true},
   };
   for (const auto& c : cases) {

@@ -64,7 +64,7 @@ TEST_F(TriggerFixture, OverlapRaisesEnterOnceAndSeparationRaisesExit) {
 
 TEST_F(TriggerFixture, OnlyPairsWithATriggerOnDifferentObjectsMeet) {
   SceneObject* a = Make("a", {0, 0, 0}, false);
-  Make("b", {0.5f, 0, 0}, false);  // two solid boxes: no trigger contact
+  Make("b", {0.5f, 0, 0}, false);                      // two solid boxes: no trigger contact
   a->AddComponent<BoxCollider2D>()->isTrigger = true;  // a second box on a itself
   Step(3);
   EXPECT_EQ(Take(), (Lines{"a enter b", "b enter a"}));  // from a's trigger box only

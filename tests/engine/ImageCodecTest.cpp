@@ -42,7 +42,7 @@ TEST(ImageCodecTest, RefusesWhatIsNoUsablePicture) {
   EXPECT_EQ(why, "empty body");
   EXPECT_FALSE(ImageCodec::Decode({'{', '}'}, 100, why));
   EXPECT_FALSE(ImageCodec::EncodePng(DecodedImage{2, 2, {1, 2, 3}}));  // wrong pixel count
-  EXPECT_FALSE(ImageCodec::PeekSize({0x89, 'P', 'N'}));                 // cut off
+  EXPECT_FALSE(ImageCodec::PeekSize({0x89, 'P', 'N'}));                // cut off
 }
 
 // A PNG with `chunk` (type and data, CRC left zero) put right after IHDR.

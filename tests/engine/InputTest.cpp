@@ -1,10 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/Platform.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -180,7 +180,7 @@ TEST_F(InputTest, InjectedFingerNeverAppearsTwiceInOneFrame) {
 
 TEST_F(InputTest, TimedScriptFollowsUnscaledTime) {
   Time::SetTimeScale(0);  // a paused game still hears the player
-  ScriptedInput s;  // unscaled seconds
+  ScriptedInput s;        // unscaled seconds
   s.Tap(0.1, 0, {7, 7}, 0.05);
   ScriptedInput::Play(std::move(s));
   int beganFrame = -1, endedFrame = -1;

@@ -27,11 +27,24 @@ TEST(JsonTest, ReadersFallBackToDefaults) {
   const Json j = *ParseJson(R"({
     "i": 7, "neg": -3, "frac": 2.9, "negfrac": -2.9, "big": 1e30, "huge": 18446744073709551615,
     "small": -9999999999, "b": true, "s": "text", "arr": [1, 2], "obj": {"x": 1}, "null": null
-  })").value;
+  })")
+                      .value;
 
-  struct IntCase { const char* key; int expected; };
-  for (IntCase c : {IntCase{"i", 7}, {"neg", -3}, {"frac", 2}, {"negfrac", -2}, {"big", INT_MAX},
-                    {"huge", INT_MAX}, {"small", INT_MIN}, {"b", 0}, {"s", 0}, {"null", 0}, {"absent", 0}}) {
+  struct IntCase {
+    const char* key;
+    int expected;
+  };
+  for (IntCase c : {IntCase{"i", 7},
+                    {"neg", -3},
+                    {"frac", 2},
+                    {"negfrac", -2},
+                    {"big", INT_MAX},
+                    {"huge", INT_MAX},
+                    {"small", INT_MIN},
+                    {"b", 0},
+                    {"s", 0},
+                    {"null", 0},
+                    {"absent", 0}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(JsonInt(j, c.key), c.expected);
   }
@@ -70,7 +83,9 @@ TEST(RandomTest, SameSeedSameSequence) {
 
 TEST(RandomTest, RangesStayInBoundsAndReachEveryValue) {
   Random::Seed(99);
-  struct Case { int lo, hi; };
+  struct Case {
+    int lo, hi;
+  };
   for (Case c : {Case{0, 6}, {2, 5}, {-3, 0}, {1, 2}}) {
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {

@@ -41,7 +41,9 @@ class WebRequestTest : public test::EngineTest {
       for (int i = 0; i < 100 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       res.set_content("late", "text/plain");
     });
-    s.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(5000, 'x'), "text/plain");
+    });
     s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
         std::string part(1000, 'y');
@@ -50,8 +52,10 @@ class WebRequestTest : public test::EngineTest {
         return true;
       });
     });
-    s.Get("/redirect", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/hello")); });
-    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+    s.Get("/redirect",
+          [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/hello")); });
+    s.Get("/to-file",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     ASSERT_TRUE(server.Start());
   }
   void TearDown() override {
@@ -159,8 +163,10 @@ TEST_F(WebRequestTest, FailuresAreReportedNotServedAsContent) {
 // a request with a body is never sent on, and the hops are counted.
 TEST_F(WebRequestTest, RedirectHopsMeetTheFirstAddressesRule) {
   LoopbackServer other;
-  other.server.Get("/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
-  other.server.Post("/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
+  other.server.Get("/.*",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
+  other.server.Post(
+      "/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
   ASSERT_TRUE(other.Start("127.0.0.2"));
   auto& s = server.server;
   auto to = [](std::string target, int status) {
@@ -182,7 +188,8 @@ TEST_F(WebRequestTest, RedirectHopsMeetTheFirstAddressesRule) {
   } cases[] = {
       {"302 to another plain host", [&] { return WebRequest::Get(server.Url("/away-302")); }, false},
       {"307 to another plain host", [&] { return WebRequest::Get(server.Url("/away-307")); }, false},
-      {"307 of a post to another host", [&] { return WebRequest::PostJson(server.Url("/post-away-307"), "{}"); }, false},
+      {"307 of a post to another host", [&] { return WebRequest::PostJson(server.Url("/post-away-307"), "{}"); },
+       false},
       {"307 of a post to the same host", [&] { return WebRequest::PostJson(server.Url("/post-home-307"), "{}"); },
        false},
       {"a hop too many", [&] { return WebRequest::Get(server.Url("/hop/0")); }, false},
@@ -293,7 +300,8 @@ TEST_F(WebRequestTest, AbortEndsARunningTransfer) {
   auto r = WebRequest::Get(server.Url("/slow"))->Send();
   Step(2);
   r->Abort();
-  ASSERT_TRUE(StepUntil(*engine, [&] { return r->isDone(); }, 1));
+  ASSERT_TRUE(StepUntil(
+      *engine, [&] { return r->isDone(); }, 1));
   EXPECT_EQ(r->result(), Result::Aborted);
   EXPECT_EQ(WebRequests::Active(), 0u);
 }
@@ -316,8 +324,10 @@ TEST(WebRequestTls, VerifiesThePeerCertificate) {
   auto dir = std::filesystem::temp_directory_path() / ("nf-tls-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                    "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl not available";
 
   httplib::SSLServer tls(cert.c_str(), key.c_str());

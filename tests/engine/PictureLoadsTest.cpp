@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "engine/anim/SpriteAtlas.h"
 #include "engine/io/Files.h"

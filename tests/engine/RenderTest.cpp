@@ -80,10 +80,10 @@ TEST_F(RenderTest, CameraConvertsBothWays) {
     Vec3 world;
     Vec3 screen;
   } cases[] = {
-      {{2, 1, 0}, {225, 400, 10}},       // the camera's own position is the centre
-      {{3, 1, 0}, {325, 400, 10}},       // one unit right
-      {{2, -3, 0}, {225, 0, 10}},        // bottom edge
-      {{-0.25f, 5, 5}, {0, 800, 15}},    // top-left corner
+      {{2, 1, 0}, {225, 400, 10}},     // the camera's own position is the centre
+      {{3, 1, 0}, {325, 400, 10}},     // one unit right
+      {{2, -3, 0}, {225, 0, 10}},      // bottom edge
+      {{-0.25f, 5, 5}, {0, 800, 15}},  // top-left corner
   };
   for (auto& c : cases) {
     Vec3 s = cam->WorldToScreenPoint(c.world);
@@ -222,10 +222,12 @@ TEST_F(RenderTest, OverlayPassesRunAfterWorldInOrder) {
   MakeCamera(4);
   MakeSprite(Solid({1, 0, 0, 1}), {0, 0, 0}, 1000);
   std::vector<int> calls;
-  int late = Renderer::AddOverlayPass([&](RenderContext& c) {
-    calls.push_back(2);
-    c.FillRect({200, 380, 50, 40}, {0, 1, 0, 1});
-  }, 10);
+  int late = Renderer::AddOverlayPass(
+      [&](RenderContext& c) {
+        calls.push_back(2);
+        c.FillRect({200, 380, 50, 40}, {0, 1, 0, 1});
+      },
+      10);
   int early = Renderer::AddOverlayPass([&](RenderContext&) { calls.push_back(1); }, -5);
   Step();
   auto frame = Frame();  // headless frames are drawn on demand

@@ -27,10 +27,10 @@ TEST(ApplicationOpenURL, AcceptsOnlyWebAndStoreLinks) {
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"intent://scan/#Intent;end", false},
-      {"https://", false},                        // no host
+      {"https://", false},  // no host
       {"https:///path", false},
-      {"http://user@evil.example/", false},       // credentials hide the real host
-      {"https://example.com/a b", false},         // a space splits arguments
+      {"http://user@evil.example/", false},  // credentials hide the real host
+      {"https://example.com/a b", false},    // a space splits arguments
       {"https://example.com/\";rm -rf ~", false},
       {"https://example.com/$(reboot)`x`", false},
       {"https://example.com/\nSecond-Line", false},

@@ -40,9 +40,9 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
     Ease e;
     float t, v;
   } known[] = {
-      {Ease::Linear, 0.25f, 0.25f},    {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},  {Ease::OutSine, 0.5f, 0.7071068f},
-      {Ease::OutBounce, 1 / 2.75f, 1}, {Ease::InOutBounce, 0.5f, 0.5f}, {Ease::InOutBack, 0.5f, 0.5f},
+      {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutSine, 0.5f, 0.7071068f},
+      {Ease::OutBounce, 1 / 2.75f, 1},  {Ease::InOutBounce, 0.5f, 0.5f}, {Ease::InOutBack, 0.5f, 0.5f},
   };
   for (const auto& k : known) EXPECT_NEAR(EaseValue(k.e, k.t), k.v, 1e-5f) << EaseName(k.e);
   EXPECT_GT(EaseValue(Ease::OutBack, 0.7f), 1.0f);  // overshoots on purpose
@@ -115,8 +115,7 @@ TEST_F(TweenTest, KillByIdStopsASequenceWhereItIsWithoutCompleting) {
   SceneObject* o = SceneObject::Create("o");
   bool completed = false, killed = false;
   auto s = Tweens::Sequence();
-  s->Append(Tweens::LocalMoveX(o->transform(), 1, 1)->SetEase(Ease::Linear))
-      ->AppendCallback([&] { completed = true; });
+  s->Append(Tweens::LocalMoveX(o->transform(), 1, 1)->SetEase(Ease::Linear))->AppendCallback([&] { completed = true; });
   s->SetId("judge")->OnComplete([&] { completed = true; })->OnKill([&] { killed = true; });
   Tweens::LocalMoveY(o->transform(), 1, 1)->SetId("other");
   Step(kHalfSecond);
@@ -179,8 +178,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndEndless) {
     const char* name;
     int loops;
     LoopType type;
-    int frames;       // how long to run
-    float expected;   // value after that
+    int frames;      // how long to run
+    float expected;  // value after that
     bool completes;
   };
   const Case cases[] = {

@@ -35,7 +35,8 @@ TEST_F(UiInputTest, HitTestingFindsTheTopmostElementFirst) {
       {{10, 360}, "back"},         // a graphic that takes no touches is passed through
       {{500, 500}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(TopName(c.canvasPoint * s), c.want) << c.canvasPoint.x << "," << c.canvasPoint.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(TopName(c.canvasPoint * s), c.want) << c.canvasPoint.x << "," << c.canvasPoint.y;
 
   // The order changes with the sorting order.
   popup->sortingOrder = -1;
@@ -126,7 +127,8 @@ TEST_F(UiInputTest, OverlaysBlockWhatLiesUnderThem) {
       {"group lets touches through", [](Image&, CanvasGroup& g) { g.blocksRaycasts = false; }, true},
       {"overlay takes no touches", [](Image& o, CanvasGroup&) { o.raycastTarget = false; }, true},
       {"overlay hidden", [](Image& o, CanvasGroup&) { o.gameObject().SetActive(false); }, true},
-      {"overlay canvas off", [](Image&, CanvasGroup& g) { g.gameObject().GetComponent<Canvas>()->SetEnabled(false); }, true},
+      {"overlay canvas off", [](Image&, CanvasGroup& g) { g.gameObject().GetComponent<Canvas>()->SetEnabled(false); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,13 +14,13 @@ TEST_F(UiLayoutTest, ScalerFitsWidthOrHeightOrBlendsInLogSpace) {
   struct Case {
     float w, h, match, want;
   } cases[] = {
-      {1080, 1920, 0, 1080 / 640.0f},          // 9:16 by width
-      {1080, 1920, 1, 1920 / 1137.7778f},      // the same ratio, so the same scale
-      {1536, 2048, 0, 1536 / 640.0f},          // tablet by width
-      {1536, 2048, 1, 2048 / 1137.7778f},      // tablet by height
+      {1080, 1920, 0, 1080 / 640.0f},      // 9:16 by width
+      {1080, 1920, 1, 1920 / 1137.7778f},  // the same ratio, so the same scale
+      {1536, 2048, 0, 1536 / 640.0f},      // tablet by width
+      {1536, 2048, 1, 2048 / 1137.7778f},  // tablet by height
       {1536, 2048, 0.5f, std::sqrt((1536 / 640.0f) * (2048 / 1137.7778f))},
       {1080, 2340, 0, 1080 / 640.0f},
-      {0, 0, 0, 1},                             // no screen yet: unscaled
+      {0, 0, 0, 1},  // no screen yet: unscaled
   };
   for (const Case& c : cases) {
     scaler->matchWidthOrHeight = c.match;
@@ -79,7 +79,9 @@ TEST_P(UiScreens, AnchorsPlaceElementsInScreenPixels) {
   } expects[] = {
       {"topLeft", &topLeft->rectTransform(), {20 * s, H - 110 * s, 200 * s, 80 * s}},
       {"bottomRight", &bottomRight->rectTransform(), {W - 110 * s, 10 * s, 100 * s, 50 * s}},
-      {"centre scaled x2 about its pivot", &centre->rectTransform(), {W / 2 - 300 * s, H / 2 - 50 * s, 600 * s, 100 * s}},
+      {"centre scaled x2 about its pivot",
+       &centre->rectTransform(),
+       {W / 2 - 300 * s, H / 2 - 50 * s, 600 * s, 100 * s}},
       {"inset", &inset->rectTransform(), {10 * s, 10 * s, W - 20 * s, H - 20 * s}},
       {"child", &c, {W - 10 * s - 40 * s, 10 * s, 40 * s, (H - 20 * s) / 2}},
   };
@@ -92,9 +94,10 @@ TEST_P(UiScreens, AnchorsPlaceElementsInScreenPixels) {
   EXPECT_NEAR(local.y, 0, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoShapes, UiScreens,
-                         ::testing::Values(ScreenCase{450, 800, 0}, ScreenCase{800, 600, 1}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+INSTANTIATE_TEST_SUITE_P(TwoShapes, UiScreens, ::testing::Values(ScreenCase{450, 800, 0}, ScreenCase{800, 600, 1}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST_F(UiLayoutTest, OffsetsAndSizeKeepTheAnchors) {
   Canvas* canvas = MakeCanvas();

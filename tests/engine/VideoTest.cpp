@@ -6,9 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/video/VideoDecoder.h"
-#include "engine/render/Camera.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/TestEngine.h"
 #include "support/VideoFixtures.h"

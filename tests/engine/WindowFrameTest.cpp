@@ -64,8 +64,9 @@ TEST_F(WindowFrameTest, TheWindowShowsTheFrameAndFollowsItsSize) {
   cam->orthographicSize = 1;
   cam->backgroundColor = Color{0.2f, 0.1f, 0.6f, 1};
   SceneObject* block = SceneObject::Create("block");
-  block->AddComponent<SpriteRenderer>()->sprite =
-      Sprites::FromTexture(Texture::Generate(20, 20, [](int x, int) { return Color{x < 10 ? 1.f : 0.f, 0.8f, 0.1f, 1}; }));
+  block->AddComponent<SpriteRenderer>()->sprite = Sprites::FromTexture(Texture::Generate(20, 20, [](int x, int) {
+    return Color{x < 10 ? 1.f : 0.f, 0.8f, 0.1f, 1};
+  }));
   Step();
 
   SDL_Window* window = SDL_RenderGetWindow(Renderer::Internal::windowRenderer());

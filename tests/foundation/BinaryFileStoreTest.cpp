@@ -15,8 +15,8 @@ using BinaryFileStoreTest = test::EngineTest;
 TEST_F(BinaryFileStoreTest, RoundTrips) {
   std::vector<std::string> big;
   for (int i = 0; i < 1000; ++i) big.push_back("song_" + std::to_string(i));
-  std::vector<std::vector<std::string>> cases = {
-      {}, {""}, {"a"}, {"Đường Về", "日本", std::string(200, 'x')}, big, {"dup", "dup"}};
+  std::vector<std::vector<std::string>> cases = {{},  {""},          {"a"}, {"Đường Về", "日本", std::string(200, 'x')},
+                                                 big, {"dup", "dup"}};
   for (const auto& list : cases) {
     ASSERT_TRUE(BinaryFileStore::shared.Save(list, "lists"));
     auto back = BinaryFileStore::shared.Load("lists");

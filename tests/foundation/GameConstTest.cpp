@@ -46,8 +46,8 @@ TEST(GameConst, WeekOrderValidity) {
   struct Case {
     long long value;
     bool valid;
-  } cases[] = {{123456789, true}, {213, true}, {9, true}, {1123, false}, {103, false},
-               {0, false},         {-21, false}, {1234567891, false}};
+  } cases[] = {{123456789, true}, {213, true}, {9, true},    {1123, false},
+               {103, false},      {0, false},  {-21, false}, {1234567891, false}};
   for (auto c : cases) EXPECT_EQ(GameConst::IsValidWeekOrder(c.value), c.valid) << c.value;
 }
 

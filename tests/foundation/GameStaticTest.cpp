@@ -8,9 +8,9 @@
 #include "engine/io/Files.h"
 #include "engine/services/Application.h"
 #include "engine/store/Prefs.h"
+#include "foundation/BuiltInSongIds.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
-#include "foundation/BuiltInSongIds.h"
 #include "foundation/SongListView.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
@@ -73,13 +73,13 @@ TEST_F(GameStaticTest, FreshInstallDefaults) {
   EXPECT_FALSE(GameStatic::canContinue());
   EXPECT_TRUE(gs->getListLastSongsUnlock().empty());
   EXPECT_TRUE(GameStatic::getLogBuyCoinData().is_array());
-  int zeros[] = {gs->getPlayerCoin(), GameStatic::getNumDiamond(), gs->getTotalNumberSongUnlock(),
+  int zeros[] = {gs->getPlayerCoin(),           GameStatic::getNumDiamond(),       gs->getTotalNumberSongUnlock(),
                  GameStatic::getHighScore("x"), GameStatic::getHighScoreStar("x"), GameStatic::getHighNumber(),
                  GameStatic::getBallSelected(), gs->getNumberAdsOfSong("x")};
   for (int v : zeros) EXPECT_EQ(v, 0);
-  bool offs[] = {GameStatic::isRemoveAds(), GameStatic::isTutorial(), gs->isBanned(), gs->isFavoriteSong("x"),
-                 gs->isInitPlayerCoin(), GameStatic::isUnlockBall(1), GameStatic::isClickAdsID(3),
-                 gs->isSongUnlock("x")};
+  bool offs[] = {GameStatic::isRemoveAds(),   GameStatic::isTutorial(), gs->isBanned(),
+                 gs->isFavoriteSong("x"),     gs->isInitPlayerCoin(),   GameStatic::isUnlockBall(1),
+                 GameStatic::isClickAdsID(3), gs->isSongUnlock("x")};
   for (bool v : offs) EXPECT_FALSE(v);
 }
 

@@ -23,9 +23,7 @@ Task Throws() {
   throw std::runtime_error("download broke");
 }
 
-CoroutinerInstance* NewRunner() {
-  return SceneObject::Create("Coroutiner")->AddComponent<CoroutinerInstance>();
-}
+CoroutinerInstance* NewRunner() { return SceneObject::Create("Coroutiner")->AddComponent<CoroutinerInstance>(); }
 
 TEST_F(TaskRunnerComponentsTest, EachTaskHasItsOwnObjectGoneWhenItEnds) {
   SceneManager::Register("other", [] {});

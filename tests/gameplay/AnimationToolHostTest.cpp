@@ -10,10 +10,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "foundation/GameConst.h"
-#include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MatchAnimationToolHost.h"
 #include "gameplay/PlayerHealth2.h"
 #include "gameplay/TextGameController.h"
 #include "support/LevelFixtures.h"
@@ -45,8 +45,7 @@ class AnimationToolHostTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     MatchAnimationToolHost::Install();
-    level = test::MakeLevelController(
-        test::MakeCatalogue({{"a", 1, "w1"}, {"b", 1, "w1"}, {"c", 2, "w2"}}));
+    level = test::MakeLevelController(test::MakeCatalogue({{"a", 1, "w1"}, {"b", 1, "w1"}, {"c", 2, "w2"}}));
     stage = SceneObject::Create("stage");
     map = stage->AddComponent<MapData>();
     me = MakeSinger("me", {}, stage);
@@ -107,8 +106,10 @@ TEST_F(AnimationToolHostTest, SlotChangesFollowTheSideAndRedrawTheBar) {
     map->myPlayer = Handle<Character>(me);
     map->opPlayer = Handle<Character>(op);
     gc->choice.swap = c.swapped;  // the side the match sings
-    if (c.mySide) tool->ChangeMyPlayerInMap("alt");
-    else tool->ChangeOpPlayerInMap("alt");
+    if (c.mySide)
+      tool->ChangeMyPlayerInMap("alt");
+    else
+      tool->ChangeOpPlayerInMap("alt");
     EXPECT_EQ((map->*c.slot).get(), alt);
     // The bar shows the new singer's face on the side it now stands.
     bool altIsMine = c.slot == &MapData::myPlayer;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "gameplay/BPMTick.h"
 #include "foundation/IBeatListener.h"
+#include "gameplay/BPMTick.h"
 #include "support/TestEngine.h"
 
 namespace nf {

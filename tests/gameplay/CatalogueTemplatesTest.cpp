@@ -8,24 +8,24 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include "audio/VideoPlayerListener.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Json.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/video/VideoPlayer.h"
 #include "foundation/SongData.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
 #include "gameplay/ParallaxBackground.h"
-#include "engine/anim/Animator.h"
-#include "ui/AnimationTool.h"
-#include "audio/VideoPlayerListener.h"
-#include "engine/render/Camera.h"
-#include "engine/video/VideoPlayer.h"
-#include "engine/render/SpriteRenderer.h"
-#include <algorithm>
 #include "gameplay/templates/StageTemplates.h"
 #include "songs/NoteThemeData.h"
 #include "support/TestEngine.h"
+#include "ui/AnimationTool.h"
 
 namespace nf {
 namespace {
@@ -108,7 +108,8 @@ TEST_F(CatalogueTemplatesTest, EverySongsStageAndWhatItNamesInstantiate) {
     EXPECT_NE(map->opPlayer.get(), nullptr);
     // The stage's own note and effect templates replace the defaults in the match.
     std::vector<std::string> named;
-    for (const std::string* p : {&map->tapArea, &map->shortNote, &map->longNote, &map->tapEffect, &map->healthBarCustom})
+    for (const std::string* p :
+         {&map->tapArea, &map->shortNote, &map->longNote, &map->tapEffect, &map->healthBarCustom})
       if (!p->empty()) named.push_back(*p);
     if (map->noteMappingData)
       for (const auto& prefab : map->noteMappingData->listNotePrefab)

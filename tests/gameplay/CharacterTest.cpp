@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "StageFixtures.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "foundation/GameConst.h"
 #include "gameplay/harness/TestCharacterController.h"
-#include "StageFixtures.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -91,8 +91,9 @@ TEST_F(CharacterTest, HoldStartClearsPendingHoldTriggersOfEveryPose) {
 }
 
 TEST_F(CharacterTest, BeatSetsIdleAndFitsSpeedsOnlyWhenTheTempoChanges) {
-  Names params = Join({{"Idle", "IdleSpeed:float"}, {"SingLongSpeed0:float", "SingLongSpeed1:float", "SingLongSpeed2:float",
-                                                     "SingLongSpeed3:float", "SingLongSpeed4:float"}});
+  Names params = Join({{"Idle", "IdleSpeed:float"},
+                       {"SingLongSpeed0:float", "SingLongSpeed1:float", "SingLongSpeed2:float", "SingLongSpeed3:float",
+                        "SingLongSpeed4:float"}});
   Character* s = MakeSinger("singer", params);
   Animator* a = s->animator.get();
   s->idleClip = Clip(6, 12);  // 0.5 s

@@ -6,9 +6,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "gameplay/MapData.h"
 #include "gameplay/harness/MapDataUnitTest.h"
 #include "gameplay/harness/SongDataUnitTest.h"
-#include "gameplay/MapData.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -32,9 +32,12 @@ TEST_F(DataChecksTest, ClipsMustBeNamedAfterTheirStage) {
     const char* voice;
     int failures;
   } cases[] = {
-      {"Week1_Stage", "Week1_Inst", "", 0},       {"Week1_Stage", "week1_Inst", "WEEK1_Voices", 0},
-      {"Week1_Stage", "Other_Inst", "", 1},       {"Week1_Stage", "Week1_Inst", "Other_Voices", 1},
-      {"Week1_Stage", "", "", 1},                 {"Week1_Stage", "_Inst", "", 1},
+      {"Week1_Stage", "Week1_Inst", "", 0},
+      {"Week1_Stage", "week1_Inst", "WEEK1_Voices", 0},
+      {"Week1_Stage", "Other_Inst", "", 1},
+      {"Week1_Stage", "Week1_Inst", "Other_Voices", 1},
+      {"Week1_Stage", "", "", 1},
+      {"Week1_Stage", "_Inst", "", 1},
       {"Week1_Stage", "Other_Inst", "_Voices", 2},
   };
   for (const Case& c : cases) {

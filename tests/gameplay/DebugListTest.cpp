@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "engine/debug/DebugConsole.h"
 #include "gameplay/DebugList.h"
-#include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "level/LevelController.h"

@@ -35,7 +35,8 @@ TEST_F(DialogTest, TextForms) {
   } cases[] = {
       {"plain", ":op:Hi\n:pl:Yo", {":op:Hi", ":pl:Yo"}},
       {"json", R"({"dialogue":[{"portrait":"op","text":"ab"},{"portrait":"pl","text":"cd"}]})", {":op:ab", ":pl:cd"}},
-      {"json after a byte-order mark and spaces", "\xEF\xBB\xBF  {\"dialogue\":[{\"portrait\":\"pl\",\"text\":\"x\"}]}",
+      {"json after a byte-order mark and spaces",
+       "\xEF\xBB\xBF  {\"dialogue\":[{\"portrait\":\"pl\",\"text\":\"x\"}]}",
        {":pl:x"}},
       {"json text with a line feed stays one line", R"({"dialogue":[{"portrait":"pl","text":"a\nb"}]})", {":pl:a\nb"}},
   };
@@ -54,7 +55,7 @@ TEST_F(DialogTest, SpeakersAndShortLines) {
     std::string tag, shown;
   } cases[] = {
       {R"({"dialogue":[{"portrait":"op","text":"ab"},{"portrait":"pl","text":"cd"}]})", "op", "ab"},
-      {":pl:", "pl", ""},                  // exactly four characters: an empty line of the player
+      {":pl:", "pl", ""},                    // exactly four characters: an empty line of the player
       {"\n\n:x\n:op:Hello", "op", "Hello"},  // short lines are skipped
       {":no colon here", "", "no colon here"},
       // Lengths and the leading character count characters, not bytes.
@@ -145,7 +146,9 @@ TEST_F(DialogTest, FailuresCloseAndCallBackOnce) {
   struct Case {
     const char* name;
     std::optional<std::string> asset;
-  } cases[] = {{"missing", std::nullopt}, {"bad json", std::string("{\"dialogue\":")}, {"no usable line", std::string("\n:a\n")}};
+  } cases[] = {{"missing", std::nullopt},
+               {"bad json", std::string("{\"dialogue\":")},
+               {"no usable line", std::string("\n:a\n")}};
   for (const Case& c : cases) {
     finished = 0;
     SceneObject* o = SceneObject::Create("dialog");

@@ -7,14 +7,15 @@
 #include "engine/services/Analytics.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/Dialog.h"
-#include "gameplay/ZELGameResult.h"
 #include "gameplay/TutorialController.h"
+#include "gameplay/ZELGameResult.h"
 
 namespace nf::test {
 namespace {
 
 TEST(GameUIText, ScoreLineAndNumbers) {
-  EXPECT_EQ(GameUI::ScoreLine("Singer", "Song", 1, 0, 0, 100), "Singer | Song | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%");
+  EXPECT_EQ(GameUI::ScoreLine("Singer", "Song", 1, 0, 0, 100),
+            "Singer | Song | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%");
   EXPECT_EQ(GameUI::ScoreLine("", "my-song", 1, 0, 0, 100), "my-song | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%")
       << "a file without an artist tag";
   struct Case {
@@ -197,7 +198,7 @@ TEST_F(MatchEndTest, TutorialStopsAtAnUntouchedNoteUntilItIsTouched) {
   ASSERT_NE(stuck, nullptr);
   float y = stuck->worldY();
   Step(30);
-  EXPECT_FLOAT_EQ(stuck->worldY(), y);  // notes stand still
+  EXPECT_FLOAT_EQ(stuck->worldY(), y);            // notes stand still
   for (auto& h : gc.boxSquarePool().usedObjects)  // what presses on them record
     if (h && gc.IsBoxOverLine(*h->GetComponent<BoxBase>(), 0)) h->GetComponent<BoxBase>()->isTouched = true;
   gc.onTouchBox.Invoke(stuck);

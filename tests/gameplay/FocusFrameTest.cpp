@@ -8,16 +8,16 @@
 #include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
+#include "foundation/SongData.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/MapData.h"
+#include "gameplay/ShippedCatalogueFixture.h"
 #include "gameplay/match/FocusFrame.h"
 #include "gameplay/templates/StageTemplates.h"
 #include "level/LevelController.h"
-#include "foundation/SongData.h"
 #include "support/TestEngine.h"
-#include "gameplay/ShippedCatalogueFixture.h"
 
 namespace nf {
 namespace {

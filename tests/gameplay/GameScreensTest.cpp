@@ -3,23 +3,23 @@
 #include <cstdlib>
 
 #include "MatchEndFixture.h"
+#include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/GameStatic.h"
+#include "foundation/StringUtils.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/ZELGameResult.h"
-#include "ui/ButtonSound.h"
-#include "ui/TimeCountDown.h"
-#include "foundation/StringUtils.h"
-#include "engine/services/Application.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
-#include "engine/ui/Canvas.h"
-#include "engine/core/World.h"
-#include "foundation/GameStatic.h"
+#include "ui/ButtonSound.h"
+#include "ui/TimeCountDown.h"
 
 namespace nf::test {
 namespace {
@@ -256,7 +256,9 @@ TEST_F(GameScreensTest, AutomaticRevivalScreenRevivesOnlyOnACompletedAdvert) {
     AdOutcome outcome;
     bool pressSkip;
     bool revived;
-  } cases[] = {{AdOutcome::Earn, false, true}, {AdOutcome::Skip, false, false}, {AdOutcome::Fail, false, false},
+  } cases[] = {{AdOutcome::Earn, false, true},
+               {AdOutcome::Skip, false, false},
+               {AdOutcome::Fail, false, false},
                {AdOutcome::Earn, true, false}};
   for (const Case& c : cases) {
     outcome = c.outcome;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "StageFixtures.h"
 #include "engine/render/Sprite.h"
 #include "foundation/GameConst.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
-#include "StageFixtures.h"
 #include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
@@ -68,7 +68,7 @@ TEST_F(HealthBarTest, ResetUsesTheStageMaximumOrTheDefaultTimesTheBoost) {
 }
 
 TEST_F(HealthBarTest, ChangesAreStepScaledTruncatedAndClamped) {
-  bar->Reset(map);  // 15 of 30
+  bar->Reset(map);      // 15 of 30
   bar->Decrease(0.6f);  // 1.2 -> 1
   EXPECT_EQ(bar->currentHealth, 14);
   bar->Decrease(-1.5f);  // heals 3
@@ -103,7 +103,7 @@ TEST_F(HealthBarTest, FacesFollowTheQuarters) {
     const char* mine;
     const char* theirs;
   };
-  const Case cases[] = {{0, "me-die", "op"}, {7, "me-die", "op"}, {8, "me", "op"},
+  const Case cases[] = {{0, "me-die", "op"}, {7, "me-die", "op"},  {8, "me", "op"},
                         {21, "me", "op"},    {22, "me", "op-die"}, {30, "me", "op-die"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.health);
@@ -121,7 +121,7 @@ TEST_F(HealthBarTest, FacesFollowTheQuarters) {
 TEST_F(HealthBarTest, FillAndSliderTweenToTheShares) {
   bar->Reset(map);
   bar->Decrease(5);  // 5 of 30
-  Step(40);  // past the half-second tweens
+  Step(40);          // past the half-second tweens
   EXPECT_NEAR(bar->fillImage.fillAmount, 25.f / 30.f, 1e-4);
   EXPECT_NEAR(bar->iconSlider.value, 5.f / 30.f, 1e-4);
 }

@@ -15,7 +15,9 @@ class JudgeTextTest : public test::EngineTest {
     EngineTest::SetUp();
     auto* root = SceneObject::Create("judge");
     fx = root->AddComponent<TextScoreBonusEffect>();
-    for (auto [h, n] : {std::pair{&fx->gTextPerfect, "perfect"}, {&fx->gTextGood, "good"}, {&fx->gTextCool, "cool"},
+    for (auto [h, n] : {std::pair{&fx->gTextPerfect, "perfect"},
+                        {&fx->gTextGood, "good"},
+                        {&fx->gTextCool, "cool"},
                         {&fx->gTextBad, "bad"}}) {
       SceneObject* o = SceneObject::Create(n, root);
       o->SetActive(false);

@@ -2,21 +2,21 @@
 // after a replay, and the small end-of-match pieces that keep state.
 #include "MatchEndFixture.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/audio/AudioSource.h"
 #include "audio/MusicPlayer.h"
 #include "audio/RhythmData.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameStatic.h"
+#include "foundation/StringUtils.h"
 #include "gameplay/BoostItem.h"
 #include "gameplay/GameOverController.h"
-#include "gameplay/ZELGameResult.h"
-#include "foundation/StringUtils.h"
-#include "gameplay/harness/TestMap.h"
 #include "gameplay/TutorialController.h"
+#include "gameplay/ZELGameResult.h"
+#include "gameplay/harness/TestMap.h"
 
 namespace nf::test {
 namespace {

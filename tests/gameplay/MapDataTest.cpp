@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/MapData.h"
 #include "StageFixtures.h"
+#include "gameplay/MapData.h"
 #include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
@@ -48,7 +48,7 @@ TEST_F(MapDataTest, SingerByTagFallsBackToTheMainSinger) {
     Character* expected;
   };
   const Case cases[] = {
-      {true, "", me}, {true, "drums", drums}, {true, "crowd", me}, {true, "Drums", me},
+      {true, "", me},  {true, "drums", drums},   {true, "crowd", me},   {true, "Drums", me},
       {false, "", op}, {false, "crowd", crowdA}, {false, "nobody", op},
   };
   for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/Canvas.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/GameConst.h"
 #include "foundation/SongData.h"
 #include "gameplay/AllModLoader.h"
@@ -17,9 +17,9 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/ShippedCatalogueFixture.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "gameplay/ShippedCatalogueFixture.h"
 #include "ui/SceneLoading.h"
 
 namespace nf {
@@ -51,7 +51,6 @@ class MapSwapStageTest : public test::ShippedCatalogueTest {
   static bool Under(const Component* c, const Handle<SceneObject>& map) {
     return c && map && c->transform().IsChildOf(&map->transform());
   }
-
 };
 
 TEST_F(MapSwapStageTest, ThePackagedStageCarriesItsPlanWithItsOwnLookFirst) {

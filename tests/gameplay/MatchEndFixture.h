@@ -11,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "foundation/GameConst.h"
-#include "gameplay/harness/Autoplay.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
@@ -21,6 +20,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/MatchAds.h"
 #include "gameplay/MusicController.h"
+#include "gameplay/harness/Autoplay.h"
 #include "level/LevelController.h"
 #include "support/TestEngine.h"
 

@@ -3,15 +3,15 @@
 // the next song, and panels over the field taking the touches.
 #include <gtest/gtest.h>
 
+#include "MatchEndFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameStatic.h"
-#include "ui/DoTrigger.h"
-#include "gameplay/harness/MatchJob.h"
 #include "gameplay/PlayerHealth2.h"
-#include "MatchEndFixture.h"
+#include "gameplay/harness/MatchJob.h"
+#include "ui/DoTrigger.h"
 
 namespace nf::test {
 namespace {
@@ -54,7 +54,7 @@ class MatchEndHooksTest : public MatchEndTest {
 TEST_F(MatchEndHooksTest, SecondGaugeFollowsThePlayStateAndEndsTheMatchAtZero) {
   AddGauge();
   chart = EndChart(30, 1.0f, 0.25f);
-  songSeconds = 10;  // the music outlasts the chart
+  songSeconds = 10;               // the music outlasts the chart
   GameController::notDie = true;  // only the gauge may end this match
   GameController& gc = Load(true);
   ASSERT_EQ(PlayerHealth2::ins, gauge);
@@ -74,9 +74,9 @@ TEST_F(MatchEndHooksTest, SecondGaugeFollowsThePlayStateAndEndsTheMatchAtZero) {
     int health;
     std::vector<int> fired;
   };
-  for (const Case& c : {Case{"down to an overlap", false, -5, 5, {1, 0, 1}},
-                        Case{"above the maximum", true, 99, 10, {0, 1, 0}},
-                        Case{"a huge rise clamps", false, 2147483647, 10, {0, 1, 0}}}) {
+  for (const Case& c :
+       {Case{"down to an overlap", false, -5, 5, {1, 0, 1}}, Case{"above the maximum", true, 99, 10, {0, 1, 0}},
+        Case{"a huge rise clamps", false, 2147483647, 10, {0, 1, 0}}}) {
     ClearFired();
     c.set ? gauge->SetHP(c.value) : gauge->Change(c.value);
     EXPECT_EQ(gauge->currentHealth, c.health) << c.what;
@@ -127,7 +127,8 @@ TEST_F(MatchEndHooksTest, NextSongStartsAnUpdateCheckWhetherOrNotThereIsOne) {
     EXPECT_EQ(Component::FindObjectsOfType<UpdateCheckMarker>().size(), 0u);
     gc.NextLevel();
     EXPECT_EQ(Component::FindObjectsOfType<UpdateCheckMarker>().size(), 1u) << (last ? "to the menus" : "next song");
-    for (UpdateCheckMarker* m : Component::FindObjectsOfType<UpdateCheckMarker>()) Object::DestroyImmediate(&m->gameObject());
+    for (UpdateCheckMarker* m : Component::FindObjectsOfType<UpdateCheckMarker>())
+      Object::DestroyImmediate(&m->gameObject());
   }
 }
 

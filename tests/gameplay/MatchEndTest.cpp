@@ -1,13 +1,13 @@
 // Win, loss, revival and the level changes that follow.
 #include "MatchEndFixture.h"
 
-#include "engine/store/Prefs.h"
-#include "foundation/GameStatic.h"
-#include "gameplay/harness/MatchJob.h"
-#include "gameplay/MusicTimeBar.h"
 #include "audio/MusicPlayer.h"
-#include "engine/ui/Selectable.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/GameStatic.h"
+#include "gameplay/MusicTimeBar.h"
+#include "gameplay/harness/MatchJob.h"
 #include "support/DiskWriteStop.h"
 #include "ui/CommonUtils.h"
 
@@ -198,19 +198,18 @@ TEST_F(MatchEndTest, AKillAtAnyWriteOfTheEndLeavesTheWholeSaveOrNone) {
   ASSERT_TRUE(StepUntil([&] { return gc.currentTimeMusic > songSeconds - 1; }));
   ASSERT_FALSE(gc.isFinished());
 
-  StoppedChange won{
-      [] {
-        Prefs::DeleteAll();
-        for (const char* key : {"high_score_testsong", "high_score_mode-story", "high_score_week-0"})
-          Prefs::SetInt(key, 1);
-      },
-      [&] { StepUntil([&] { return gc.isFinished(); }); },
-      [] {
-        return SavedState{std::to_string(GameStatic::getHighScore("testsong")),
-                          std::to_string(GameStatic::getHighScore("mode-story")),
-                          std::to_string(GameStatic::getHighScore("week-0"))};
-      },
-      nullptr};
+  StoppedChange won{[] {
+                      Prefs::DeleteAll();
+                      for (const char* key : {"high_score_testsong", "high_score_mode-story", "high_score_week-0"})
+                        Prefs::SetInt(key, 1);
+                    },
+                    [&] { StepUntil([&] { return gc.isFinished(); }); },
+                    [] {
+                      return SavedState{std::to_string(GameStatic::getHighScore("testsong")),
+                                        std::to_string(GameStatic::getHighScore("mode-story")),
+                                        std::to_string(GameStatic::getHighScore("week-0"))};
+                    },
+                    nullptr};
   EXPECT_GT(CheckStoppedAtEveryWrite(file, won), 1);
 
   Prefs::Open(file);

@@ -13,10 +13,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "foundation/GameConst.h"
+#include "foundation/PlayerSettings.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
-#include "foundation/PlayerSettings.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
@@ -185,7 +185,8 @@ TEST_F(MatchTest, AutoplayOffsetsLandInTheirBands) {
   struct Case {
     float offsetMs;
     JudgeType want;
-  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD}, {-78, JudgeType::GOOD}, {103, JudgeType::COOL}, {-103, JudgeType::COOL}};
+  } cases[] = {{30, JudgeType::PERFECT}, {-30, JudgeType::PERFECT}, {78, JudgeType::GOOD},
+               {-78, JudgeType::GOOD},   {103, JudgeType::COOL},    {-103, JudgeType::COOL}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -575,7 +576,7 @@ TEST_F(MatchTest, PauseBeforeTheMusicStartsKeepsTheNotesOnTime) {
   EXPECT_LT(jump, 0.1f);
   EXPECT_TRUE(gc.isWon());
   EXPECT_EQ(gc.perfectCount(), 8) << "good " << gc.goodCount() << " cool " << gc.coolCount() << " bad " << gc.badCount()
-                                << " miss " << gc.missCount();
+                                  << " miss " << gc.missCount();
 }
 
 TEST_F(MatchTest, WrongTapIsFreeBesideAHitAndJustAfterAMissedNote) {
@@ -612,7 +613,7 @@ TEST_F(MatchTest, OpponentNoteShownOnlyClearOfThePlayersNote) {
   for (const Case& c : cases) {
     TearDown();
     SetUp();
-    chart = Chart(2, 1.0f, c.gap, 2);  // the player's note, then the opponent's
+    chart = Chart(2, 1.0f, c.gap, 2);             // the player's note, then the opponent's
     PlayerSettings::SetDisplayOpNote(c.display);  // the match takes it from the settings
     GameController& gc = Load();
     BoxBase* opponent = nullptr;
@@ -659,11 +660,13 @@ TEST_F(MatchTest, ARowSpawnsInOneFrameAtOneHeightAndOddIdsFindALane) {
   std::string sections;
   for (int id : {5, -2, 3}) {
     if (!sections.empty()) sections += ",";
-    sections += R"({"num":1,"note_id":)" + std::to_string(id) +
-                R"(,"mustHitSection":true,"length":0,"size_y":1.6,"start_time":1.0,"notes":[{"note_id":0,"start_time":1.0,"vol":1,"length":0}]})";
+    sections +=
+        R"({"num":1,"note_id":)" + std::to_string(id) +
+        R"(,"mustHitSection":true,"length":0,"size_y":1.6,"start_time":1.0,"notes":[{"note_id":0,"start_time":1.0,"vol":1,"length":0}]})";
   }
-  chart = R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":3,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[[)" +
-          sections + "]]}]}";
+  chart =
+      R"({"songName":"Test","singer":"T","bpm":120,"speed_offset":0,"num_note":3,"min_length":0,"track_1":[{"start_time":0,"end_time":99000,"speed":1,"notes":[[)" +
+      sections + "]]}]}";
   GameController& gc = Load();
   for (int i = 0; i < 60 * 5 && gc.spawnedNoteCount() == 0; ++i) Step();
   ASSERT_EQ(gc.spawnedNoteCount(), 3) << "the whole row in one frame";

@@ -28,9 +28,9 @@ struct FakePlayer : MusicPlayer {
 struct Clock : MusicController {
   float frame = 1.f / 60.f;
   float FrameDuration() const override { return frame; }
-  using MusicController::Update;
   using MusicController::OnMusicLoaded;
   using MusicController::OnMusicLoadError;
+  using MusicController::Update;
 };
 
 // Groups at the given times with the given section counts, in one segment.
@@ -261,7 +261,7 @@ TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
     const char* name;
     LevelData chart;
     float length;
-    const char* error;  // "" when the match starts
+    const char* error;       // "" when the match starts
     float voiceLength = -1;  // -1: no vocal track
   } cases[] = {
       {"fits", PlayerChart({1, 50}), 60, ""},
@@ -269,7 +269,13 @@ TEST_F(MusicClock, MusicThatEndsBeforeThePlayersLastNoteIsALoadError) {
       {"every note past the end", PlayerChart({70, 80}), 60, "ends at 60"},
       {"empty chart", LevelData(), 60, "has no note for the player"},
       {"only the opponent sings", withOpponent(OpponentOnly(), 5), 60, "has no note for the player"},
-      {"no note counted", [] { LevelData d = PlayerChart({1}); d.numNote = 0; return d; }(), 60, "has no note for the player"},
+      {"no note counted",
+       [] {
+         LevelData d = PlayerChart({1});
+         d.numNote = 0;
+         return d;
+       }(),
+       60, "has no note for the player"},
       {"vocal track as long", PlayerChart({1, 50}), 60, "", 60},
       {"vocal track cut short", PlayerChart({1, 50}), 60, "vocal track of", 37},
       {"vocal track empty", PlayerChart({1, 50}), 60, "vocal track of", 0},
@@ -310,7 +316,8 @@ TEST_F(MusicClock, ADecoderErrorIsTheMatchsLoadError) {
   player->loadError = "decoding MusicData/cut_Inst.mp3 failed at 2.1 s";
   clock->OnMusicLoadError();
   clock->gameController = nullptr;
-  EXPECT_EQ(match->loadError, "the music of 'cut' could not be loaded: decoding MusicData/cut_Inst.mp3 failed at 2.1 s");
+  EXPECT_EQ(match->loadError,
+            "the music of 'cut' could not be loaded: decoding MusicData/cut_Inst.mp3 failed at 2.1 s");
   Object::DestroyImmediate(&match->gameObject());
 }
 

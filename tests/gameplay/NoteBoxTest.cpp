@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "foundation/GameConst.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
-#include "engine/render/TextMesh.h"
 #include "gameplay/match/MatchParts.h"
 #include "support/TestEngine.h"
 

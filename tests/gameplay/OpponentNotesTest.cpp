@@ -5,9 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/SongData.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -19,9 +19,9 @@ TEST(RectUtils, FitHeightKeepsWidth) {
     Vec2 size, sprite, expect;
   } cases[] = {
       {{300, 50}, {200, 100}, {300, 150}},
-      {{300, 50}, {0, 100}, {300, 50}},   // zero width: unchanged
-      {{300, 50}, {200, 0}, {300, 0}},    // zero height: flat
-      {{300, 50}, {0, 0}, {300, 50}},     // no sprite size at all
+      {{300, 50}, {0, 100}, {300, 50}},     // zero width: unchanged
+      {{300, 50}, {200, 0}, {300, 0}},      // zero height: flat
+      {{300, 50}, {0, 0}, {300, 50}},       // no sprite size at all
       {{300, 50}, {-200, 100}, {300, 50}},  // a negative width is no width either
       {{300, 50}, {200, std::nanf("")}, {300, 50}},
   };
@@ -62,7 +62,8 @@ TEST_F(RectUtilsSceneTest, PlaceUnderAnchorsInterfaceRectangles) {
   s.sizeDelta = {-40, -20};
   SceneObject* centred = CreateUiObject("centred", nullptr);
   RectOf(*centred).sizeDelta = {120, 60};
-  for (SceneObject* o : {stretched, centred}) RectUtils::PlaceUnder(o, {5, 6, 0}, Vec3::one(), &parent->transform(), false);
+  for (SceneObject* o : {stretched, centred})
+    RectUtils::PlaceUnder(o, {5, 6, 0}, Vec3::one(), &parent->transform(), false);
   EXPECT_EQ(s.anchoredPosition, (Vec2{5, 6}));
   EXPECT_EQ(s.sizeDelta, (Vec2{0, 0}));  // fills its parent exactly
   EXPECT_EQ(RectOf(*centred).anchoredPosition, (Vec2{5, 6}));
@@ -91,12 +92,16 @@ class LoadImageIntoTest : public test::EngineTest {
     auto bytes = ImageCodec::EncodePng(picture);
     ASSERT_TRUE(bytes);
     png.assign(bytes->begin(), bytes->end());
-    server.server.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
+    server.server.Get("/pic.png",
+                      [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
     auto wide = ImageCodec::EncodePng(DecodedImage{5000, 1, std::vector<std::uint8_t>(5000 * 4, 90)});
     ASSERT_TRUE(wide);
     huge.assign(wide->begin(), wide->end());
-    server.server.Get("/huge", [this](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
-    server.server.Get("/html", [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>sorry</html>", "image/png"); });
+    server.server.Get("/huge",
+                      [this](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
+    server.server.Get("/html", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("<html>sorry</html>", "image/png");
+    });
     ASSERT_TRUE(server.Start());
   }
   void TearDown() override {
@@ -120,7 +125,8 @@ TEST_F(LoadImageIntoTest, PictureFillsTheImageAndBadDataFails) {
     int done = 0, failed = 0;
     o->AddComponent<LogicTrigger>()->StartCoroutine(RectUtils::LoadImageInto(
         image, server.Url(c.path), [&done] { ++done; }, [&failed] { ++failed; }, true));
-    ASSERT_TRUE(test::StepUntil(*engine, [&] { return done + failed > 0; }, 5));
+    ASSERT_TRUE(test::StepUntil(
+        *engine, [&] { return done + failed > 0; }, 5));
     EXPECT_EQ(done, c.ok ? 1 : 0);
     EXPECT_EQ(failed, c.ok ? 0 : 1);
     EXPECT_EQ(static_cast<bool>(image->sprite), c.ok);

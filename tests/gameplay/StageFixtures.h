@@ -23,8 +23,9 @@ inline std::shared_ptr<AnimatorController> Controller(const std::vector<std::str
     if (!list.empty()) list += ",";
     list += R"({"name":")" + name + R"(","type":")" + type + R"(","default":-1})";
   }
-  std::string json = R"({"parameters":[)" + list +
-                     R"(],"defaultState":"idle","clips":{},"states":[{"name":"idle","clip":"","speed":1,"events":[]}],"transitions":[]})";
+  std::string json =
+      R"({"parameters":[)" + list +
+      R"(],"defaultState":"idle","clips":{},"states":[{"name":"idle","clip":"","speed":1,"events":[]}],"transitions":[]})";
   std::string error;
   auto c = AnimatorController::Parse(json, &error);
   return c;
@@ -38,7 +39,8 @@ inline std::vector<std::string> Poses(const std::string& prefix, int n) {
 }
 
 /// A singer object: sprite renderer, animator with `params`, then Character.
-inline Character* MakeSinger(const std::string& name, const std::vector<std::string>& params, SceneObject* parent = nullptr) {
+inline Character* MakeSinger(const std::string& name, const std::vector<std::string>& params,
+                             SceneObject* parent = nullptr) {
   SceneObject* o = SceneObject::Create(name, parent);
   auto* r = o->AddComponent<SpriteRenderer>();
   r->color = {0.9f, 0.8f, 0.7f, 1};

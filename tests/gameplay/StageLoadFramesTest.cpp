@@ -49,7 +49,10 @@ class StageLoadFramesTest : public test::ShippedCatalogueTest {
   /// Starts `load` with autoplay; the frames it took to play, or -1.
   int StartMatch(const Load& load, bool sleepBetweenFrames = false) {
     for (const char* id : {load.map, load.player, load.notes})
-      if (*id && !Templates::Exists(std::string(id == load.map ? "maps/" : id == load.player ? "chars/" : "notes/") + id)) {
+      if (*id && !Templates::Exists(std::string(id == load.map      ? "maps/"
+                                                : id == load.player ? "chars/"
+                                                                    : "notes/") +
+                                    id)) {
         ADD_FAILURE() << "no packaged " << id;
         return -1;
       }

@@ -2,26 +2,26 @@
 
 #include <algorithm>
 
+#include "StageFixtures.h"
 #include "audio/AudioManager2.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/io/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/match/StageLoader.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/AssetPack.h"
-#include "ui/ToastHolder.h"
-#include "ui/ToastManager.h"
-#include "StageFixtures.h"
-#include "engine/render/Sprite.h"
-#include "gameplay/match/StageLoader.h"
 #include "support/LevelFixtures.h"
 #include "support/SongFixtures.h"
 #include "support/TestEngine.h"
+#include "ui/ToastHolder.h"
+#include "ui/ToastManager.h"
 
 namespace nf {
 namespace {
@@ -92,7 +92,8 @@ class StageLoadingTest : public test::EngineTest {
       song = std::make_shared<Song>(songId, "", songId, "", true, false, true, true);
       lc->listSong.push_back(song);
     }
-    lc->currentSongId = static_cast<int>(std::find(lc->listSong.begin(), lc->listSong.end(), song) - lc->listSong.begin());
+    lc->currentSongId =
+        static_cast<int>(std::find(lc->listSong.begin(), lc->listSong.end(), song) - lc->listSong.begin());
     root->SetActive(true);
     Step(2);
     return gc;

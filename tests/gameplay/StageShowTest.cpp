@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Scene.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"

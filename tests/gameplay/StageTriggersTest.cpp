@@ -5,13 +5,13 @@
 #include "audio/MusicPlayer.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
-#include "ui/DoTrigger.h"
+#include "gameplay/ColliderDetector.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
-#include "gameplay/TouchEffect.h"
-#include "gameplay/ColliderDetector.h"
 #include "gameplay/TimeMusicTrigger.h"
+#include "gameplay/TouchEffect.h"
 #include "support/TestEngine.h"
+#include "ui/DoTrigger.h"
 
 namespace nf {
 namespace {

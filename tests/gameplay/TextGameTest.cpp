@@ -47,7 +47,8 @@ class TextGameTest : public test::EngineTest {
   void Words(std::vector<std::string> words, float time = 10) { game->dataConfig = {{time, 1, std::move(words)}}; }
   OnTapSprite& ButtonShowing(char letter) {
     for (auto& b : game->textList)
-      if (b && b->gameObject().activeSelf() && b->text == std::string(1, letter)) return *b->GetComponent<OnTapSprite>();
+      if (b && b->gameObject().activeSelf() && b->text == std::string(1, letter))
+        return *b->GetComponent<OnTapSprite>();
     ADD_FAILURE() << "no button shows " << letter;
     return *game->textList[0]->GetComponent<OnTapSprite>();
   }
@@ -114,7 +115,8 @@ TEST_F(TextGameTest, AWordSetsUpItsSlotsAndShuffledButtons) {
       ASSERT_FALSE(slot->spriteList.empty()) << c.word << " slot " << i;
       std::string key = c.played[i] == '?' ? "1QUESTION" : std::string(1, c.played[i]);
       for (const auto& s : slot->spriteList) EXPECT_EQ(s->name.rfind(key, 0), 0u);
-      EXPECT_FLOAT_EQ(slot->GetComponent<RectTransform>()->sizeDelta.x, 40);  // 40 wide x 80 high frames in 80-high slots
+      EXPECT_FLOAT_EQ(slot->GetComponent<RectTransform>()->sizeDelta.x,
+                      40);  // 40 wide x 80 high frames in 80-high slots
       EXPECT_TRUE(slot->transform().GetChild(0)->gameObject().activeSelf()) << "covered";
     }
   }

@@ -4,14 +4,14 @@
 
 #include "audio/MusicPlayer.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/tween/Tween.h"
+#include "foundation/Song.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/MusicTimeBar.h"
 #include "gameplay/ParallaxBackground.h"
-#include "foundation/Song.h"
 #include "support/TestEngine.h"
 
 namespace nf {

@@ -27,14 +27,16 @@ TEST(ZelSpriteConverter, DescriptionsGiveTheirFramesInDocumentOrder) {
       {"any depth, any enclosing names",
        R"(<a><b><SubTexture name="x" x="0" y="0" width="10" height="10"/></b><SubTexture x="10" y="0" width="5" height="5"/></a>)",
        {{0, 502, 10, 10}, {10, 507, 5, 5}}},
-      {"two at 0,0 give one", R"(<t><SubTexture x="0" y="0" width="8" height="8"/><SubTexture x="0" y="0" width="9" height="9"/></t>)",
+      {"two at 0,0 give one",
+       R"(<t><SubTexture x="0" y="0" width="8" height="8"/><SubTexture x="0" y="0" width="9" height="9"/></t>)",
        {{0, 504, 8, 8}}},
       {"corners compare by their whole part",
        R"(<t><SubTexture x="10.9" y="3" width="8" height="8"/><SubTexture x="10.2" y="3" width="8" height="8"/></t>)",
        {{10.9f, 501, 8, 8}}},
       {"missing attributes are 0", R"(<t><SubTexture name="empty"/></t>)", {{0, 512, 0, 0}}},
       {"trimming and rotation are ignored",
-       R"(<t><SubTexture x="1" y="2" width="3" height="4" frameX="-5" rotated="true"/></t>)", {{1, 506, 3, 4}}},
+       R"(<t><SubTexture x="1" y="2" width="3" height="4" frameX="-5" rotated="true"/></t>)",
+       {{1, 506, 3, 4}}},
       {"no frames at all", R"(<TextureAtlas imagePath="a.png"/>)", {}},
   };
   for (const Case& c : cases) {

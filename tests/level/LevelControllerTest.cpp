@@ -77,7 +77,8 @@ TEST_F(LevelControllerTest, NextSongAcrossModes) {
       {"story, inside a week keeps the unlock", Mode::StoryMode, false, 0, 0, "", "b", "current-week-unlock", 0},
       {"story, end of the list still unlocks", Mode::StoryMode, false, 3, 1, "", "", "current-week-unlock", 2},
       {"story on trial stops at the week", Mode::StoryMode, true, 1, 0, "", "", "current-week-unlock", 0},
-      {"event stops at the week, unlocks under its id", Mode::EventMode, false, 1, 0, "", "", "evcurrent-week-unlock", 1},
+      {"event stops at the week, unlocks under its id", Mode::EventMode, false, 1, 0, "", "", "evcurrent-week-unlock",
+       1},
       {"free play runs on, story key rises", Mode::FreePlay, false, 1, 0, "", "c", "current-week-unlock", 0},
       {"pack song without its pack", Mode::FreePlay, false, 2, 5, "other", "", "current-week-unlock", 5},
       {"pack song with its pack", Mode::FreePlay, false, 2, 5, "pack1", "d", "current-week-unlock", 5},
@@ -175,7 +176,8 @@ TEST_F(LevelControllerTest, LevelJumpsOutsideTheListAreRefused) {
     bool jumped;
     const char* error;
   } cases[] = {
-      {"an index past the end", [] { LevelController::ChangeLevel(9999); }, 1, 0, false, "Can not find level index 9999"},
+      {"an index past the end", [] { LevelController::ChangeLevel(9999); }, 1, 0, false,
+       "Can not find level index 9999"},
       {"a negative index", [] { LevelController::ChangeLevel(-1); }, 1, 0, false, "Can not find level index -1"},
       {"the next level after the last", [] { LevelController::NextLevel(); }, 2, 0, false,
        "Can not find level index 3"},
@@ -210,7 +212,10 @@ TEST_F(LevelControllerTest, ACustomSongIsShownByItsFilesTags) {
   } cases[] = {
       {"title and artist", "Đêm Trăng", "Linh", "Linh", "Đêm Trăng"},
       {"no tags: the file's name", "", "", "", "my-song"},
-      {"a tag on one line", "  Two\nLines\t ", "A\x01" "B", "AB", "TwoLines"},
+      {"a tag on one line", "  Two\nLines\t ",
+       "A\x01"
+       "B",
+       "AB", "TwoLines"},
       {"a long title cut at 60 characters", seventy, "", "", sixty},
   };
   for (const Case& c : cases) {
@@ -237,8 +242,8 @@ TEST_F(LevelControllerTest, BoostRates) {
 }
 
 TEST_F(LevelControllerTest, ReshapeWeekPack) {
-  auto* lc = MakeLevelController(
-      MakeCatalogue({{"a", 0}, {"p1", 1, "pk"}, {"p2", 1, "pk"}, {"z", 2}, {"x", 1, "other"}}));
+  auto* lc =
+      MakeLevelController(MakeCatalogue({{"a", 0}, {"p1", 1, "pk"}, {"p2", 1, "pk"}, {"z", 2}, {"x", 1, "other"}}));
   ASSERT_EQ(Ids(lc->listSong), (std::vector<std::string>{"a", "p1", "p2", "x", "z"}));
   lc->ChangeListSongWeek("pk:p2,missing,x");
   EXPECT_EQ(Ids(lc->listSong), (std::vector<std::string>{"a", "p2", "x", "x", "z"}));

@@ -1,9 +1,9 @@
 // The five character selectors and the weapon selector: first open, the
 // control table, advert unlocks, previews and the in-use fallbacks.
-#include "engine/core/Scene.h"
-#include "engine/ui/Graphic.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "gameplay/Character.h"
 #include "menus/CharacterSelect.h"
 #include "menus/CharacterSelectCell.h"
@@ -69,8 +69,12 @@ class CharacterSelectTest : public MenusTest {
     return t.GetChild(0)->gameObject().name;
   }
   static bool On(const Handle<SceneObject>& h) { return h && h->activeSelf(); }
-  static std::string AdsLabel(CharacterSelect* s) { return s->gButtonUnlockAds->GetComponentInChildren<Text>(true)->text; }
-  static bool AdsInUseMark(CharacterSelect* s) { return s->gButtonUnlockAds->transform().Find("InUse")->gameObject().activeSelf(); }
+  static std::string AdsLabel(CharacterSelect* s) {
+    return s->gButtonUnlockAds->GetComponentInChildren<Text>(true)->text;
+  }
+  static bool AdsInUseMark(CharacterSelect* s) {
+    return s->gButtonUnlockAds->transform().Find("InUse")->gameObject().activeSelf();
+  }
 };
 
 TEST_F(CharacterSelectTest, FirstOpenOfEachSelectorUnlocksTheDefaultsAndUsesThePreviewedFirstCell) {

@@ -17,8 +17,8 @@ TEST(EventDataTest, RewardTypesUnlockUnderTheirSelectorsPrefix) {
   Prefs::UseMemoryOnly();
   EventData data;
   data.eventId = "fest";
-  const std::vector<std::pair<int, std::string>> table = {
-      {0, ""}, {1, "PT-"}, {2, "OP-"}, {3, "NOTE-"}, {7, ""}, {-1, ""}};
+  const std::vector<std::pair<int, std::string>> table = {{0, ""},      {1, "PT-"}, {2, "OP-"},
+                                                          {3, "NOTE-"}, {7, ""},    {-1, ""}};
   for (const auto& [type, prefix] : table) {
     SCOPED_TRACE(type);
     EXPECT_EQ(EventData::RewardPrefix(static_cast<RewardType>(type)), prefix);
@@ -91,7 +91,10 @@ class EventScreenTest : public MenusTest {
 
   /// The event screen on the saved progress `week`.
   EventController* Open(int week) {
-    Prefs::SetInt("fest" "current-week-unlock", week);
+    Prefs::SetInt(
+        "fest"
+        "current-week-unlock",
+        week);
     SceneObject* o = SceneObject::Create("EventScreen");
     o->SetActive(false);
     auto* ec = o->AddComponent<EventController>();
@@ -138,7 +141,8 @@ TEST_F(EventScreenTest, AFreshEventListsItsWeeksAndRewardsOnWeekZero) {
   EXPECT_TRUE(On(list[1]->gNext));
   EXPECT_FALSE(On(list[4]->gNext));  // the last week's rewards end the list
   EXPECT_EQ(list[4]->tRewardHolder->transform().childCount(), 2);
-  EXPECT_EQ(list[4]->tRewardHolder->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>()->text, "ARROW");
+  EXPECT_EQ(list[4]->tRewardHolder->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>()->text,
+            "ARROW");
   for (auto* e : {list[2], list[3]}) EXPECT_FALSE(On(e->gGlow));
 }
 

@@ -5,12 +5,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/Song.h"
 #include "menus/FreePlayController.h"
 #include "menus/FreePlayScene.h"
 #include "menus/ListSongController.h"
 #include "menus/MenusFixture.h"
 #include "menus/SongUI.h"
-#include "foundation/Song.h"
 
 namespace nf::test {
 

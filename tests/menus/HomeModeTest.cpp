@@ -3,11 +3,11 @@
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/Prefs.h"
+#include "foundation/PlayCounter.h"
 #include "menus/HomeController.h"
 #include "menus/MenusFixture.h"
 #include "menus/ModeSelectController.h"
 #include "menus/SelectMode.h"
-#include "foundation/PlayCounter.h"
 #include "ui/SceneLoading.h"
 
 namespace nf::test {

@@ -1,9 +1,9 @@
 // The free-play song list: the hint row, numbering, search, jumps and tabs.
+#include "engine/io/Files.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
-#include "menus/FreePlayFixture.h"
-#include "engine/io/Files.h"
 #include "foundation/SongData.h"
+#include "menus/FreePlayFixture.h"
 #include "songs/LevelData.h"
 
 namespace nf::test {
@@ -81,9 +81,8 @@ TEST_F(SearchTest, AccentsAndCaseDoNotMatterAndNameHitsComeFirstOnce) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"mua", {"mua"}},           {"MƯA ĐÊM", {"mua"}}, {"ha noi", {"mua"}}, {"số đỏ", {"song"}},
-      {"linh", {"mua"}},          {"bao", {"song"}},    {"so", {"song", "son"}},
-      {"far", {"far"}},           {"zzz", {}},
+      {"mua", {"mua"}},  {"MƯA ĐÊM", {"mua"}},    {"ha noi", {"mua"}}, {"số đỏ", {"song"}}, {"linh", {"mua"}},
+      {"bao", {"song"}}, {"so", {"song", "son"}}, {"far", {"far"}},    {"zzz", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -250,7 +249,8 @@ TEST_F(FreePlayTest, TheSongDataRefreshReadsEveryBuiltInChartOrChangesNothing) {
     EXPECT_FALSE(song.unlock);
   }
   // A downloaded chart that is no chart, half-way down the list.
-  ASSERT_TRUE(Files::WriteText(Paths::dataDir() + "/" + std::string(ListSongController::listSongIds[5]) + ".json", "{ no"));
+  ASSERT_TRUE(
+      Files::WriteText(Paths::dataDir() + "/" + std::string(ListSongController::listSongIds[5]) + ".json", "{ no"));
   SongData kept;
   kept.AddSong("Old", "old", "Someone", "old");
   EXPECT_FALSE(ListSongController::UpdateNewSongData(kept));

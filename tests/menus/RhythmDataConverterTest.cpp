@@ -8,14 +8,14 @@
 #include <fstream>
 #include <thread>
 
-#include "foundation/Song.h"
-#include "foundation/SongData.h"
-#include "engine/core/Random.h"
 #include "audio/RhythmData.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Random.h"
 #include "engine/store/Prefs.h"
-#include "menus/RhythmDataConverter.h"
+#include "foundation/Song.h"
+#include "foundation/SongData.h"
 #include "level/LevelController.h"
+#include "menus/RhythmDataConverter.h"
 #include "support/TestEngine.h"
 
 namespace nf {
@@ -29,7 +29,8 @@ void WriteWav(const std::string& path, double seconds, bool clicks) {
   if (clicks)
     for (std::uint32_t i = 0; i < n; ++i) {
       double t = static_cast<double>(i) / rate, s = std::fmod(t, 0.5);
-      if (t > 0.2 && s < 0.03) pcm[i] = static_cast<std::int16_t>(26000 * std::exp(-s * 150) * std::sin(2 * M_PI * 1000 * s));
+      if (t > 0.2 && s < 0.03)
+        pcm[i] = static_cast<std::int16_t>(26000 * std::exp(-s * 150) * std::sin(2 * M_PI * 1000 * s));
     }
   std::ofstream w(path, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { w.write(reinterpret_cast<const char*>(&v), 4); };

@@ -5,12 +5,12 @@
 
 #include "engine/core/Scene.h"
 #include "foundation/GameConst.h"
+#include "foundation/PlayCounter.h"
+#include "foundation/SongData.h"
+#include "level/LevelController.h"
 #include "menus/SceneController.h"
 #include "services/AdsTestSupport.h"
 #include "services/AssetDeliveryDownload.h"
-#include "foundation/PlayCounter.h"
-#include "level/LevelController.h"
-#include "foundation/SongData.h"
 #include "ui/LogicTrigger.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastHolder.h"
@@ -62,10 +62,9 @@ TEST_F(SceneControllerTest, AdvertGateFollowsThePlayCountAndTheAdvert) {
     int advertsShown;
     double earliest, latest;  // seconds from LoadScene to the switch
   } cases[] = {
-      {0, SimAdOutcome::Earn, 0, 0.95, 1.3},  // too few plays: no advert at all
-      {1, SimAdOutcome::Earn, 0, 0.95, 1.3},
-      {2, SimAdOutcome::None, 0, 0.95, 1.3},  // advert refused: at once
-      {2, SimAdOutcome::Earn, 1, 1.9, 2.6},   // advert shown: on its close (1 s later)
+      {0, SimAdOutcome::Earn, 0, 0.95, 1.3},                                         // too few plays: no advert at all
+      {1, SimAdOutcome::Earn, 0, 0.95, 1.3}, {2, SimAdOutcome::None, 0, 0.95, 1.3},  // advert refused: at once
+      {2, SimAdOutcome::Earn, 1, 1.9, 2.6},  // advert shown: on its close (1 s later)
       {5, SimAdOutcome::Earn, 1, 1.9, 2.6},
   };
   for (const Case& c : cases) {
@@ -120,7 +119,7 @@ TEST_F(SceneControllerTest, UnknownOrMissingScenesLeaveTheScreenUsable) {
 
 TEST_F(SceneControllerTest, ChangeCutShortDoesNotBlockTheNextOne) {
   Controller()->LoadScene("Next");
-  Step(10);  // its load is held during the waits
+  Step(10);                         // its load is held during the waits
   SceneManager::LoadScene("Menu");  // the screen goes another way
   Step();
   Controller()->LoadScene("Next");
@@ -193,7 +192,8 @@ TEST_F(WeekStartTest, WakeUpRebuildsTheChangedListOutsideTheMatch) {
   } cases[] = {{"Menu", true}, {SceneController::SCENE_GAME, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    SceneManager::Register(SceneController::SCENE_GAME, [] { SceneObject::Create("Match")->AddComponent<SceneController>(); });
+    SceneManager::Register(SceneController::SCENE_GAME,
+                           [] { SceneObject::Create("Match")->AddComponent<SceneController>(); });
     SceneManager::LoadScene(c.scene);
     Step();
     level->ChangeListSongWeek("all:" + level->listSong.back()->id);

@@ -34,11 +34,11 @@
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MatchJob.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "level/LevelController.h"
 #include "menus/MenuScenes.h"
 #include "menus/PreviewArea.h"
 #include "menus/TabHeader.h"
 #include "services/AdsTestSupport.h"
-#include "level/LevelController.h"
 
 namespace nf::test {
 namespace {
@@ -104,9 +104,9 @@ class ScreenLayoutTest : public AdsTest, public ::testing::WithParamInterface<Sh
   static std::optional<Rect> Shown(const SceneObject& o) {
     Rect r = RectOf(const_cast<SceneObject&>(o)).ScreenRect();
     // Parked off the screen (a popup waiting to slide in) is not shown.
-  const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  if (r.x >= screen.width || r.y >= screen.height || r.x + r.width <= 0 || r.y + r.height <= 0) return std::nullopt;
-  for (Transform* t = o.transform().parent(); t; t = t->parent()) {
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (r.x >= screen.width || r.y >= screen.height || r.x + r.width <= 0 || r.y + r.height <= 0) return std::nullopt;
+    for (Transform* t = o.transform().parent(); t; t = t->parent()) {
       SceneObject& up = t->gameObject();
       if (!up.GetComponent<RectMask2D>()) continue;
       Rect m = RectOf(up).ScreenRect();
@@ -248,7 +248,8 @@ TEST_P(ScreenLayoutTest, AMatchKeepsItsControlsAndFieldAboveTheBanner) {
   lc->StartGame(LevelController::GameMode::FreePlay, kSong, false);
   SceneManager::LoadScene(GameScene::SCENE_GAME);
   auto match = [] { return GameController::THIS; };
-  ASSERT_TRUE(StepUntilLoaded([&] { return Component::FindObjectOfType<Dialog>() != nullptr; })) << "the opening dialogue";
+  ASSERT_TRUE(StepUntilLoaded([&] { return Component::FindObjectOfType<Dialog>() != nullptr; }))
+      << "the opening dialogue";
   Step(30);
   ExpectControlsClear("the opening dialogue");
   Tap("btnSkip");
@@ -270,7 +271,8 @@ TEST_P(ScreenLayoutTest, AMatchKeepsItsControlsAndFieldAboveTheBanner) {
   ASSERT_TRUE(StepUntilLoaded([&] { return Component::FindObjectOfType<Dialog>() != nullptr; }));
   Step(30);
   Tap("btnSkip");
-  ASSERT_TRUE(StepUntil([&] { return match() && match()->gameUI && match()->gameUI->gReplayScreen->activeInHierarchy(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return match() && match()->gameUI && match()->gameUI->gReplayScreen->activeInHierarchy(); }));
   Step(30);
   ExpectControlsClear("the revival offer");
   Tap("btnNoThanks");

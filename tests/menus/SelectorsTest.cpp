@@ -4,13 +4,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameConst.h"
+#include "foundation/PlayCounter.h"
+#include "foundation/Song.h"
 #include "menus/MenusFixture.h"
 #include "menus/SelectMode.h"
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabController.h"
 #include "menus/TabHeader.h"
-#include "foundation/PlayCounter.h"
-#include "foundation/Song.h"
 
 namespace nf::test {
 namespace {
@@ -97,8 +97,8 @@ TEST_F(SelectModeTest, ArrowsWrapRoundAndShowOneMark) {
     bool next;
     D to;
   };
-  const Case cases[] = {{D::hard, true, D::easy}, {D::easy, false, D::hard}, {D::easy, true, D::normal},
-                        {D::normal, false, D::easy}};
+  const Case cases[] = {
+      {D::hard, true, D::easy}, {D::easy, false, D::hard}, {D::easy, true, D::normal}, {D::normal, false, D::easy}};
   SelectMode* m = MakeSelector();
   for (const Case& c : cases) {
     m->SetMode(c.from);

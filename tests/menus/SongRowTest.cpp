@@ -1,16 +1,16 @@
 // A song row: its lock state, the advert unlock, favourites and the start road.
 #include "engine/core/Scene.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/GameConst.h"
+#include "foundation/PlayCounter.h"
 #include "gameplay/GameScene.h"
-#include "menus/MatchRoad.h"
 #include "menus/FreePlayFixture.h"
+#include "menus/MatchRoad.h"
 #include "menus/SelectMode.h"
 #include "menus/SongPacks.h"
 #include "menus/SwapCharacterSelect.h"
 #include "menus/TabHeader.h"
-#include "engine/ui/Graphic.h"
-#include "foundation/PlayCounter.h"
 #include "ui/SceneLoading.h"
 
 namespace nf::test {

@@ -5,8 +5,8 @@
 #include "engine/store/Prefs.h"
 #include "foundation/EventData.h"
 #include "gameplay/GameScene.h"
-#include "menus/MatchRoad.h"
 #include "menus/FreePlayFixture.h"
+#include "menus/MatchRoad.h"
 #include "support/DiskWriteStop.h"
 
 namespace nf::test {

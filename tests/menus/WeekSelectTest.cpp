@@ -4,7 +4,9 @@
 #include "audio/AudioManager2.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Application.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/Song.h"
 #include "gameplay/BPMTick.h"
 #include "gameplay/Character.h"
 #include "gameplay/MapData.h"
@@ -13,8 +15,6 @@
 #include "menus/WeekSelect.h"
 #include "menus/WeekSelectItem.h"
 #include "services/BannerAds.h"
-#include "engine/services/Application.h"
-#include "foundation/Song.h"
 
 namespace nf::test {
 namespace {
@@ -141,8 +141,9 @@ TEST_F(WeekSelectTest, APromotionPageShowsItsEntryAndNoStartOrLock) {
   EXPECT_EQ(ws->currentWeek->text, "PROMO 1");
   EXPECT_FALSE(On(ws->gStartGame));
   EXPECT_FALSE(On(ws->gLockWeek));
-  EXPECT_TRUE(Logged("Show banner {\"gameId\":\"Android\",\"adsId\":\"\",\"url\":\"https://example.org/promo-1\","
-                     "\"imageUrl\":\"\",\"bgUrl\":\"\",\"text\":\"Play promo 1 now\",\"week\":\"promo 1\"}"));
+  EXPECT_TRUE(
+      Logged("Show banner {\"gameId\":\"Android\",\"adsId\":\"\",\"url\":\"https://example.org/promo-1\","
+             "\"imageUrl\":\"\",\"bgUrl\":\"\",\"text\":\"Play promo 1 now\",\"week\":\"promo 1\"}"));
   Application::ResetCounters();
   ws->bannerAds->OnClick();
   EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{"https://example.org/promo-1"});

@@ -7,8 +7,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "services/AdsManager.h"
 #include "foundation/PlayCounter.h"
+#include "services/AdsManager.h"
 #include "services/AdsTestSupport.h"
 #include "ui/SceneLoading.h"
 
@@ -59,23 +59,23 @@ TEST_P(PacingTest, DecidesWhetherABreakShowsAnInterstitial) {
   EXPECT_EQ(m->CanShowInterstitial(c.isMain), c.shows);
   int answers = 0;
   bool shown = false;
-  m->ShowAdsAndLoading(c.isMain, [&](bool s) { ++answers, shown = s; }, nullptr);
+  m->ShowAdsAndLoading(
+      c.isMain, [&](bool s) { ++answers, shown = s; }, nullptr);
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(shown, c.shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breaks, PacingTest,
-    ::testing::Values(PacingCase{"MainAfterInterval", true, 6, 6, 100, 0, 0, true},
-                      PacingCase{"MainWithinInterval", true, 4, 100, 100, 0, 0, false},
-                      PacingCase{"MainIgnoresOtherStamp", true, 100, 1, 100, 0, 0, true},
-                      PacingCase{"OtherWithinMinute", false, 100, 59, 100, 0, 0, false},
-                      PacingCase{"OtherAfterMinute", false, 1, 61, 100, 0, 0, true},
-                      PacingCase{"RecentReward", true, 100, 100, 4, 0, 0, false},
-                      PacingCase{"RewardLongAgo", false, 100, 100, 6, 0, 0, true},
-                      PacingCase{"TooFewSongPlays", true, 100, 100, 100, 1, 2, false},
-                      PacingCase{"EnoughSongPlays", true, 100, 100, 100, 2, 2, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Breaks, PacingTest,
+                         ::testing::Values(PacingCase{"MainAfterInterval", true, 6, 6, 100, 0, 0, true},
+                                           PacingCase{"MainWithinInterval", true, 4, 100, 100, 0, 0, false},
+                                           PacingCase{"MainIgnoresOtherStamp", true, 100, 1, 100, 0, 0, true},
+                                           PacingCase{"OtherWithinMinute", false, 100, 59, 100, 0, 0, false},
+                                           PacingCase{"OtherAfterMinute", false, 1, 61, 100, 0, 0, true},
+                                           PacingCase{"RecentReward", true, 100, 100, 4, 0, 0, false},
+                                           PacingCase{"RewardLongAgo", false, 100, 100, 6, 0, 0, true},
+                                           PacingCase{"TooFewSongPlays", true, 100, 100, 100, 1, 2, false},
+                                           PacingCase{"EnoughSongPlays", true, 100, 100, 100, 2, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, AfterStartUpOnlyMainBreaksShowWithinTheFirstMinute) {
   AdsManager* m = Make();
@@ -93,7 +93,8 @@ TEST_F(AdsTest, BreakWithoutAdvertAnswersFalseNeverClosesAndStampsBothTimes) {
   AdsManager* m = Make();
   StepSeconds(61);
   int shownTrue = 0, shownFalse = 0, closes = 0;
-  m->ShowAdsAndLoading(false, [&](bool s) { ++(s ? shownTrue : shownFalse); }, [&] { ++closes; });
+  m->ShowAdsAndLoading(
+      false, [&](bool s) { ++(s ? shownTrue : shownFalse); }, [&] { ++closes; });
   StepSeconds(3);
   EXPECT_EQ(shownTrue, 0);
   EXPECT_EQ(shownFalse, 1);
@@ -110,7 +111,8 @@ TEST_F(AdsTest, ShownBreakHidesBannerUnderOverlayThenClosesOnce) {
   StepSeconds(6);
   ASSERT_TRUE(m->isShowBanner);
   std::vector<std::string> order;
-  m->ShowAdsAndLoading(true, [&](bool s) { order.push_back(s ? "shown" : "none"); }, [&] { order.push_back("closed"); });
+  m->ShowAdsAndLoading(
+      true, [&](bool s) { order.push_back(s ? "shown" : "none"); }, [&] { order.push_back("closed"); });
   EXPECT_EQ(order, std::vector<std::string>{"shown"});
   EXPECT_EQ(primary->showing(), AdKind::Interstitial);
   EXPECT_NE(AlphaLoading::Current(), nullptr);
@@ -136,7 +138,8 @@ TEST_F(AdsTest, BreakFallsBackToTheSecondaryNetwork) {
   StepSeconds(61);
   bool shown = false;
   int closes = 0;
-  m->ShowAdsAndLoading(false, [&](bool s) { shown = s; }, [&] { ++closes; });
+  m->ShowAdsAndLoading(
+      false, [&](bool s) { shown = s; }, [&] { ++closes; });
   EXPECT_TRUE(shown);
   EXPECT_EQ(secondary->showing(), AdKind::Interstitial);
   secondary->PressClose();
@@ -154,7 +157,8 @@ TEST_F(AdsTest, SecondBreakWhileOneIsOnScreenIsRefusedAndTheFirstStillCloses) {
   m->ShowAdsAndLoading(true, nullptr, [&] { ++firstCloses; });
   Step(2);
   m->lastMainAdTime = -1000;  // pacing would allow it
-  m->ShowAdsAndLoading(true, [&](bool s) { secondShown = s; }, [&] { ++secondCloses; });
+  m->ShowAdsAndLoading(
+      true, [&](bool s) { secondShown = s; }, [&] { ++secondCloses; });
   EXPECT_FALSE(secondShown);
   StepSeconds(2);
   EXPECT_EQ(firstCloses, 1);
@@ -222,31 +226,30 @@ TEST_P(RewardedTest, ExactlyOneEndingReachesTheCallerOnTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RewardedTest,
-    ::testing::Values(
-        RewardCase{"PrimaryEarned", SimAdOutcome::Earn, SimAdOutcome::None, SimAdOutcome::Earn, SimAdOutcome::None,
-                   false, Want::Success, true},
-        RewardCase{"PrimaryClosedEarly", SimAdOutcome::Earn, SimAdOutcome::None, SimAdOutcome::Earn,
-                   SimAdOutcome::None, true, Want::Skip, true},
-        RewardCase{"PrimarySkipped", SimAdOutcome::Skip, SimAdOutcome::None, SimAdOutcome::Earn, SimAdOutcome::None,
-                   false, Want::Skip, true},
-        RewardCase{"PrimaryFailsToShow", SimAdOutcome::Fail, SimAdOutcome::None, SimAdOutcome::Earn,
-                   SimAdOutcome::None, false, Want::Fail, true},
-        RewardCase{"SecondaryEarned", SimAdOutcome::None, SimAdOutcome::Earn, SimAdOutcome::Earn, SimAdOutcome::None,
-                   false, Want::Success, true},
-        RewardCase{"SecondarySkipped", SimAdOutcome::None, SimAdOutcome::Skip, SimAdOutcome::Earn,
-                   SimAdOutcome::None, false, Want::Skip, true},
-        RewardCase{"SecondaryFails", SimAdOutcome::None, SimAdOutcome::Fail, SimAdOutcome::Earn, SimAdOutcome::None,
-                   false, Want::Fail, true},
-        RewardCase{"PrimaryInterstitialInstead", SimAdOutcome::None, SimAdOutcome::None, SimAdOutcome::Earn,
-                   SimAdOutcome::None, false, Want::Success, true},
-        RewardCase{"InterstitialInsteadClosedAtOnce", SimAdOutcome::None, SimAdOutcome::None, SimAdOutcome::Earn,
-                   SimAdOutcome::None, true, Want::Success, true},
-        RewardCase{"SecondaryInterstitialInstead", SimAdOutcome::None, SimAdOutcome::None, SimAdOutcome::None,
-                   SimAdOutcome::Earn, false, Want::Success, true},
-        RewardCase{"InterstitialInsteadFailsToShow", SimAdOutcome::None, SimAdOutcome::None, SimAdOutcome::Fail,
-                   SimAdOutcome::None, false, Want::Fail, true},
-        RewardCase{"NothingAvailable", SimAdOutcome::None, SimAdOutcome::None, SimAdOutcome::None,
-                   SimAdOutcome::None, false, Want::Fail, false}),
+    ::testing::Values(RewardCase{"PrimaryEarned", SimAdOutcome::Earn, SimAdOutcome::None, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, false, Want::Success, true},
+                      RewardCase{"PrimaryClosedEarly", SimAdOutcome::Earn, SimAdOutcome::None, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, true, Want::Skip, true},
+                      RewardCase{"PrimarySkipped", SimAdOutcome::Skip, SimAdOutcome::None, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, false, Want::Skip, true},
+                      RewardCase{"PrimaryFailsToShow", SimAdOutcome::Fail, SimAdOutcome::None, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, false, Want::Fail, true},
+                      RewardCase{"SecondaryEarned", SimAdOutcome::None, SimAdOutcome::Earn, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, false, Want::Success, true},
+                      RewardCase{"SecondarySkipped", SimAdOutcome::None, SimAdOutcome::Skip, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, false, Want::Skip, true},
+                      RewardCase{"SecondaryFails", SimAdOutcome::None, SimAdOutcome::Fail, SimAdOutcome::Earn,
+                                 SimAdOutcome::None, false, Want::Fail, true},
+                      RewardCase{"PrimaryInterstitialInstead", SimAdOutcome::None, SimAdOutcome::None,
+                                 SimAdOutcome::Earn, SimAdOutcome::None, false, Want::Success, true},
+                      RewardCase{"InterstitialInsteadClosedAtOnce", SimAdOutcome::None, SimAdOutcome::None,
+                                 SimAdOutcome::Earn, SimAdOutcome::None, true, Want::Success, true},
+                      RewardCase{"SecondaryInterstitialInstead", SimAdOutcome::None, SimAdOutcome::None,
+                                 SimAdOutcome::None, SimAdOutcome::Earn, false, Want::Success, true},
+                      RewardCase{"InterstitialInsteadFailsToShow", SimAdOutcome::None, SimAdOutcome::None,
+                                 SimAdOutcome::Fail, SimAdOutcome::None, false, Want::Fail, true},
+                      RewardCase{"NothingAvailable", SimAdOutcome::None, SimAdOutcome::None, SimAdOutcome::None,
+                                 SimAdOutcome::None, false, Want::Fail, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, NothingAvailableFailsAtOnceWithoutOverlayAndAsksForANewAdvert) {
@@ -347,13 +350,14 @@ TEST_P(RewardedInterstitialTest, ExactlyOneEnding) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedInterstitialTest,
-                         ::testing::Values(RewardedInterstitialCase{"Earned", SimAdOutcome::Earn, false, Want::Success},
-                                           RewardedInterstitialCase{"ClosedEarly", SimAdOutcome::Earn, true, Want::Skip},
-                                           RewardedInterstitialCase{"Skipped", SimAdOutcome::Skip, false, Want::Skip},
-                                           RewardedInterstitialCase{"FailsToShow", SimAdOutcome::Fail, false, Want::Fail},
-                                           RewardedInterstitialCase{"NoneLoaded", SimAdOutcome::None, false, Want::Fail}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RewardedInterstitialTest,
+    ::testing::Values(RewardedInterstitialCase{"Earned", SimAdOutcome::Earn, false, Want::Success},
+                      RewardedInterstitialCase{"ClosedEarly", SimAdOutcome::Earn, true, Want::Skip},
+                      RewardedInterstitialCase{"Skipped", SimAdOutcome::Skip, false, Want::Skip},
+                      RewardedInterstitialCase{"FailsToShow", SimAdOutcome::Fail, false, Want::Fail},
+                      RewardedInterstitialCase{"NoneLoaded", SimAdOutcome::None, false, Want::Fail}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- banner -----------------------------------------------------------------
 

@@ -18,9 +18,15 @@ namespace nf::test {
 struct Endings {
   int success = 0, fail = 0, skip = 0;
   int total() const { return success + fail + skip; }
-  AdsManager::Callback Success() { return [this] { ++success; }; }
-  AdsManager::Callback Fail() { return [this] { ++fail; }; }
-  AdsManager::Callback Skip() { return [this] { ++skip; }; }
+  AdsManager::Callback Success() {
+    return [this] { ++success; };
+  }
+  AdsManager::Callback Fail() {
+    return [this] { ++fail; };
+  }
+  AdsManager::Callback Skip() {
+    return [this] { ++skip; };
+  }
 };
 
 class AdsTest : public EngineTest {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "PackFixtures.h"
+#include "TlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/store/Prefs.h"
@@ -16,8 +18,6 @@
 #include "services/PackDownloadService.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
-#include "PackFixtures.h"
-#include "TlsFixture.h"
 
 namespace nf::test {
 namespace {
@@ -55,18 +55,20 @@ class AssetDeliveryDownloadTest : public EngineTest {
       }
       if (week == slowWeek) tls.Nap(1500);
       if (cutNext.exchange(false)) {
-        r.set_content_provider(bytes.size(), "application/gzip", [bytes](size_t offset, size_t, httplib::DataSink& sink) {
-          if (offset > 0) return false;  // the connection drops half-way
-          return sink.write(reinterpret_cast<const char*>(bytes.data()), bytes.size() / 2);
-        });
+        r.set_content_provider(bytes.size(), "application/gzip",
+                               [bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) return false;  // the connection drops half-way
+                                 return sink.write(reinterpret_cast<const char*>(bytes.data()), bytes.size() / 2);
+                               });
         return;
       }
       // In pieces, so the progress can be seen rising.
-      r.set_content_provider(bytes.size(), "application/gzip", [this, bytes](size_t offset, size_t, httplib::DataSink& sink) {
-        size_t n = std::min<size_t>(bytes.size() - offset, 4096);
-        tls.Nap(20);
-        return sink.write(reinterpret_cast<const char*>(bytes.data()) + offset, n);
-      });
+      r.set_content_provider(bytes.size(), "application/gzip",
+                             [this, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                               size_t n = std::min<size_t>(bytes.size() - offset, 4096);
+                               tls.Nap(20);
+                               return sink.write(reinterpret_cast<const char*>(bytes.data()) + offset, n);
+                             });
     });
     ASSERT_TRUE(tls.Start());
     Prefs::SetString("pack_address", tls.Url("/packs"));
@@ -95,13 +97,18 @@ class AssetDeliveryDownloadTest : public EngineTest {
   AssetDeliveryDownload& Downloader() { return *AssetDeliveryDownload::Instance(); }
   Outcome Load(const std::string& week, std::vector<std::string>* texts = nullptr) {
     Outcome o;
-    Downloader().LoadPack(FakeSong{week}, [&] { ++o.ok; }, [&] { ++o.fail; });
+    Downloader().LoadPack(
+        FakeSong{week}, [&] { ++o.ok; }, [&] { ++o.fail; });
     EXPECT_FALSE(Downloader().isDone);
     EXPECT_EQ(Downloader().weekId, "");
-    StepUntil(*engine, [&] {
-      if (texts && (texts->empty() || texts->back() != Downloader().statusText)) texts->push_back(Downloader().statusText);
-      return Downloader().isDone;
-    }, 15);
+    StepUntil(
+        *engine,
+        [&] {
+          if (texts && (texts->empty() || texts->back() != Downloader().statusText))
+            texts->push_back(Downloader().statusText);
+          return Downloader().isDone;
+        },
+        15);
     Step(2);
     return o;
   }
@@ -170,7 +177,8 @@ TEST_F(AssetDeliveryDownloadTest, FailuresEndWithNoPackAndNoWeek) {
        "HashMismatch"},
       {"server stopped", [this] { tls.Stop(); }, "NetworkError"},
       // Refused before any connection is tried.
-      {"plain http to another machine", [] { Prefs::SetString("pack_address", "http://203.0.113.9/packs"); }, "NetworkError"},
+      {"plain http to another machine", [] { Prefs::SetString("pack_address", "http://203.0.113.9/packs"); },
+       "NetworkError"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,7 +264,8 @@ TEST_F(AssetDeliveryDownloadTest, AnInterruptedDownloadStartsOverCleanly) {
 TEST_F(AssetDeliveryDownloadTest, ASecondLoadWhileOneRunsLeavesTheStaleOneNoSay) {
   slowWeek = "week6";
   Outcome stale;
-  Downloader().LoadPack(FakeSong{"week6"}, [&] { ++stale.ok; }, [&] { ++stale.fail; });
+  Downloader().LoadPack(
+      FakeSong{"week6"}, [&] { ++stale.ok; }, [&] { ++stale.fail; });
   Step(10);
   Outcome fresh = Load("week7");
   EXPECT_EQ(fresh.ok, 1);
@@ -359,7 +368,8 @@ TEST_F(AssetDeliveryDownloadTest, WaitingForWifiAsksThePlayerAndDecliningFails) 
     // A fresh downloader for each case picks up the service.
     if (auto* old = AssetDeliveryDownload::Instance()) Object::DestroyImmediate(&old->gameObject());
     Outcome o;
-    Downloader().LoadPack(FakeSong{"week6"}, [&] { ++o.ok; }, [&] { ++o.fail; });
+    Downloader().LoadPack(
+        FakeSong{"week6"}, [&] { ++o.ok; }, [&] { ++o.fail; });
     Step(5);
     EXPECT_EQ(asked, c.hasPopup ? 1 : 0);
     EXPECT_EQ(Downloader().statusText, "Downloading data...25%");
@@ -426,7 +436,8 @@ TEST_F(AssetDeliveryDownloadTest, AStallIsTimedOnTheWallClockNotInFrames) {
     Log::ClearCaptured();
     Outcome o;
     const auto from = std::chrono::steady_clock::now();
-    Downloader().LoadPack(FakeSong{"week6"}, [&] { ++o.ok; }, [&] { ++o.fail; });
+    Downloader().LoadPack(
+        FakeSong{"week6"}, [&] { ++o.ok; }, [&] { ++o.fail; });
     const auto deadline = from + std::chrono::seconds(5);
     while (!Downloader().isDone && std::chrono::steady_clock::now() < deadline) Step();
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();

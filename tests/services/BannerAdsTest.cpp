@@ -37,12 +37,9 @@ BannerData Rec(std::string gameId, std::string adsId, std::string url, std::stri
 TEST(BannerAdsRules, AppRecordThenResultWeekThenAnyAndroid) {
   const std::string app = "com.notefall.rhythmbattle.Android";
   const std::vector<BannerData> list = {
-      Rec("Android", "home-fullscreen", "c-home"),
-      Rec("com.other.Android", "home-fullscreen", "other"),
-      Rec(app, "home-fullscreen", "a-home"),
-      Rec("com.other.Android", "x", "b-week", "Mira"),
-      Rec("Android", "result-mira", "c-result"),
-      Rec("", "only-empty", "empty-game"),
+      Rec("Android", "home-fullscreen", "c-home"), Rec("com.other.Android", "home-fullscreen", "other"),
+      Rec(app, "home-fullscreen", "a-home"),       Rec("com.other.Android", "x", "b-week", "Mira"),
+      Rec("Android", "result-mira", "c-result"),   Rec("", "only-empty", "empty-game"),
       Rec("Android", "only-empty", "c-empty"),
   };
   struct Case {
@@ -51,9 +48,9 @@ TEST(BannerAdsRules, AppRecordThenResultWeekThenAnyAndroid) {
   const std::vector<Case> cases = {
       {"home-fullscreen", app, "a-home"},
       {"home-fullscreen", "com.third.Android", "c-home"},
-      {"result-MIRA", app, "b-week"},     // week rule before the "Android" record, any case
+      {"result-MIRA", app, "b-week"},  // week rule before the "Android" record, any case
       {"result-mira", "", "b-week"},
-      {"only-empty", "", "c-empty"},      // an unset app id never matches an empty game id
+      {"only-empty", "", "c-empty"},  // an unset app id never matches an empty game id
       {"nothing", app, ""},
   };
   for (const auto& c : cases) {
@@ -64,12 +61,12 @@ TEST(BannerAdsRules, AppRecordThenResultWeekThenAnyAndroid) {
 
 TEST(BannerAdsRules, WeekPagesForWeeksTheBuildLacksFirstRecordEach) {
   const std::vector<BannerData> list = {
-      Rec("Android", "w", "1", "Mira"),       // built-in week: no page
+      Rec("Android", "w", "1", "Mira"),  // built-in week: no page
       Rec("Android", "w", "2", "Nova"),
-      Rec("com.x.ANDROID", "w", "3", "Nova"), // second record for Nova: dropped
-      Rec("com.x.ios", "w", "4", "Orion"),    // not an Android record
+      Rec("com.x.ANDROID", "w", "3", "Nova"),  // second record for Nova: dropped
+      Rec("com.x.ios", "w", "4", "Orion"),     // not an Android record
       Rec("Android", "w", "5", ""),
-      Rec("Android", "w", "6", "Vela"),       // the last built-in week is not in the names
+      Rec("Android", "w", "6", "Vela"),  // the last built-in week is not in the names
   };
   auto pages = BannerAds::WeekBanners(list, {"Coach Pip", "Mira", "Kato"});
   std::vector<std::string> urls;
@@ -81,8 +78,8 @@ TEST(BannerAdsRules, PictureFilesStayInTheBannerFolder) {
   EXPECT_EQ(BannerAds::PictureFile("result-Mùa Thu", "bg"), "banners/result-M__a_Thubg");
   EXPECT_EQ(BannerAds::PictureFile("../../x", ""), "banners/______x");
   EXPECT_EQ(BannerAds::PictureFile("", ""), "banners/_");
-  for (const char* bad : {"file:///etc/passwd", "http://203.0.113.5/a.png", "javascript:x", "",
-                          "http://127.0.0.1:80@203.0.113.5/a.png"})
+  for (const char* bad :
+       {"file:///etc/passwd", "http://203.0.113.5/a.png", "javascript:x", "", "http://127.0.0.1:80@203.0.113.5/a.png"})
     EXPECT_FALSE(BannerAds::IsFetchableUrl(bad)) << bad;
   EXPECT_TRUE(BannerAds::IsFetchableUrl("https://cdn.example/a.png"));
 }
@@ -107,7 +104,8 @@ class BannerAdsTest : public EngineTest {
       for (int i = 0; i < 40 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       r.set_content(red, "image/png");
     });
-    server.server.Get("/fast.png", [this](const httplib::Request&, httplib::Response& r) { r.set_content(blue, "image/png"); });
+    server.server.Get("/fast.png",
+                      [this](const httplib::Request&, httplib::Response& r) { r.set_content(blue, "image/png"); });
     ASSERT_TRUE(server.Start());
   }
   void TearDown() override {
@@ -235,8 +233,8 @@ TEST_F(BannerAdsTest, HomePromotionShowsOncePerRunAndOpensItsLink) {
 }
 
 TEST_F(BannerAdsTest, ASlotThatDoesNotAskStillFillsByWeekOrAnyAndroid) {
-  BannerAds::listBanner = std::vector<BannerData>{Rec(BannerAds::AppGameId(), "side", "app-only"),
-                                                  Rec("Android", "side", "any-android")};
+  BannerAds::listBanner =
+      std::vector<BannerData>{Rec(BannerAds::AppGameId(), "side", "app-only"), Rec("Android", "side", "any-android")};
   BannerAds* slot = Slot("side", false);
   Step(2);
   EXPECT_EQ(slot->url, "any-android");
@@ -282,10 +280,12 @@ TEST_F(BannerAdsTest, APictureRedirectedOffTheAddressRuleIsNotSaved) {
   LoopbackServer other;
   other.server.Get("/.*", [this](const httplib::Request&, httplib::Response& r) { r.set_content(red, "image/png"); });
   ASSERT_TRUE(other.Start("127.0.0.2"));
-  server.server.Get("/away-302.png", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png")); });
+  server.server.Get("/away-302.png",
+                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png")); });
   server.server.Get("/away-307.png",
                     [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png"), 307); });
-  server.server.Get("/file.png", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+  server.server.Get("/file.png",
+                    [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
   for (const char* path : {"/away-302.png", "/away-307.png", "/file.png"}) {
     SCOPED_TRACE(path);
     BannerAds::ResetRun();

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "TlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/net/WebRequest.h"
@@ -17,7 +18,6 @@
 #include "services/FrcUpdt.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
-#include "TlsFixture.h"
 
 namespace nf::test {
 namespace {
@@ -58,7 +58,8 @@ class FrcUpdtTest : public EngineTest {
   }
   void Settle(size_t requests) {
     // Until the server has answered and the client has taken every answer.
-    StepUntil(*engine, [&] { return tls.recorded().size() >= requests && WebRequests::Active() == 0; }, 10);
+    StepUntil(
+        *engine, [&] { return tls.recorded().size() >= requests && WebRequests::Active() == 0; }, 10);
     Step(3);
   }
   std::string Entry(const std::string& gameId) {
@@ -83,8 +84,8 @@ TEST_F(FrcUpdtTest, AsksOnlyWhenCallsAreOnAndOncePerLiveCheck) {
     Step(5);
     EXPECT_EQ(tls.recorded().size(), callsOn > 0 ? 1u : 0u);
     if (callsOn > 0) {
-      EXPECT_EQ(tls.recorded()[0].body, R"({"get_banner_ads":true,"gameId":")" + BannerAds::AppGameId() +
-                                            R"(","adsId":"FrcUpdt"})");
+      EXPECT_EQ(tls.recorded()[0].body,
+                R"({"get_banner_ads":true,"gameId":")" + BannerAds::AppGameId() + R"(","adsId":"FrcUpdt"})");
     }
     Object::DestroyImmediate(&a->gameObject());
     Object::DestroyImmediate(&b->gameObject());
@@ -102,12 +103,14 @@ TEST_F(FrcUpdtTest, ThisAppsEntryCoversTheScreenAndEveryTapOpensTheLink) {
   EXPECT_EQ(canvas->sortingOrder, 100);
   EXPECT_TRUE(Log::Contains("Force update {\"gameId\""));
   // Taps anywhere land on the notice.
-  for (Vec2 p : {Vec2{2, 2}, Vec2{Screen::width() / 2.f, Screen::height() / 2.f}, Vec2{Screen::width() - 2.f, Screen::height() - 2.f}})
+  for (Vec2 p : {Vec2{2, 2}, Vec2{Screen::width() / 2.f, Screen::height() / 2.f},
+                 Vec2{Screen::width() - 2.f, Screen::height() - 2.f}})
     EXPECT_EQ(Canvas::RaycastAll(p).empty() ? nullptr : &Canvas::RaycastAll(p).front()->gameObject(),
               &check->noticeButton->gameObject());
   check->noticeButton->onClick.Invoke();
   check->noticeButton->onClick.Invoke();
-  EXPECT_EQ(Application::openedUrls(), (std::vector<std::string>{"https://store.example/new", "https://store.example/new"}));
+  EXPECT_EQ(Application::openedUrls(),
+            (std::vector<std::string>{"https://store.example/new", "https://store.example/new"}));
   int clicks = 0;
   for (const auto& e : Analytics::Recorded())
     if (e.dump().find("BannerAds:Click-FrcUpdt") != std::string::npos) ++clicks;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "TlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
@@ -16,7 +17,6 @@
 #include "services/ImageDownloader.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
-#include "TlsFixture.h"
 
 namespace nf::test {
 namespace {
@@ -97,7 +97,8 @@ class GSHelperTest : public EngineTest {
 TEST(GSHelperBodies, AreCompactWithMembersInOrder) {
   EXPECT_EQ(GSHelper::AdsBody("com.x.Android", "home-fullscreen"),
             R"({"get_banner_ads":true,"gameId":"com.x.Android","adsId":"home-fullscreen"})");
-  EXPECT_EQ(GSHelper::AdsBody("a\"b", "result-Mùa Thu"), "{\"get_banner_ads\":true,\"gameId\":\"a\\\"b\",\"adsId\":\"result-Mùa Thu\"}");
+  EXPECT_EQ(GSHelper::AdsBody("a\"b", "result-Mùa Thu"),
+            "{\"get_banner_ads\":true,\"gameId\":\"a\\\"b\",\"adsId\":\"result-Mùa Thu\"}");
   EXPECT_EQ(GSHelper::SongDataBody("mira_first-light"), R"({"get_song_data":true,"song_id":"mira_first-light"})");
   EXPECT_EQ(GSHelper::AllSongDataBody(5, 40), R"({"get_all_song_data":true,"version":5,"id":40})");
 }
@@ -154,10 +155,10 @@ TEST_F(GSHelperTest, SongDataKeepsOnlyAChartThatCameWithSuccess) {
   const std::vector<Case> cases = {
       {{200, ""}, false},
       {{200, "No have function"}, false},
-      {{200, "{}"}, false},                                   // no notes track: not a chart
-      {{404, kChart}, false},                                 // an error status is never content
+      {{200, "{}"}, false},    // no notes track: not a chart
+      {{404, kChart}, false},  // an error status is never content
       {{500, "<html>Internal Server Error</html>"}, false},
-      {{200, std::string(kChart).substr(0, 12)}, false},     // cut short
+      {{200, std::string(kChart).substr(0, 12)}, false},  // cut short
       {{200, kChart}, true},
   };
   for (const auto& c : cases) {

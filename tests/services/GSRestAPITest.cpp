@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 #include <optional>
+#include <thread>
 
+#include "TlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/net/WebRequest.h"
@@ -14,7 +15,6 @@
 #include "services/GSRestAPI.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
-#include "TlsFixture.h"
 
 namespace nf::test {
 namespace {
@@ -56,9 +56,8 @@ class GSRestAPITest : public EngineTest {
       r.status = 500;
       r.set_content("<html>Internal error</html>", "text/html");
     });
-    s.Post(R"(/callback/\w+/nonjson/\w+)", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content("Service Unavailable", "text/plain");
-    });
+    s.Post(R"(/callback/\w+/nonjson/\w+)",
+           [](const httplib::Request&, httplib::Response& r) { r.set_content("Service Unavailable", "text/plain"); });
     s.Post(R"(/callback/\w+/cut/\w+)", [](const httplib::Request&, httplib::Response& r) {
       r.set_content_provider(1000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
         if (offset > 0) return false;  // half of the promised bytes, then the connection drops
@@ -101,7 +100,8 @@ class GSRestAPITest : public EngineTest {
           o.status = status;
         },
         [&o] { ++o.fails; }, backup);
-    StepUntil(*engine, [&] { return o.done(); }, seconds);
+    StepUntil(
+        *engine, [&] { return o.done(); }, seconds);
     Step(3);  // a second callback would show here
     return o;
   }
@@ -204,7 +204,12 @@ TEST_F(GSRestAPITest, ServerFaultsEndInExactlyOneCallback) {
       {"500 error page", cred("boom"), true, 500, "<html>Internal error</html>"},
       {"non-JSON reply", cred("nonjson"), true, 200, "Service Unavailable"},
       {"cut half-way", cred("cut"), false, 0, ""},
-      {"one byte a second", [](GSRestAPI& c) { c.credential = "drip"; c.timeoutMs = 1500; }, false, 0, ""},
+      {"one byte a second",
+       [](GSRestAPI& c) {
+         c.credential = "drip";
+         c.timeoutMs = 1500;
+       },
+       false, 0, ""},
       {"100 MB body", cred("huge"), false, 0, ""},
       {"refused", [&](GSRestAPI& c) { c.settings.host = "127.0.0.1:" + std::to_string(closedPort); }, false, 0, ""},
       // glibc refuses an empty label itself, so no name server is asked.
@@ -237,7 +242,9 @@ TEST_F(GSRestAPITest, ServerFaultsEndInExactlyOneCallback) {
 // one), not even back to the backend. The other host is never asked.
 TEST_F(GSRestAPITest, ARedirectedRequestIsNotSentOn) {
   LoopbackServer other;
-  auto answer = [](const httplib::Request&, httplib::Response& r) { r.set_content("{\"ok\":true}", "application/json"); };
+  auto answer = [](const httplib::Request&, httplib::Response& r) {
+    r.set_content("{\"ok\":true}", "application/json");
+  };
   other.server.Post("/.*", answer);
   other.server.Get("/.*", answer);
   ASSERT_TRUE(other.Start("127.0.0.2"));
@@ -278,7 +285,13 @@ TEST_F(GSRestAPITest, ARedirectedRequestIsNotSentOn) {
 
 TEST_F(GSRestAPITest, ALaterClientTakesOverWhileTheFirstFinishesItsRequests) {
   Outcome first;
-  client->GetRequest("{}", [&](const std::string& t, long) { ++first.replies; first.text = t; }, [&] { ++first.fails; }, "");
+  client->GetRequest(
+      "{}",
+      [&](const std::string& t, long) {
+        ++first.replies;
+        first.text = t;
+      },
+      [&] { ++first.fails; }, "");
   auto* second = SceneObject::Create("second")->AddComponent<GSRestAPI>();
   EXPECT_EQ(GSRestAPI::Instance, second);
   EXPECT_TRUE(StepUntil(*engine, [&] { return first.done(); }));
@@ -289,7 +302,8 @@ TEST_F(GSRestAPITest, ALaterClientTakesOverWhileTheFirstFinishesItsRequests) {
 TEST_F(GSRestAPITest, ADestroyedClientCallsNobodyAndCancelsItsTransfer) {
   client->credential = "drip";
   int calls = 0;
-  client->GetRequest("{}", [&](const std::string&, long) { ++calls; }, [&] { ++calls; }, "");
+  client->GetRequest(
+      "{}", [&](const std::string&, long) { ++calls; }, [&] { ++calls; }, "");
   Step(5);
   EXPECT_EQ(WebRequests::Active(), 1u);
   Object::DestroyImmediate(&client->gameObject());

@@ -41,8 +41,10 @@ class ImageDownloaderTest : public test::EngineTest {
     auto& s = server.server;
     s.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
     s.Get("/pic.jpg", [this](const httplib::Request&, httplib::Response& r) { r.set_content(jpeg, "image/jpeg"); });
-    s.Get("/chart.json", [](const httplib::Request&, httplib::Response& r) { r.set_content(R"({"song":{}})", "application/json"); });
-    s.Get("/html", [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>sorry</html>", "image/png"); });
+    s.Get("/chart.json",
+          [](const httplib::Request&, httplib::Response& r) { r.set_content(R"({"song":{}})", "application/json"); });
+    s.Get("/html",
+          [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>sorry</html>", "image/png"); });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
       r.status = 404;
       r.set_content(R"({"error":"no such file"})", "application/json");
@@ -70,7 +72,8 @@ class ImageDownloaderTest : public test::EngineTest {
       ++o.calls;
       o.ok = ok;
     });
-    StepUntil(*engine, [&] { return o.calls > 0; }, 3);
+    StepUntil(
+        *engine, [&] { return o.calls > 0; }, 3);
     Step(2);
     return o;
   }
@@ -134,7 +137,8 @@ TEST_F(ImageDownloaderTest, HugePictureIsRefusedUnread) {
   std::string huge = png;
   huge[16] = huge[17] = 0;
   huge[18] = 0x4E, huge[19] = 0x20;  // width 20000
-  server.server.Get("/huge.png", [huge](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
+  server.server.Get("/huge.png",
+                    [huge](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
   Outcome o = Notify("/huge.png", "slot", "image");
   EXPECT_EQ(o.calls, 1);
   EXPECT_FALSE(o.ok);
@@ -148,7 +152,8 @@ TEST_F(ImageDownloaderTest, FailuresKeepThePreviousFile) {
     const char* path;
     const char* type;
   };
-  for (Case c : {Case{"/missing", "json"}, Case{"/missing", "image"}, Case{"/html", "image"}, Case{"/pic.png", "text"}}) {
+  for (Case c :
+       {Case{"/missing", "json"}, Case{"/missing", "image"}, Case{"/html", "image"}, Case{"/pic.png", "text"}}) {
     SCOPED_TRACE(std::string(c.path) + " " + c.type);
     ASSERT_TRUE(ImageDownloader::writeText("slot", "old"));
     Outcome o = Notify(c.path, "slot", c.type);
@@ -176,7 +181,8 @@ TEST_F(ImageDownloaderTest, PictureFromAddressArrivesAsTextureOnlyWhenItIsOne) {
     got = t;
   });
   ImageDownloader::LoadImgFromURL(server.Url("/html"), [&](std::shared_ptr<Texture>) { ++calls; });
-  ASSERT_TRUE(StepUntil(*engine, [&] { return got != nullptr; }, 3));
+  ASSERT_TRUE(StepUntil(
+      *engine, [&] { return got != nullptr; }, 3));
   Step(5);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(got->width(), 4);
@@ -185,16 +191,19 @@ TEST_F(ImageDownloaderTest, PictureFromAddressArrivesAsTextureOnlyWhenItIsOne) {
 TEST_F(ImageDownloaderTest, PlainDownloadKeepsAnExistingFile) {
   ASSERT_TRUE(ImageDownloader::writeText("/kept.json", "mine"));
   ImageDownloader::download(server.Url("/chart.json"), "/kept.json", "json");
-  ASSERT_TRUE(StepUntil(*engine, [&] { return Log::Contains("File exists :: "); }, 3));
+  ASSERT_TRUE(StepUntil(
+      *engine, [&] { return Log::Contains("File exists :: "); }, 3));
   EXPECT_EQ(ImageDownloader::loadText("/kept.json"), "mine");
 
   ImageDownloader::download(server.Url("/chart.json"), "/fresh.json", "json");
-  ASSERT_TRUE(StepUntil(*engine, [&] { return ImageDownloader::isFileExist("/fresh.json"); }, 3));
+  ASSERT_TRUE(StepUntil(
+      *engine, [&] { return ImageDownloader::isFileExist("/fresh.json"); }, 3));
   EXPECT_EQ(ImageDownloader::loadText("/fresh.json"), R"({"song":{}})");
 }
 
 TEST_F(ImageDownloaderTest, UnsafeNamesAreRefusedAndCountAsMissing) {
-  for (std::string name : std::vector<std::string>{"../escape.json", "/../escape.json", "//etc/passwd", "a\\b", "", std::string("a\0b", 3)}) {
+  for (std::string name : std::vector<std::string>{"../escape.json", "/../escape.json", "//etc/passwd", "a\\b", "",
+                                                   std::string("a\0b", 3)}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(ImageDownloader::PathOf(name));
     EXPECT_FALSE(ImageDownloader::writeText(name, "x"));

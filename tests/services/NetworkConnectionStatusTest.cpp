@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <atomic>
 
+#include "TlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/net/WebRequest.h"
 #include "services/NetworkConnectionStatus.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
-#include "TlsFixture.h"
 
 namespace nf::test {
 namespace {
@@ -37,7 +37,8 @@ class NetworkConnectionStatusTest : public EngineTest {
   // Steps through one interval and until the fetch it started has ended.
   void OneInterval() {
     Step(5 * 60 + 2);
-    StepUntil(*engine, [&] { return WebRequests::Active() == 0; }, 5);
+    StepUntil(
+        *engine, [&] { return WebRequests::Active() == 0; }, 5);
     Step(2);
   }
 

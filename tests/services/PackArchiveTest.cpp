@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "PackFixtures.h"
 #include "engine/io/Files.h"
 #include "services/AssetPack.h"
 #include "services/PackArchive.h"
 #include "support/TestEngine.h"
-#include "PackFixtures.h"
 
 namespace nf::test {
 namespace {
@@ -52,23 +52,34 @@ TEST(PackArchiveTest, RefusesHostileOrDamagedArchivesAndLeavesNothing) {
   const std::string stage = R"({"myPlayer":{}})";
   struct Case {
     const char* name;
-    std::vector<PackItem> items;      // what the archive holds
-    std::vector<PackItem> listed;     // what the manifest lists (empty: the same)
+    std::vector<PackItem> items;   // what the archive holds
+    std::vector<PackItem> listed;  // what the manifest lists (empty: the same)
     AssetPackError want;
   };
   std::vector<Case> cases = {
       {"parent path", {{"../x", "evil"}}, {{"x", "evil"}}, AssetPackError::UnsafeArchive},
       {"nested parent path", {{"maps/../../x", "evil"}}, {{"x", "evil"}}, AssetPackError::UnsafeArchive},
       {"absolute path", {{"/tmp/notefall-pack-abs", "evil"}}, {{"x", "evil"}}, AssetPackError::UnsafeArchive},
-      {"symlink", {{"maps/link", "/etc/passwd", PackItem::Symlink}}, {{"maps/link", ""}}, AssetPackError::UnsafeArchive},
-      {"hard link", {{"maps/a.json", stage}, {"maps/b", "maps/a.json", PackItem::Hardlink}},
-       {{"maps/a.json", stage}, {"maps/b", ""}}, AssetPackError::UnsafeArchive},
-      {"file not listed", {{"maps/a.json", stage}, {"maps/extra.json", "{}"}}, {{"maps/a.json", stage}},
+      {"symlink",
+       {{"maps/link", "/etc/passwd", PackItem::Symlink}},
+       {{"maps/link", ""}},
+       AssetPackError::UnsafeArchive},
+      {"hard link",
+       {{"maps/a.json", stage}, {"maps/b", "maps/a.json", PackItem::Hardlink}},
+       {{"maps/a.json", stage}, {"maps/b", ""}},
+       AssetPackError::UnsafeArchive},
+      {"file not listed",
+       {{"maps/a.json", stage}, {"maps/extra.json", "{}"}},
+       {{"maps/a.json", stage}},
        AssetPackError::HashMismatch},
-      {"listed file missing", {{"maps/a.json", stage}}, {{"maps/a.json", stage}, {"maps/b.json", "{}"}},
+      {"listed file missing",
+       {{"maps/a.json", stage}},
+       {{"maps/a.json", stage}, {"maps/b.json", "{}"}},
        AssetPackError::HashMismatch},
       {"file differs", {{"maps/a.json", stage}}, {{"maps/a.json", R"({"myPlayer":[]})"}}, AssetPackError::HashMismatch},
-      {"inflates past its listed size", {{"maps/big.bin", std::string(1 << 20, '\0')}}, {{"maps/big.bin", "tiny"}},
+      {"inflates past its listed size",
+       {{"maps/big.bin", std::string(1 << 20, '\0')}},
+       {{"maps/big.bin", "tiny"}},
        AssetPackError::UnsafeArchive},
   };
   for (const auto& c : cases) {
@@ -137,7 +148,8 @@ TEST(PackArchiveTest, ManifestsThatCannotBeTrusted) {
 
 TEST(PackArchiveTest, WeekIdsAreFolderNames) {
   for (const char* ok : {"week6", "event_2-b"}) EXPECT_TRUE(PackArchive::IsSafeWeekId(ok)) << ok;
-  for (const char* bad : {"", "..", "../week6", "a/b", "week 6", "/abs"}) EXPECT_FALSE(PackArchive::IsSafeWeekId(bad)) << bad;
+  for (const char* bad : {"", "..", "../week6", "a/b", "week 6", "/abs"})
+    EXPECT_FALSE(PackArchive::IsSafeWeekId(bad)) << bad;
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ inline nlohmann::json ManifestEntry(const std::string& archiveName, const std::v
   for (const auto& it : items)
     if (it.kind == PackItem::File)
       files.push_back({{"path", it.path}, {"size", it.content.size()}, {"sha256", Sha(it.content)}});
-  return {{"archive", archiveName}, {"size", archive.size()}, {"sha256", PackArchive::Sha256(archive)}, {"files", files}};
+  return {
+      {"archive", archiveName}, {"size", archive.size()}, {"sha256", PackArchive::Sha256(archive)}, {"files", files}};
 }
 
 /// A small stage the pack holds for song `id`.

@@ -74,7 +74,8 @@ TEST_F(RatePopupTest, RandomShowOffersOneTimeInThreeUntilRated) {
     const char* line;
     bool offered;
   };
-  for (const Case& c : {Case{0, " Is rate False", true}, Case{2, " Is rate False", true}, Case{1, " Is rate True", false}}) {
+  for (const Case& c :
+       {Case{0, " Is rate False", true}, Case{2, " Is rate False", true}, Case{1, " Is rate True", false}}) {
     SCOPED_TRACE(c.rated);
     Prefs::SetInt(RatePopup::kRatedKey, c.rated);
     Random::Seed(7);

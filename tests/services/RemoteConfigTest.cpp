@@ -63,18 +63,41 @@ TEST_F(RemoteConfigTest, AcceptsUsableValuesAndRefusesTheRest) {
     bool accepted;
   };
   const Case cases[] = {
-      {"ISCLLAPI", "1", true},         {"ISCLLAPI", " 2 ", true},       {"TBTAVIDEO", "7.5", false},
-      {"TBTAVIDEO", "12abc", false},   {"TBTAVIDEO", "99999999999", false}, {"TBTAVIDEO", "", false},
-      {"LINEPOSY", "-3.2", true},      {"LINEPOSY", "1e1", true},       {"LINEPOSY", "nan", false},
-      {"LINEPOSY", "inf", false},      {"LINEPOSY", "1,5", false},      {"DBSPEED", "0", false},
-      {"DBSPEED", "-8", false},        {"DBSPEED", "9.5", true},        {"DBSIZE", "0", false},
-      {"MAXMTTAREA", "0", false},      {"MAXHEL", "0", false},          {"MAXHEL", "45", true},
-      {"MAXHLNC", "0", false},         {"DGDMODE", "2", true},          {"DGDMODE", "3", false},
-      {"DGDMODE", "-1", false},        {"SDWEEKSRT", "213", true},      {"SDWEEKSRT", "2213", false},
-      {"SDWEEKSRT", "1023", false},    {"SDWEEKSRT", "0", false},       {"NUMBCFCHAR", "0", false},
-      {"maColor", "#FF0000", true},    {"maColor", "#F00", true},       {"maColor", "#FF000080", true},
-      {"maColor", "red", true},        {"maColor", "bogus", false},     {"maColor", "#FF00", true},
-      {"maColor", "#GG0000", false},   {"maColor", "#FF00000", false},
+      {"ISCLLAPI", "1", true},
+      {"ISCLLAPI", " 2 ", true},
+      {"TBTAVIDEO", "7.5", false},
+      {"TBTAVIDEO", "12abc", false},
+      {"TBTAVIDEO", "99999999999", false},
+      {"TBTAVIDEO", "", false},
+      {"LINEPOSY", "-3.2", true},
+      {"LINEPOSY", "1e1", true},
+      {"LINEPOSY", "nan", false},
+      {"LINEPOSY", "inf", false},
+      {"LINEPOSY", "1,5", false},
+      {"DBSPEED", "0", false},
+      {"DBSPEED", "-8", false},
+      {"DBSPEED", "9.5", true},
+      {"DBSIZE", "0", false},
+      {"MAXMTTAREA", "0", false},
+      {"MAXHEL", "0", false},
+      {"MAXHEL", "45", true},
+      {"MAXHLNC", "0", false},
+      {"DGDMODE", "2", true},
+      {"DGDMODE", "3", false},
+      {"DGDMODE", "-1", false},
+      {"SDWEEKSRT", "213", true},
+      {"SDWEEKSRT", "2213", false},
+      {"SDWEEKSRT", "1023", false},
+      {"SDWEEKSRT", "0", false},
+      {"NUMBCFCHAR", "0", false},
+      {"maColor", "#FF0000", true},
+      {"maColor", "#F00", true},
+      {"maColor", "#FF000080", true},
+      {"maColor", "red", true},
+      {"maColor", "bogus", false},
+      {"maColor", "#FF00", true},
+      {"maColor", "#GG0000", false},
+      {"maColor", "#FF00000", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
@@ -239,7 +262,8 @@ TEST_F(JsonSourceTest, UrlSourceFetchesAndAFailedFetchKeepsSavedTexts) {
   Prefs::SetString("remote_config_url", server.Url("/down"));
   Prefs::SetString("ISCLLAPI", "1");
   RemoteConfig* rc = Create();
-  test::StepUntil(*engine, [] { return Log::Contains("Remote config not loaded"); }, 3);
+  test::StepUntil(
+      *engine, [] { return Log::Contains("Remote config not loaded"); }, 3);
   Step(2);
   EXPECT_FALSE(rc->isRemoteLoaded);
   EXPECT_EQ(Prefs::GetString("ISCLLAPI"), "1");
@@ -248,7 +272,8 @@ TEST_F(JsonSourceTest, UrlSourceFetchesAndAFailedFetchKeepsSavedTexts) {
 
   Prefs::SetString("remote_config_url", server.Url("/rc"));
   rc = Create();
-  ASSERT_TRUE(test::StepUntil(*engine, [&] { return rc->isRemoteLoaded; }, 3));
+  ASSERT_TRUE(test::StepUntil(
+      *engine, [&] { return rc->isRemoteLoaded; }, 3));
   EXPECT_EQ(GameConst::MaxRevivals, 5);
   EXPECT_EQ(Prefs::GetString("ISCLLAPI", "unset"), "");
 }
@@ -267,7 +292,8 @@ TEST_F(JsonSourceTest, ARedirectIsNotFollowed) {
   server.server.Get("/away", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/rc")); });
   server.server.Get("/away307",
                     [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/rc"), 307); });
-  server.server.Get("/file", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+  server.server.Get("/file",
+                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
   ASSERT_TRUE(server.Start());
   for (const char* path : {"/hop", "/away", "/away307", "/file"}) {
     SCOPED_TRACE(path);
@@ -275,7 +301,8 @@ TEST_F(JsonSourceTest, ARedirectIsNotFollowed) {
     Prefs::SetString("remote_config_url", server.Url(path));
     int revivals = GameConst::MaxRevivals;
     RemoteConfig* rc = Create();
-    ASSERT_TRUE(test::StepUntil(*engine, [] { return Log::Contains("Remote config not loaded"); }, 3));
+    ASSERT_TRUE(test::StepUntil(
+        *engine, [] { return Log::Contains("Remote config not loaded"); }, 3));
     Step(2);
     EXPECT_FALSE(rc->isRemoteLoaded);
     EXPECT_TRUE(Log::Contains("redirect not followed")) << "the refusal says why";

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AutoShowOutcomeTest,
                                            AutoCase{"ClosedEarly", SimAdOutcome::Earn, true, false, 0, 1},
                                            AutoCase{"Skipped", SimAdOutcome::Skip, false, false, 0, 1},
                                            AutoCase{"FailsToShow", SimAdOutcome::Fail, false, false, 0, 1},
-                                           AutoCase{"WatchNowThenCountdownEnds", SimAdOutcome::Earn, false, true, 1, 0}),
+                                           AutoCase{"WatchNowThenCountdownEnds", SimAdOutcome::Earn, false, true, 1,
+                                                    0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

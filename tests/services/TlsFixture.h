@@ -46,8 +46,10 @@ struct TestCertificate {
       TestCertificate t;
       t.cert = dir / "cert.pem";
       t.key = dir / "key.pem";
-      std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                        "-addext subjectAltName=IP:127.0.0.1 -keyout " + t.key + " -out " + t.cert + " >/dev/null 2>&1";
+      std::string cmd =
+          "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+          "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+          t.key + " -out " + t.cert + " >/dev/null 2>&1";
       t.ok = std::system(cmd.c_str()) == 0;
       return t;
     }();

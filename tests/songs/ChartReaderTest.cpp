@@ -130,8 +130,8 @@ TEST(ChartReader, ShortKeysExpandOnlyAsObjectKeys) {
       {R"({ "o1" :[{"p1"	:1}]})", R"({ "notes" :[{"num"	:1}]})"},
       {R"({"a1x": 1, "xa1": 2})", R"({"a1x": 1, "xa1": 2})"},
       {R"({"k": "a\"b1", "b1": 1})", R"({"k": "a\"b1", "start_time": 1})"},  // an escaped quote ends no string
-      {R"({"k": ["a1", "b1"]})", R"({"k": ["a1", "b1"]})"},               // strings in a list are values
-      {R"({"j1": 1, "m1": 2})", R"({"j1": 1, "m1": 2})"},                 // no short form with j or m
+      {R"({"k": ["a1", "b1"]})", R"({"k": ["a1", "b1"]})"},                  // strings in a list are values
+      {R"({"j1": 1, "m1": 2})", R"({"j1": 1, "m1": 2})"},                    // no short form with j or m
       {R"({"e1": 0.6e1})", R"({"num_note": 0.6e1})"},
       {R"({"unterminated": "a1)", R"({"unterminated": "a1)"},
       {"", ""},

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 class ChartSource : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("nf-charts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = fs::temp_directory_path() /
+           ("nf-charts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root / "data");
     fs::create_directories(root / "assets" / "Level");
@@ -91,15 +92,15 @@ TEST_F(ChartSource, AnOversizedDownloadIsRefusedUnread) {
   EXPECT_NE(d.error.find("too large"), std::string::npos) << d.error;
 }
 
-
 // A long chart is parsed on a worker during the match load: the parse logs
 // nothing (the log is the main thread's), and once finished the record and
 // its log lines are the one-step read's.
 TEST_F(ChartSource, AChartReadInStepsParsesOffTheMainThreadAndLogsWhenFinished) {
-  Write(root / "assets" / "Level" / "good.json",
-        R"({"songName":"G","bpm":120,"num_note":1,"track_1":[{"start_time":0,"end_time":9,"speed":1,"notes":[[)"
-        R"({"num":1,"note_id":0,"mustHitSection":true,"length":0,"start_time":1,"notes":[{"note_id":0,"start_time":1}]})"
-        R"(]]}]})");
+  Write(
+      root / "assets" / "Level" / "good.json",
+      R"({"songName":"G","bpm":120,"num_note":1,"track_1":[{"start_time":0,"end_time":9,"speed":1,"notes":[[)"
+      R"({"num":1,"note_id":0,"mustHitSection":true,"length":0,"start_time":1,"notes":[{"note_id":0,"start_time":1}]})"
+      R"(]]}]})");
   Write(root / "assets" / "Level" / "beatless.json", R"({"songName":"B","bpm":0,"track_1":[]})");
   Write(root / "data" / "broken.json", "{oops");
   struct Case {

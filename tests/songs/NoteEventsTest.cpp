@@ -12,8 +12,8 @@ namespace {
 using Json = nlohmann::json;
 using test::EngineTest;
 
-std::shared_ptr<NoteEventItem> Item(NoteEventType kind, int id, std::string tag, bool side, int* fired,
-                                    float delay = 0, bool ignore = false) {
+std::shared_ptr<NoteEventItem> Item(NoteEventType kind, int id, std::string tag, bool side, int* fired, float delay = 0,
+                                    bool ignore = false) {
   auto it = std::make_shared<NoteEventItem>();
   it->eventType = static_cast<int>(kind);
   it->noteID = id;
@@ -57,7 +57,7 @@ TEST_F(NoteEvents, MatchingNeedsKindIdTagAndSide) {
       {NoteEventType::TOUCHED_NOTE, Note(2, "ho", true), -1},
       {NoteEventType::TOUCHED_NOTE, Note(2, "hey", false), -1},
       {NoteEventType::MISS_NOTE, Note(2, "hey", true), -1},
-      {NoteEventType::MISS_NOTE, Note(1, Json(nullptr), false), 2},      // untagged item, null tag
+      {NoteEventType::MISS_NOTE, Note(1, Json(nullptr), false), 2},             // untagged item, null tag
       {NoteEventType::MISS_NOTE, Note(1, Json::value_t::discarded, false), 2},  // tag missing
       {NoteEventType::MISS_NOTE, Note(1, "", false), 2},
       {NoteEventType::MISS_NOTE, Note(1, "x", false), -1},

@@ -53,8 +53,9 @@ TEST(Song, ConstructorFoldsNamesAuthoredRecordsOnRefresh) {
 TEST(Song, LogLine) {
   Log::ClearCaptured();
   Song("id1", "f1", "N", "S", true, false, true, true).LogInfo();
-  EXPECT_TRUE(Log::Contains(
-      "id :: id1 - fileID :: f1 - songName :: N - singer :: S - unlock :: True - isOnline :: False - hasSongData :: True"));
+  EXPECT_TRUE(
+      Log::Contains("id :: id1 - fileID :: f1 - songName :: N - singer :: S - unlock :: True - isOnline :: False - "
+                    "hasSongData :: True"));
 }
 
 using SongPrefsTest = test::EngineTest;

@@ -27,7 +27,9 @@ struct Tone {
   double seconds = 1;
   double hz = 440;
   double amplitude = 0.5;
-  double Value(long long frame) const { return amplitude * std::sin(2 * M_PI * hz * static_cast<double>(frame) / rate); }
+  double Value(long long frame) const {
+    return amplitude * std::sin(2 * M_PI * hz * static_cast<double>(frame) / rate);
+  }
   long long frames() const { return std::llround(seconds * rate); }
 };
 
@@ -102,9 +104,15 @@ inline bool EncodeTone(const std::string& path, const char* encoder, const Tone&
         double v = i < real ? t.Value(at + i) : 0.0;
         switch (ctx->sample_fmt) {
           case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[c])[i] = static_cast<float>(v); break;
-          case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(frame->data[0])[i * t.channels + c] = static_cast<float>(v); break;
-          case AV_SAMPLE_FMT_S16P: reinterpret_cast<std::int16_t*>(frame->data[c])[i] = static_cast<std::int16_t>(v * 32767); break;
-          case AV_SAMPLE_FMT_S16: reinterpret_cast<std::int16_t*>(frame->data[0])[i * t.channels + c] = static_cast<std::int16_t>(v * 32767); break;
+          case AV_SAMPLE_FMT_FLT:
+            reinterpret_cast<float*>(frame->data[0])[i * t.channels + c] = static_cast<float>(v);
+            break;
+          case AV_SAMPLE_FMT_S16P:
+            reinterpret_cast<std::int16_t*>(frame->data[c])[i] = static_cast<std::int16_t>(v * 32767);
+            break;
+          case AV_SAMPLE_FMT_S16:
+            reinterpret_cast<std::int16_t*>(frame->data[0])[i * t.channels + c] = static_cast<std::int16_t>(v * 32767);
+            break;
           default: ok = false;
         }
       }

@@ -197,9 +197,8 @@ int CheckStoppedAtEveryWrite(const std::string& file, const StoppedChange& c) {
       Prefs::Close();
       return n - 1;
     }
-    EXPECT_TRUE(found == before || found == after)
-        << "stopped before write " << n << ": " << Join(found) << "; before " << Join(before) << ", after "
-        << Join(after);
+    EXPECT_TRUE(found == before || found == after) << "stopped before write " << n << ": " << Join(found) << "; before "
+                                                   << Join(before) << ", after " << Join(after);
     if (found == before && c.again) {
       c.again();
       EXPECT_EQ(c.read(), after) << "done again after a stop before write " << n;

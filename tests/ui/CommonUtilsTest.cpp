@@ -11,7 +11,8 @@ namespace {
 
 TEST(CommonUtils, FormatDuration) {
   const std::pair<int, const char*> cases[] = {
-      {0, "0sec"}, {59, "59sec"}, {61, "1m 1sec"}, {3600, "1h 0sec"}, {86400, "1d 0sec"}, {90061, "1d 1h 1m 1sec"},
+      {0, "0sec"},        {59, "59sec"},      {61, "1m 1sec"},
+      {3600, "1h 0sec"},  {86400, "1d 0sec"}, {90061, "1d 1h 1m 1sec"},
       {86405, "1d 5sec"},
   };
   for (auto [n, text] : cases) EXPECT_EQ(CommonUtils::FormatDuration(n), text) << n;
@@ -19,9 +20,17 @@ TEST(CommonUtils, FormatDuration) {
 
 TEST(CommonUtils, FormatClock) {
   const std::pair<int, const char*> cases[] = {
-      {0, "00"},          {5, "05"},           {65, "01:05"},        {600, "10:00"},      {3599, "59:59"},
+      {0, "00"},
+      {5, "05"},
+      {65, "01:05"},
+      {600, "10:00"},
+      {3599, "59:59"},
       // With hours the minutes are kept, so an hour does not read as one minute.
-      {3600, "1:00:00"},  {3605, "1:00:05"},   {3661, "1:01:01"},    {86405, "1:00:00:05"}, {90061, "1:01:01:01"},
+      {3600, "1:00:00"},
+      {3605, "1:00:05"},
+      {3661, "1:01:01"},
+      {86405, "1:00:00:05"},
+      {90061, "1:01:01:01"},
   };
   for (auto [n, text] : cases) EXPECT_EQ(CommonUtils::FormatClock(n), text) << n;
 }

@@ -72,7 +72,7 @@ TEST_F(PopupTest, TwoReShowsEndShown) {
   p->showPopup();
   p->ReShow();
   EXPECT_FLOAT_EQ(Y(p), -3000);  // parked at once
-  Step(6);                        // 0.1 s
+  Step(6);                       // 0.1 s
   EXPECT_FALSE(p->isShow());
   p->ReShow();
   EXPECT_FALSE(p->isShow());

@@ -11,8 +11,8 @@
 #include "support/TestEngine.h"
 #include "ui/ButtonController.h"
 #include "ui/ButtonSound.h"
-#include "ui/SongDiscAvatar.h"
 #include "ui/CustomSelectOptionUI.h"
+#include "ui/SongDiscAvatar.h"
 
 namespace nf {
 namespace {

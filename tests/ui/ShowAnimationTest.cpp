@@ -32,9 +32,12 @@ TEST_F(ShowAnimationTest, EntrancesEndInPlaceAndHidingRestoresTheStart) {
     Vec2 startPos;
     float startScale;
   } cases[] = {
-      {ShowAnimKind::ZOOM_IN, {20, 30}, 10},   {ShowAnimKind::ZOOM_OUT, {20, 30}, 0},
-      {ShowAnimKind::MOVE_FROM_BOTTOM, {20, -2970}, 2}, {ShowAnimKind::MOVE_FROM_TOP, {20, 3030}, 2},
-      {ShowAnimKind::MOVE_FROM_LEFT, {-2980, 30}, 2},   {ShowAnimKind::MOVE_FROM_RIGHT, {3020, 30}, 2},
+      {ShowAnimKind::ZOOM_IN, {20, 30}, 10},
+      {ShowAnimKind::ZOOM_OUT, {20, 30}, 0},
+      {ShowAnimKind::MOVE_FROM_BOTTOM, {20, -2970}, 2},
+      {ShowAnimKind::MOVE_FROM_TOP, {20, 3030}, 2},
+      {ShowAnimKind::MOVE_FROM_LEFT, {-2980, 30}, 2},
+      {ShowAnimKind::MOVE_FROM_RIGHT, {3020, 30}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));

@@ -27,10 +27,12 @@ TEST_F(DisplayTest, CountdownReportsEachSecondThenEndsOnce) {
   int ends = 0;
   c->prefixTxt = "<";
   c->endTxt = ">";
-  c->StartRun(3, [&](bool done) { ends += done ? 1 : 100; }, [&](int s) {
-    seconds.push_back(s);
-    shown.push_back(label->text);
-  });
+  c->StartRun(
+      3, [&](bool done) { ends += done ? 1 : 100; },
+      [&](int s) {
+        seconds.push_back(s);
+        shown.push_back(label->text);
+      });
   EXPECT_EQ(label->text, "<3>");
   Step(60 * 5);
   EXPECT_EQ(seconds, (std::vector<int>{2, 1, 0}));
@@ -88,7 +90,8 @@ TEST_F(DisplayTest, CountdownOnInactiveObjectNeitherCountsNorEnds) {
   TimeCountDown* c = MakeCountdown();
   Step(1);
   int ends = 0;
-  c->StartRun(2, [&](bool) { ++ends; }, nullptr);
+  c->StartRun(
+      2, [&](bool) { ++ends; }, nullptr);
   c->gameObject().SetActive(false);
   Step(60 * 4);
   EXPECT_EQ(ends, 0);

@@ -1036,7 +1036,10 @@ int CmdExtras(const fs::path& assets) {
                      {{"name", "sparkle"}, {"clip", "sparkle"}, {"speed", 1}, {"events", Json::array()}}}},
                    {"transitions",
                     {{{"from", "any"}, {"to", "sparkle"}, {"conditions", {{{"param", "Beat"}, {"mode", "trigger"}}}}},
-                     {{"from", "sparkle"}, {"to", "idle"}, {"conditions", Json::array()}, {"hasExitTime", true},
+                     {{"from", "sparkle"},
+                      {"to", "idle"},
+                      {"conditions", Json::array()},
+                      {"hasExitTime", true},
                       {"exitTime", 1.0}}}}};
   SaveText(assets / "fx" / "discoball-anim.json", ballAnim.dump(1) + "\n");
   std::vector<Frame> beam;
@@ -1146,15 +1149,17 @@ int CmdExtras(const fs::path& assets) {
   WriteSheet(assets, "fx/letters-atlas", 96, 128, letters);
   WriteSheet(assets, "fx/cheer-atlas", 360, 640, cheer);
   // The camera turns to the winner of the match (1: the player's singer, 2: the opponent).
-  SaveText(assets / "fx" / "cheer-anim.json",
-           OneShotController("fx/cheer-atlas", cheerNames, 8, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 1}}})
-                   .dump(1) +
-               "\n");
+  SaveText(
+      assets / "fx" / "cheer-anim.json",
+      OneShotController("fx/cheer-atlas", cheerNames, 8, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 1}}})
+              .dump(1) +
+          "\n");
   WriteSheet(assets, "fx/storm-atlas", 360, 640, storm);
-  SaveText(assets / "fx" / "storm-anim.json",
-           OneShotController("fx/storm-atlas", stormNames, 6, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 2}}})
-                   .dump(1) +
-               "\n");
+  SaveText(
+      assets / "fx" / "storm-anim.json",
+      OneShotController("fx/storm-atlas", stormNames, 6, {{{"time", 0.1}, {"function", "FocusCharacter"}, {"int", 2}}})
+              .dump(1) +
+          "\n");
   return 0;
 }
 

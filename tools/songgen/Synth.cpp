@@ -50,8 +50,7 @@ double PolyBlep(double phase, double inc) {
 
 double Osc(Wave w, double phase, double inc) {
   switch (w) {
-    case Wave::Saw:
-      return 2.0 * phase - 1.0 - PolyBlep(phase, inc);
+    case Wave::Saw: return 2.0 * phase - 1.0 - PolyBlep(phase, inc);
     case Wave::Square: {
       double v = phase < 0.5 ? 1.0 : -1.0;
       v += PolyBlep(phase, inc);
@@ -60,10 +59,8 @@ double Osc(Wave w, double phase, double inc) {
       v -= PolyBlep(p2, inc);
       return v * 0.7;
     }
-    case Wave::Triangle:
-      return 4.0 * std::fabs(phase - 0.5) - 1.0;
-    case Wave::Sine:
-      return std::sin(2 * kPi * phase);
+    case Wave::Triangle: return 4.0 * std::fabs(phase - 0.5) - 1.0;
+    case Wave::Sine: return std::sin(2 * kPi * phase);
   }
   return 0;
 }

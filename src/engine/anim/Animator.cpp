@@ -62,7 +62,9 @@ float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, "GetFloat");
   return i >= 0 ? values_[i].f : 0;
 }
-bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+  return controller_ && controller_->FindParameter(name) >= 0;
+}
 
 float Animator::Numeric(int i) const {
   switch (controller_->parameters[i].type) {

@@ -36,9 +36,9 @@ const json& Arr(const json& o, const char* key) {
 
 bool ParseMode(const std::string& m, AnimatorConditionMode& out) {
   static const std::pair<const char*, AnimatorConditionMode> modes[] = {
-      {"trigger", AnimatorConditionMode::Trigger}, {"true", AnimatorConditionMode::True},
-      {"false", AnimatorConditionMode::False},     {"greater", AnimatorConditionMode::Greater},
-      {"less", AnimatorConditionMode::Less},       {"equals", AnimatorConditionMode::Equals},
+      {"trigger", AnimatorConditionMode::Trigger},  {"true", AnimatorConditionMode::True},
+      {"false", AnimatorConditionMode::False},      {"greater", AnimatorConditionMode::Greater},
+      {"less", AnimatorConditionMode::Less},        {"equals", AnimatorConditionMode::Equals},
       {"notEqual", AnimatorConditionMode::NotEqual}};
   for (auto& [name, mode] : modes)
     if (m == name) {
@@ -161,13 +161,15 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     if (c->FindState(st.name) >= 0) return fail("state '" + st.name + "' is defined twice");
     std::string clip = Str(s, "clip");
     st.clip = c->FindClip(clip);
-    if (!clip.empty() && !st.clip) Log::Warning("Animator controller: state '" + st.name + "' names unknown clip " + clip);
+    if (!clip.empty() && !st.clip)
+      Log::Warning("Animator controller: state '" + st.name + "' names unknown clip " + clip);
     st.speed = static_cast<float>(Num(s, "speed", 1));
     st.speedParameter = Str(s, "speedParameter");
     for (const json& e : Arr(s, "events")) {
       if (!e.is_object() || Str(e, "function").empty()) continue;
-      st.events.push_back({static_cast<float>(Num(e, "time", 0)), Str(e, "function"), static_cast<int>(Num(e, "int", 0)),
-                           static_cast<float>(Num(e, "float", 0)), Str(e, "string")});
+      st.events.push_back({static_cast<float>(Num(e, "time", 0)), Str(e, "function"),
+                           static_cast<int>(Num(e, "int", 0)), static_cast<float>(Num(e, "float", 0)),
+                           Str(e, "string")});
     }
     std::stable_sort(st.events.begin(), st.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

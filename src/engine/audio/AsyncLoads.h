@@ -38,7 +38,7 @@ class AsyncLoads {
     FileTags tags;
   };
   struct Job {
-    std::string file;  // the file as it stands (path, size, time), see FileKey
+    std::string file;          // the file as it stands (path, size, time), see FileKey
     AudioClip::LoadWait wait;  // shared only by requests that wait alike
     std::vector<std::shared_ptr<ClipRequest>> requests;
     std::shared_ptr<Result> result;

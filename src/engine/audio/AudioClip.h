@@ -47,7 +47,9 @@ struct SampleAllocator {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
   template <class U>
-  bool operator==(const SampleAllocator<U>&) const { return true; }
+  bool operator==(const SampleAllocator<U>&) const {
+    return true;
+  }
 };
 }  // namespace audio
 

@@ -152,7 +152,8 @@ class Decoder {
     auto read = [&](const char* key) -> std::string {
       for (const AVDictionary* dict : {static_cast<const AVDictionary*>(fmt_->metadata),
                                        static_cast<const AVDictionary*>(fmt_->streams[stream_]->metadata)})
-        if (const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0); e && e->value && *e->value) return e->value;
+        if (const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0); e && e->value && *e->value)
+          return e->value;
       return "";
     };
     tags.title = read("title");
@@ -169,8 +170,10 @@ class Decoder {
   double HeaderSeconds() const {
     if (fmt_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return 0;
     const AVStream* st = fmt_->streams[stream_];
-    if (st->duration != AV_NOPTS_VALUE && st->duration > 0) return static_cast<double>(st->duration) * av_q2d(st->time_base);
-    if (fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0) return static_cast<double>(fmt_->duration) / AV_TIME_BASE;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+      return static_cast<double>(st->duration) * av_q2d(st->time_base);
+    if (fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0)
+      return static_cast<double>(fmt_->duration) / AV_TIME_BASE;
     return 0;
   }
 
@@ -211,9 +214,8 @@ class Decoder {
       }
       bool ok = direct_ ? (IsDirect(*frame_) ? Append(*frame_, out, error)
                                              : Fail(error, "the audio format changes within the file"))
-                        : EnsureResampler(error) &&
-                              Convert(const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples, out,
-                                      error);
+                        : EnsureResampler(error) && Convert(const_cast<const uint8_t**>(frame_->extended_data),
+                                                            frame_->nb_samples, out, error);
       av_frame_unref(frame_.get());
       if (!ok) return false;
     }
@@ -232,8 +234,7 @@ class Decoder {
     const int n = f.nb_samples;
     if (n <= 0) return true;
     size_t at = out.size();
-    if (static_cast<long long>(at) + 2LL * n > kMaxSamples)
-      return TooLong(error);
+    if (static_cast<long long>(at) + 2LL * n > kMaxSamples) return TooLong(error);
     out.resize(at + 2 * static_cast<size_t>(n));
     Write(f, out.data() + at);
     return true;
@@ -346,8 +347,7 @@ class Decoder {
     std::string error;
   };
 
-  static void DecodePiece(const AVCodec* codec, const AVCodecParameters* par, const PacketList& packets,
-                          Piece& piece) {
+  static void DecodePiece(const AVCodec* codec, const AVCodecParameters* par, const PacketList& packets, Piece& piece) {
     std::unique_ptr<AVCodecContext, CodecFreer> ctx(avcodec_alloc_context3(codec));
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     std::unique_ptr<AVPacket, PacketFreer> view(av_packet_alloc());
@@ -356,7 +356,8 @@ class Decoder {
       piece.error = "out of memory";
       return;
     }
-    if ((rc = avcodec_parameters_to_context(ctx.get(), par)) < 0 || (rc = avcodec_open2(ctx.get(), codec, nullptr)) < 0) {
+    if ((rc = avcodec_parameters_to_context(ctx.get(), par)) < 0 ||
+        (rc = avcodec_open2(ctx.get(), codec, nullptr)) < 0) {
       piece.error = "cannot decode: " + AvError(rc);
       return;
     }
@@ -426,11 +427,11 @@ class Decoder {
     size_t sideSize = 0;
     std::unique_ptr<AVPacket, PacketFreer> first(av_packet_alloc());
     if (!first) return Fail(error, "out of memory");
-    if (const uint8_t* side = n ? av_packet_get_side_data(packets.Get(0, first.get()), AV_PKT_DATA_SKIP_SAMPLES, &sideSize) : nullptr;
+    if (const uint8_t* side =
+            n ? av_packet_get_side_data(packets.Get(0, first.get()), AV_PKT_DATA_SKIP_SAMPLES, &sideSize) : nullptr;
         side && sideSize >= 4)
       skip = std::min<size_t>(AV_RL32(side), frameSize);
-    if (static_cast<long long>(2 * n * frameSize) > kMaxSamples)
-      return TooLong(error);
+    if (static_cast<long long>(2 * n * frameSize) > kMaxSamples) return TooLong(error);
     std::vector<Piece> parts(count);
     out.clear();
     out.resize(2 * (n * frameSize - skip));
@@ -460,7 +461,8 @@ class Decoder {
     size_t total = 0;
     for (const Piece& piece : parts) {
       damaged_ += piece.damaged;
-      if (piece.dst != out.data() + total) std::memmove(out.data() + total, piece.dst, piece.used * sizeof(std::int16_t));
+      if (piece.dst != out.data() + total)
+        std::memmove(out.data() + total, piece.dst, piece.used * sizeof(std::int16_t));
       total += piece.used;
     }
     out.resize(total);
@@ -496,8 +498,7 @@ class Decoder {
     int room = swr_get_out_samples(swr_.get(), inFrames);
     if (room <= 0) return true;
     size_t at = out.size();
-    if (static_cast<long long>(at) + 2LL * room > kMaxSamples)
-      return TooLong(error);
+    if (static_cast<long long>(at) + 2LL * room > kMaxSamples) return TooLong(error);
     out.resize(at + 2 * static_cast<size_t>(room));
     auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
     int got = swr_convert(swr_.get(), &dst, room, in, inFrames);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace nf::audio {
 namespace {
 
@@ -138,8 +137,7 @@ void Mixer::MixLocked(float* out, int frames) {
     } else if (v.playing) {
       v.playing = false;  // the clip was unloaded under it
     }
-    if (!v.oneShots.empty())
-      std::erase_if(v.oneShots, [&](OneShot& s) { return !MixOneShot(s, v, out, frames); });
+    if (!v.oneShots.empty()) std::erase_if(v.oneShots, [&](OneShot& s) { return !MixOneShot(s, v, out, frames); });
   }
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
   mixed_.store(first + frames, std::memory_order_release);

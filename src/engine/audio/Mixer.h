@@ -38,9 +38,9 @@ struct Voice {
   bool playing = false;  // the main clip runs (or waits for its start frame)
   bool paused = false;   // holds the main clip and the one-shots
   bool startPending = false;
-  long long startAt = 0;  // mixer frame at which a pending start begins
+  long long startAt = 0;    // mixer frame at which a pending start begins
   long long heldDelay = 0;  // frames of a delayed start left when it was paused
-  double position = 0;    // frames into the clip
+  double position = 0;      // frames into the clip
   std::vector<OneShot> oneShots;
 
   long long frames() const { return pcm ? static_cast<long long>(pcm->size() / 2) : 0; }

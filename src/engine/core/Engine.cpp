@@ -18,10 +18,10 @@
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"
-#include "engine/tween/Tween.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PictureLoads.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 
 namespace nf {
 namespace {
@@ -135,8 +135,7 @@ void Engine::LogFrame(double ms) {
   const long long n = frames_ + 1;  // this frame, counted from 1
   char line[200];
   if (ms > kSlowFrameMs) {
-    std::snprintf(line, sizeof line, "Slow frame %lld: %.1f ms (drawing %.1f ms)", n, ms,
-                  Renderer::lastFrameDrawMs());
+    std::snprintf(line, sizeof line, "Slow frame %lld: %.1f ms (drawing %.1f ms)", n, ms, Renderer::lastFrameDrawMs());
     Log::Warning(line);
   }
   frameLog_.push_back(ms);

@@ -24,8 +24,8 @@ struct EngineConfig {
   bool headless = false;
   long long maxFrames = -1;  // quit after this many frames; -1 runs until asked
   int targetFrameRate = 60;
-  std::string dataDir;     // "" = the default data folder
-  std::string assetsDir;   // "" = beside the executable
+  std::string dataDir;    // "" = the default data folder
+  std::string assetsDir;  // "" = beside the executable
   // Names the data folder, the log file, the window title and the web user agent;
   // "" keeps the name Paths already has.
   std::string appName;
@@ -86,7 +86,7 @@ class Engine {
   double lastFrameMs_ = 0;
   bool inFrame_ = false;
   std::chrono::steady_clock::time_point frameStarted_;
-  double waitedMs_ = 0;  // of this frame, waiting for the display
+  double waitedMs_ = 0;           // of this frame, waiting for the display
   std::vector<double> frameLog_;  // developer mode: this period's frame times
   void LogFrame(double ms);
   /// Logs the frames since the last summary, the last of them numbered `last`.

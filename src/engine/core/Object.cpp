@@ -138,7 +138,8 @@ void Transform::SetRotation(float worldDegrees) {
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale;
-  for (const Transform* t = parent(); t; t = t->parent()) s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
+  for (const Transform* t = parent(); t; t = t->parent())
+    s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
   return s;
 }
 

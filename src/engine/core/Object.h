@@ -190,13 +190,21 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
   template <class T>
-  T* GetComponent() const { return owner_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return owner_->GetComponent<T>();
+  }
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const { return owner_->GetComponentInChildren<T>(includeInactive); }
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+  }
   template <class T>
-  T* GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+  T* GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+  }
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) { return owner_->AddComponent<T>(std::forward<Args>(args)...); }
+  T* AddComponent(Args&&... args) {
+    return owner_->AddComponent<T>(std::forward<Args>(args)...);
+  }
 
   /// Runs a task owned by this component: it starts at once, and stops when
   /// the component is destroyed or its object turns inactive.

@@ -72,7 +72,8 @@ float Random::value() {
 float Random::Range(float minInclusive, float maxInclusive) {
   float r = minInclusive + (maxInclusive - minInclusive) * value();
   // Rounding may step just past an end.
-  return minInclusive <= maxInclusive ? std::clamp(r, minInclusive, maxInclusive) : std::clamp(r, maxInclusive, minInclusive);
+  return minInclusive <= maxInclusive ? std::clamp(r, minInclusive, maxInclusive)
+                                      : std::clamp(r, maxInclusive, minInclusive);
 }
 
 }  // namespace nf

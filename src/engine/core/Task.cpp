@@ -152,7 +152,7 @@ void Tasks::Resume(const TaskHandle& e) {
     e->wait_ = WaitSpec{};
     e->wait_.frame = -1;  // marks "no wait set by this resume"
     h.resume();
-    if (e->done_) break;  // stopped from inside; frames freed below
+    if (e->done_) break;            // stopped from inside; frames freed below
     if (e->pushedChild_) continue;  // run the nested task now
     if (h.done()) {
       std::exception_ptr err = h.promise().error;

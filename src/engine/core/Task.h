@@ -31,11 +31,11 @@ class AsyncOperation;
 struct WaitSpec {
   enum class Kind { NextFrame, Seconds, Realtime, FixedStep, EndOfFrame, Until, Handle, Async };
   Kind kind = Kind::NextFrame;
-  double until = 0;                           // Seconds / Realtime target
-  std::function<bool()> predicate;            // Until
-  std::shared_ptr<class TaskEntry> other;     // Handle
-  std::shared_ptr<AsyncOperation> async;      // Async
-  long long frame = 0;                        // frame of suspension
+  double until = 0;                        // Seconds / Realtime target
+  std::function<bool()> predicate;         // Until
+  std::shared_ptr<class TaskEntry> other;  // Handle
+  std::shared_ptr<AsyncOperation> async;   // Async
+  long long frame = 0;                     // frame of suspension
 };
 
 // ---------------------------------------------------------------------------

@@ -39,8 +39,8 @@ class Time {
  public:
   static float deltaTime();
   static float unscaledDeltaTime();
-  static double time();               // scaled seconds since start-up
-  static double unscaledTime();       // unscaled seconds since start-up
+  static double time();          // scaled seconds since start-up
+  static double unscaledTime();  // unscaled seconds since start-up
   static double realtimeSinceStartup();
   /// Seconds of the machine's steady clock, headless too (only differences
   /// mean anything). Timers that guard real work (a download, a decode, an
@@ -66,7 +66,7 @@ struct Time::Internal {
   static void Reset(double realNow);
   /// Starts a frame at real time `realNow`; returns the scaled delta.
   static void BeginFrame(double realNow);
-  static void AdvanceFixed();        // one fixed step of scaled time
+  static void AdvanceFixed();  // one fixed step of scaled time
   static double fixedTime();
   static void OnSceneLoaded();
 };

@@ -44,11 +44,9 @@ bool OnEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEWHEEL:
-      return io.WantCaptureMouse;
+    case SDL_MOUSEWHEEL: return io.WantCaptureMouse;
     case SDL_KEYDOWN:
-    case SDL_TEXTINPUT:
-      return io.WantCaptureKeyboard;
+    case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
     default:
       // Releases, touches and focus changes always reach the game, so
       // nothing it holds stays held.

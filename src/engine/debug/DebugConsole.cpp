@@ -91,13 +91,15 @@ void RegisterBuiltIns() {
     std::snprintf(buf, sizeof buf, "%.1f fps", DebugConsole::averageFps());
     DebugConsole::Print(buf);
   });
-  DebugConsole::Register("stats", "The last frame: its time, and the draw calls and pixels of its picture", [](const auto&) {
-    char buf[160];
-    Engine* e = Engine::Instance();
-    std::snprintf(buf, sizeof buf, "frame %.2f ms, drawing %.2f ms, %d draw calls, %lld pixels", e ? e->lastFrameMs() : 0.0,
-                  Renderer::lastFrameDrawMs(), Renderer::lastFrameDrawCalls(), Renderer::lastFramePixels());
-    DebugConsole::Print(buf);
-  });
+  DebugConsole::Register("stats", "The last frame: its time, and the draw calls and pixels of its picture",
+                         [](const auto&) {
+                           char buf[160];
+                           Engine* e = Engine::Instance();
+                           std::snprintf(buf, sizeof buf, "frame %.2f ms, drawing %.2f ms, %d draw calls, %lld pixels",
+                                         e ? e->lastFrameMs() : 0.0, Renderer::lastFrameDrawMs(),
+                                         Renderer::lastFrameDrawCalls(), Renderer::lastFramePixels());
+                           DebugConsole::Print(buf);
+                         });
 }
 
 }  // namespace

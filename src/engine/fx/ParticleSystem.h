@@ -28,15 +28,15 @@ struct Particle {
 class ParticleSystem : public Component {
  public:
   // Main settings.
-  float duration = 1;      // seconds of emission per play (or per loop)
-  bool loop = false;       // emit again (burst included) each `duration`
+  float duration = 1;  // seconds of emission per play (or per loop)
+  bool loop = false;   // emit again (burst included) each `duration`
   bool playOnAwake = false;
   Color startColor = Color::white();
   float startLifetime = 1;
   float startSize = 0.2f;
   Vec2 velocityMin{-1, -1};
   Vec2 velocityMax{1, 1};
-  float gravity = 0;       // units a second squared, downwards
+  float gravity = 0;  // units a second squared, downwards
   int maxParticles = 200;
   bool worldSpace = true;  // emitted particles stay where they are when the emitter moves
   bool useUnscaledTime = false;

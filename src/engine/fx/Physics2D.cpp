@@ -114,7 +114,8 @@ void Physics2D::Internal::Step() {
   };
   std::vector<Box> boxes;
   for (auto& h : s.colliders)
-    if (BoxCollider2D* c = h.get(); c && c->isActiveAndEnabled() && !c->IsDestroying()) boxes.push_back({c, c->bounds()});
+    if (BoxCollider2D* c = h.get(); c && c->isActiveAndEnabled() && !c->IsDestroying())
+      boxes.push_back({c, c->bounds()});
   // Sweep along x: only boxes whose x ranges meet are compared.
   std::stable_sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.r.x < q.r.x; });
 

@@ -214,8 +214,10 @@ void Input::Internal::MouseButton(int button, bool down, Vec2 p) {
     bool lifting = std::any_of(S().touches.begin(), S().touches.end(), [](const TouchRec& r) { return r.mouse; });
     // A click right after a click: the new press waits a frame for the old
     // one's Ended to pass, so the mouse stays finger 0.
-    if (button == 0 && !t && lifting) S().deferredBegins.push_back({-1, p});
-    else if (button == 0 && !t) Begin(FreeId(), p).mouse = true;
+    if (button == 0 && !t && lifting)
+      S().deferredBegins.push_back({-1, p});
+    else if (button == 0 && !t)
+      Begin(FreeId(), p).mouse = true;
   } else {
     Release(*e);
     if (button == 0 && t) Lift(*t, p, TouchPhase::Ended);
@@ -244,7 +246,9 @@ void Input::Internal::FocusLost() {
   for (auto& b : S().buttons) Release(b);
 }
 
-void Input::SimulateTouch(int fingerId, Vec2 position, TouchPhase phase) { Internal::Inject(fingerId, position, phase); }
+void Input::SimulateTouch(int fingerId, Vec2 position, TouchPhase phase) {
+  Internal::Inject(fingerId, position, phase);
+}
 void Input::SimulateKey(KeyCode key, bool down) { Internal::Key(key, down); }
 void Input::SimulateFileDrop(const std::string& path) { Internal::FileDropped(path); }
 
@@ -257,7 +261,8 @@ void Input::Internal::Inject(int fingerId, Vec2 p, TouchPhase phase) {
         MoveTo(*t, p);
         return;
       }
-      bool idBusy = std::any_of(s.touches.begin(), s.touches.end(), [&](const TouchRec& r) { return r.id == fingerId; });
+      bool idBusy =
+          std::any_of(s.touches.begin(), s.touches.end(), [&](const TouchRec& r) { return r.id == fingerId; });
       if (idBusy) {
         // The same finger lifted this frame: it comes down again next frame,
         // so one frame never shows two touches with one id.
@@ -281,12 +286,16 @@ void Input::Internal::Inject(int fingerId, Vec2 p, TouchPhase phase) {
 // ---------------------------------------------------------------------------
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kKeyNames = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
-    "Alpha9", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Return", "Escape", "Backspace", "Tab",
-    "Delete", "Insert", "Home", "End", "PageUp", "PageDown", "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "LeftAlt", "RightAlt", "Minus", "Equals", "Comma", "Period", "Slash", "BackQuote", "F1", "F2", "F3", "F4", "F5",
-    "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None",       "A",        "B",      "C",        "D",         "E",          "F",           "G",
+    "H",          "I",        "J",      "K",        "L",         "M",          "N",           "O",
+    "P",          "Q",        "R",      "S",        "T",         "U",          "V",           "W",
+    "X",          "Y",        "Z",      "Alpha0",   "Alpha1",    "Alpha2",     "Alpha3",      "Alpha4",
+    "Alpha5",     "Alpha6",   "Alpha7", "Alpha8",   "Alpha9",    "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow", "Space",    "Return", "Escape",   "Backspace", "Tab",        "Delete",      "Insert",
+    "Home",       "End",      "PageUp", "PageDown", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt", "Minus",  "Equals",   "Comma",     "Period",     "Slash",       "BackQuote",
+    "F1",         "F2",       "F3",     "F4",       "F5",        "F6",         "F7",          "F8",
+    "F9",         "F10",      "F11",    "F12"};
 }  // namespace
 
 std::string_view KeyName(KeyCode key) {

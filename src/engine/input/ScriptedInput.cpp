@@ -39,15 +39,9 @@ Player& P() {
 void Apply(const ScriptedInput::Step& s) {
   using Kind = ScriptedInput::Step::Kind;
   switch (s.kind) {
-    case Kind::Touch:
-      Input::Internal::Inject(s.fingerId, s.position, s.phase);
-      break;
-    case Kind::Key:
-      Input::Internal::Key(s.key, s.down);
-      break;
-    case Kind::FocusLost:
-      Input::Internal::FocusLost();
-      break;
+    case Kind::Touch: Input::Internal::Inject(s.fingerId, s.position, s.phase); break;
+    case Kind::Key: Input::Internal::Key(s.key, s.down); break;
+    case Kind::FocusLost: Input::Internal::FocusLost(); break;
     case Kind::Wheel:
       Input::Internal::MouseMove(s.position);
       Input::Internal::MouseWheel(s.notches);
@@ -85,7 +79,9 @@ ScriptedInput& ScriptedInput::Down(double at, int id, Vec2 p) { return Add(Touch
 ScriptedInput& ScriptedInput::Move(double at, int id, Vec2 p) { return Add(TouchStep(at, id, p, TouchPhase::Moved)); }
 ScriptedInput& ScriptedInput::Up(double at, int id, Vec2 p) { return Add(TouchStep(at, id, p, TouchPhase::Ended)); }
 ScriptedInput& ScriptedInput::Cancel(double at, int id) { return Add(TouchStep(at, id, {}, TouchPhase::Canceled)); }
-ScriptedInput& ScriptedInput::Tap(double at, int id, Vec2 p, double hold) { return Down(at, id, p).Up(at + hold, id, p); }
+ScriptedInput& ScriptedInput::Tap(double at, int id, Vec2 p, double hold) {
+  return Down(at, id, p).Up(at + hold, id, p);
+}
 ScriptedInput& ScriptedInput::KeyDown(double at, KeyCode k) { return Add(KeyStep(at, k, true)); }
 ScriptedInput& ScriptedInput::KeyUp(double at, KeyCode k) { return Add(KeyStep(at, k, false)); }
 ScriptedInput& ScriptedInput::FocusLost(double at) {
@@ -127,11 +123,16 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view text, std:
       double finger = Number(s, "finger", 0);
       Vec2 p{static_cast<float>(Number(s, "x", 0)), static_cast<float>(Number(s, "y", 0))};
       if (!(finger >= 0 && finger <= 64)) return fail(where + " has a finger outside 0..64");
-      if (kind == "down") script.Down(t, static_cast<int>(finger), p);
-      else if (kind == "move") script.Move(t, static_cast<int>(finger), p);
-      else if (kind == "up") script.Up(t, static_cast<int>(finger), p);
-      else if (kind == "cancel") script.Cancel(t, static_cast<int>(finger));
-      else return fail(where + " has an unknown touch kind \"" + kind + "\"");
+      if (kind == "down")
+        script.Down(t, static_cast<int>(finger), p);
+      else if (kind == "move")
+        script.Move(t, static_cast<int>(finger), p);
+      else if (kind == "up")
+        script.Up(t, static_cast<int>(finger), p);
+      else if (kind == "cancel")
+        script.Cancel(t, static_cast<int>(finger));
+      else
+        return fail(where + " has an unknown touch kind \"" + kind + "\"");
     } else if (s.contains("key")) {
       KeyCode k = KeyFromName(Text(s, "key", ""));
       if (k == KeyCode::None) return fail(where + " names an unknown key");

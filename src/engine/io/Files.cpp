@@ -191,7 +191,8 @@ Paths::Claim Paths::ClaimDataDir(long* holder) {
   const std::string path = dir + "/.lock";
   if (!Files::MakeDirs(dir)) return Claim::Unavailable;
   if (held >= 0) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::fstat(held, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
       return Claim::Held;
   }
@@ -265,8 +266,8 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text, Folders folders) {
-  return WriteBytes(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                    folders);
+  return WriteBytes(
+      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), folders);
 }
 
 bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Folders folders) {

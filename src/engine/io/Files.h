@@ -69,8 +69,7 @@ class Files {
   /// (a full disk included) is logged and leaves the old file untouched.
   enum class Folders { Make, MustExist };
   static bool WriteText(const std::string& path, std::string_view text, Folders folders = Folders::Make);
-  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
-                         Folders folders = Folders::Make);
+  static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Folders folders = Folders::Make);
   static bool MakeDirs(const std::string& path);
   /// True when the path no longer exists afterwards (also when it never did).
   static bool Remove(const std::string& path);

@@ -125,7 +125,9 @@ Task Pump() {
 WebRequest::WebRequest(std::string m, std::string u) : method(std::move(m)), url(std::move(u)) {}
 WebRequest::~WebRequest() = default;
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_shared<WebRequest>("GET", std::move(url)); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+  return std::make_shared<WebRequest>("GET", std::move(url));
+}
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
   auto r = std::make_shared<WebRequest>("POST", std::move(url));
@@ -190,9 +192,8 @@ bool WebRequest::FollowRedirect(long status) {
                                       (downgrade ? " is not https" : " is neither https nor this machine"));
     return false;
   }
-  long elapsed = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - t.started)
-                                       .count());
+  long elapsed = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.started).count());
   if (elapsed >= timeoutMs) {
     Fail(Result::ConnectionError, "Request timeout: redirected past " + std::to_string(timeoutMs) + " ms");
     return false;

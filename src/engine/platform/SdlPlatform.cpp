@@ -58,8 +58,10 @@ KeyCode KeyOf(SDL_Keycode k) {
     case SDLK_LEFT: return KeyCode::LeftArrow;
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_DELETE: return KeyCode::Delete;
@@ -131,12 +133,8 @@ void FeedInput(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) In::FocusLost();
       break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      In::FocusLost();
-      break;
-    case SDL_TEXTINPUT:
-      TextInput::Internal::Typed(e.text.text);
-      break;
+    case SDL_APP_WILLENTERBACKGROUND: In::FocusLost(); break;
+    case SDL_TEXTINPUT: TextInput::Internal::Typed(e.text.text); break;
     case SDL_DROPFILE:
       if (e.drop.file) {
         std::string path = e.drop.file;
@@ -144,8 +142,7 @@ void FeedInput(const SDL_Event& e) {
         In::FileDropped(path);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -212,13 +209,15 @@ class SdlPlatform final : public Platform {
       Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
       return false;
     }
-    window_ = SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
-                               config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
+                         config.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       Log::Error(std::string("Window could not open: ") + SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     // The frame is drawn in memory and shown whole: a GL driver that draws on
     // the CPU only adds an upload and a pass over it before the window's own
     // copy, so the window's plain surface shows it (unless asked for by name).

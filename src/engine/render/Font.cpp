@@ -43,9 +43,9 @@ bool InitTtf() {
 
 std::string Normalize(std::string_view text) {
   utf8proc_uint8_t* out = nullptr;
-  utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                                    static_cast<utf8proc_ssize_t>(text.size()), &out,
-                                    static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+  utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+                   &out, static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
   if (n < 0) {  // not valid UTF-8: draw what we were given, the font shows boxes
     std::free(out);
     return std::string(text);
@@ -180,7 +180,8 @@ std::vector<Font::Line> Font::Layout(std::string_view text, const TextSettings& 
     if (!t.empty()) TTF_SizeUTF8(f, t.c_str(), &w, &h);
     return static_cast<float>(w);
   };
-  std::vector<TextSpan> spans = s.richText ? ParseRichText(text) : std::vector<TextSpan>{{std::string(text), false, {}}};
+  std::vector<TextSpan> spans =
+      s.richText ? ParseRichText(text) : std::vector<TextSpan>{{std::string(text), false, {}}};
   auto place = [&](const std::string& word, const TextSpan& span) {
     Line& line = lines.back();
     float w = measure(word);

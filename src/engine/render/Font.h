@@ -67,8 +67,7 @@ class Font {
   std::shared_ptr<Texture> Render(std::string_view text, const TextSettings& settings, bool* tintable = nullptr);
   /// Draws the block so that `pivot` (0..1 of the block, y up) lands on `at`
   /// (screen pixels); e.g. pivot (0, 1) puts the top-left corner there.
-  void Draw(RenderContext& context, std::string_view text, const TextSettings& settings, Vec2 at,
-            Vec2 pivot = {0, 1});
+  void Draw(RenderContext& context, std::string_view text, const TextSettings& settings, Vec2 at, Vec2 pivot = {0, 1});
 
   /// Cached blocks, and the cap after which the least recently used go.
   size_t cacheSize() const { return cache_.size(); }

@@ -15,9 +15,13 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-std::string SizeText(long w, long h) { return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range"; }
+std::string SizeText(long w, long h) {
+  return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+}
 
-std::vector<std::uint8_t>& Sink(SDL_RWops* c) { return *static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1); }
+std::vector<std::uint8_t>& Sink(SDL_RWops* c) {
+  return *static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
+}
 
 const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -42,7 +46,8 @@ bool ImageCodec::IsPlainPng(const std::vector<std::uint8_t>& b) {
     std::string type(reinterpret_cast<const char*>(&b[at + 4]), 4);
     if (type == "IDAT") return true;
     if (type == "IHDR") {
-      if (length != 13 || at + 8 + 13 > b.size() || b[at + 16] != 8 || (b[at + 17] != 2 && b[at + 17] != 6)) return false;
+      if (length != 13 || at + 8 + 13 > b.size() || b[at + 16] != 8 || (b[at + 17] != 2 && b[at + 17] != 6))
+        return false;
     } else if (type != "bKGD" && type != "pHYs" && type != "tEXt" && type != "zTXt" && type != "iTXt" &&
                type != "tIME") {
       return false;
@@ -118,8 +123,7 @@ std::optional<DecodedImage> ImageCodec::Decode(const std::vector<std::uint8_t>& 
 }
 
 std::optional<std::vector<std::uint8_t>> ImageCodec::EncodePng(const DecodedImage& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
     return std::nullopt;
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
                                                   image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));

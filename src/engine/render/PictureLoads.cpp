@@ -21,8 +21,8 @@ constexpr size_t kMaxWorkers = 4;
 
 struct Batch {
   std::shared_ptr<PictureRequest> request;
-  std::vector<std::string> files;         // resolved; "" = not found
-  std::vector<SDL_Surface*> decoded;      // written by the workers
+  std::vector<std::string> files;     // resolved; "" = not found
+  std::vector<SDL_Surface*> decoded;  // written by the workers
   std::vector<std::string> errors;
   std::vector<std::shared_ptr<Texture>> ready;  // shared already when asked for
   std::atomic<size_t> next{0};

@@ -179,7 +179,8 @@ bool RenderContext::DirectCopy(const Texture& texture, Rect source, Rect dest, C
   // it 1:1 under the clip, we do the same with a kept stretch.
   bool offTarget = dx < 0 || dy < 0 || dx + dw > width_ || dy + dh > height_;
   if (flipX || flipY || offTarget) {
-    SDL_Surface* picture = sameSize ? pixels : texture.Stretched(src.x, src.y, src.w, src.h, dw, dh, texture.filterMode);
+    SDL_Surface* picture =
+        sameSize ? pixels : texture.Stretched(src.x, src.y, src.w, src.h, dw, dh, texture.filterMode);
     if (!picture) return false;
     SDL_Rect from = sameSize ? src : SDL_Rect{0, 0, dw, dh};
     if (clearPending_ && CoversTarget(dx, dy, dw, dh) && texture.Opaque(picture)) clearPending_ = false;
@@ -257,7 +258,8 @@ void RenderContext::DrawSprite(const Sprite& sprite, Rect dest, Color tint) {
   if (sprite.texture) DrawTexture(*sprite.texture, sprite.rect, dest, tint);
 }
 
-void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+void RenderContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                                 std::span<const int> indices) {
   if (vertices.empty()) return;
   ResolveClear();
   SDL_Texture* t = texture ? texture->Native() : nullptr;

@@ -82,7 +82,7 @@ class RenderContext {
   int drawCalls_ = 0;
   long long pixels_ = 0;
   SDL_Surface* direct_ = nullptr;
-  bool queued_ = false;  // SDL holds drawing not yet on the target
+  bool queued_ = false;        // SDL holds drawing not yet on the target
   bool clearPending_ = false;  // a clear not yet on the target (our target only)
   std::uint32_t clearColor_ = 0;
 };

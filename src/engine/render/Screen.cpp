@@ -12,7 +12,8 @@ int gFallbackW = 450, gFallbackH = 800;
 float gTop = 0, gBottom = 0, gLeft = 0, gRight = 0;
 
 void Size(int& w, int& h) {
-  if (SDL_Renderer* r = Renderer::Internal::renderer(); r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0)
+  if (SDL_Renderer* r = Renderer::Internal::renderer();
+      r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0)
     return;
   w = gFallbackW;
   h = gFallbackH;

@@ -44,8 +44,10 @@ inline __m128i Blend4(__m128i s, __m128i d) {
   __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
   __m128i mulLo = _mm_or_si128(aLo, alphaLane), mulHi = _mm_or_si128(aHi, alphaLane);
   __m128i invLo = _mm_xor_si128(aLo, ff), invHi = _mm_xor_si128(aHi, ff);
-  __m128i rLo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, mulLo), 8), _mm_srli_epi16(_mm_mullo_epi16(dLo, invLo), 8));
-  __m128i rHi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, mulHi), 8), _mm_srli_epi16(_mm_mullo_epi16(dHi, invHi), 8));
+  __m128i rLo =
+      _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, mulLo), 8), _mm_srli_epi16(_mm_mullo_epi16(dLo, invLo), 8));
+  __m128i rHi =
+      _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, mulHi), 8), _mm_srli_epi16(_mm_mullo_epi16(dHi, invHi), 8));
   __m128i mixed = _mm_packus_epi16(rLo, rHi);
   __m128i clear = _mm_cmpeq_epi32(a32, _mm_setzero_si128());
   __m128i opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
@@ -120,19 +122,36 @@ const RowFn gBlendRow = HasAvx2() ? BlendRowAvx2 : BlendRowSse2;
 }  // namespace
 
 bool BlendCopy(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y, const SDL_Rect& clip) {
-  if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888)
+  if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      dst->format->format != SDL_PIXELFORMAT_ARGB8888)
     return false;
   // The source rect within its surface, moving the destination with it.
   int sx = from.x, sy = from.y, w = from.w, h = from.h;
-  if (sx < 0) { w += sx; x -= sx; sx = 0; }
-  if (sy < 0) { h += sy; y -= sy; sy = 0; }
+  if (sx < 0) {
+    w += sx;
+    x -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    y -= sy;
+    sy = 0;
+  }
   w = std::min(w, src->w - sx);
   h = std::min(h, src->h - sy);
   // Then the destination within the clip and the surface.
   int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
   int cx1 = std::min(clip.x + clip.w, dst->w), cy1 = std::min(clip.y + clip.h, dst->h);
-  if (x < cx0) { sx += cx0 - x; w -= cx0 - x; x = cx0; }
-  if (y < cy0) { sy += cy0 - y; h -= cy0 - y; y = cy0; }
+  if (x < cx0) {
+    sx += cx0 - x;
+    w -= cx0 - x;
+    x = cx0;
+  }
+  if (y < cy0) {
+    sy += cy0 - y;
+    h -= cy0 - y;
+    y = cy0;
+  }
   w = std::min(w, cx1 - x);
   h = std::min(h, cy1 - y);
   if (w <= 0 || h <= 0) return true;
@@ -148,7 +167,8 @@ bool BlendCopy(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, i
 
 bool BlendCopyMirrored(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y,
                        const SDL_Rect& clip, bool flipX, bool flipY) {
-  if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888)
+  if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      dst->format->format != SDL_PIXELFORMAT_ARGB8888)
     return false;
   if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > src->w || from.y + from.h > src->h)
     return false;
@@ -180,7 +200,8 @@ bool BlendFill(SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect& clip, std
                std::uint8_t b, std::uint8_t a) {
   if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   int x0 = std::max({rect.x, clip.x, 0}), y0 = std::max({rect.y, clip.y, 0});
-  int x1 = std::min({rect.x + rect.w, clip.x + clip.w, dst->w}), y1 = std::min({rect.y + rect.h, clip.y + clip.h, dst->h});
+  int x1 = std::min({rect.x + rect.w, clip.x + clip.w, dst->w}),
+      y1 = std::min({rect.y + rect.h, clip.y + clip.h, dst->h});
   if (x1 <= x0 || y1 <= y0) return true;
   // Per channel: target * (255 - alpha) / 255 + the premultiplied colour;
   // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product here.
@@ -204,7 +225,8 @@ bool BlendFill(SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect& clip, std
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), fill4(v));
     }
-    for (; x < x1; ++x) d[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(fill4(_mm_cvtsi32_si128(static_cast<int>(d[x])))));
+    for (; x < x1; ++x)
+      d[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(fill4(_mm_cvtsi32_si128(static_cast<int>(d[x])))));
   }
   return true;
 }

@@ -4,8 +4,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Tween.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
 
 namespace nf {
 

@@ -10,7 +10,17 @@
 
 namespace nf {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 /// The glyphs are rasterised at `fontSize` pixels and shown at
 /// `characterSize` world units per 100 of those pixels, then scaled by the

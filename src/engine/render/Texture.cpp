@@ -147,7 +147,7 @@ SDL_Surface* Texture::Stretched(int fromX, int fromY, int fromW, int fromH, int 
     }
   SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
   SDL_Rect from{fromX, fromY, fromW, fromH};
-  int rc = !made ? -1
+  int rc = !made                         ? -1
            : filter == FilterMode::Point ? SDL_SoftStretch(surface_, &from, made, nullptr)
                                          : SDL_SoftStretchLinear(surface_, &from, made, nullptr);
   if (rc != 0) {

@@ -24,9 +24,9 @@ Sink& S() {
 
 void Append(nlohmann::json event) {
   Sink& s = S();
-  event["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  event["time"] =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   // Invalid UTF-8 in an id must not throw out of the frame loop.
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // Bounded, so a long session does not grow without end.
@@ -51,8 +51,10 @@ void Analytics::DesignEvent(const std::string& eventId) { Append({{"kind", "desi
 
 void Analytics::DesignEvent(const std::string& eventId, double value) {
   nlohmann::json e = {{"kind", "design"}, {"eventId", eventId}};
-  if (std::isfinite(value)) e["value"] = value;
-  else e["value"] = nullptr;
+  if (std::isfinite(value))
+    e["value"] = value;
+  else
+    e["value"] = nullptr;
   Append(std::move(e));
 }
 
@@ -68,10 +70,12 @@ void Analytics::ProgressionEvent(const std::string& status, const std::string& p
 
 void Analytics::ResourceEvent(const std::string& flow, const std::string& currency, double amount,
                               const std::string& itemType, const std::string& itemId) {
-  nlohmann::json e = {{"kind", "resource"}, {"flow", flow},         {"currency", currency},
-                      {"itemType", itemType}, {"itemId", itemId}};
-  if (std::isfinite(amount)) e["amount"] = amount;
-  else e["amount"] = nullptr;
+  nlohmann::json e = {
+      {"kind", "resource"}, {"flow", flow}, {"currency", currency}, {"itemType", itemType}, {"itemId", itemId}};
+  if (std::isfinite(amount))
+    e["amount"] = amount;
+  else
+    e["amount"] = nullptr;
   Append(std::move(e));
 }
 

@@ -17,7 +17,7 @@ class Application {
   static void Quit();
 
   static bool IsOpenableURL(std::string_view url);
-  static int openUrlCount();                           // accepted links
+  static int openUrlCount();  // accepted links
   static int refusedUrlCount();
   static const std::vector<std::string>& openedUrls();  // accepted, oldest first
   static int quitCount();

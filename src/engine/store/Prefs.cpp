@@ -107,7 +107,7 @@ OpenFailure LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out, s
       case static_cast<int>(Kind::Float):
         // SQLite keeps a NaN as NULL.
         out[key] = sqlite3_column_type(q.st, 3) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                : static_cast<float>(sqlite3_column_double(q.st, 3));
+                                                               : static_cast<float>(sqlite3_column_double(q.st, 3));
         break;
       case static_cast<int>(Kind::Text): {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(q.st, 4));
@@ -202,7 +202,8 @@ void CloseDb() {
   s.pending.clear();
   s.pendingClear = false;
   std::string why;
-  if (s.db && s.dirty && !Rewrite(&why)) Log::Error("Preferences " + s.path + " closed with unsaved changes (" + why + ")");
+  if (s.db && s.dirty && !Rewrite(&why))
+    Log::Error("Preferences " + s.path + " closed with unsaved changes (" + why + ")");
   if (s.db) sqlite3_close(s.db);
   s.db = nullptr;
   s.path.clear();
@@ -219,10 +220,12 @@ bool OpenFile(const std::string& path) {
   if (f == OpenFailure::Corrupt) {
     std::string aside = MoveAside(path);
     if (aside.empty()) {
-      Log::Error("Preferences file " + path + " is corrupt (" + error + ") and cannot be moved aside; keeping preferences in memory");
+      Log::Error("Preferences file " + path + " is corrupt (" + error +
+                 ") and cannot be moved aside; keeping preferences in memory");
       return false;
     }
-    Log::Warning("Preferences file " + path + " is corrupt (" + error + "); moved it to " + aside + " and started fresh");
+    Log::Warning("Preferences file " + path + " is corrupt (" + error + "); moved it to " + aside +
+                 " and started fresh");
     f = TryOpen(path, s.db, s.cache, error);
   }
   if (f != OpenFailure::None) {
@@ -265,7 +268,8 @@ int BindRow(sqlite3_stmt* st, const std::string& key, const Value& v) {
   return BindText(st, 5, std::get<std::string>(v));
 }
 
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, type, ival, rval, tval) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO prefs (key, type, ival, rval, tval) VALUES (?1, ?2, ?3, ?4, ?5)";
 
 // Writes the whole cache in one transaction, replacing the table; used to
 // catch up after a failed write. On failure `why` gets SQLite's reason, taken

@@ -7,7 +7,7 @@ namespace nf {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kBack = 1.70158f;            // overshoot of about 10%
+constexpr float kBack = 1.70158f;             // overshoot of about 10%
 constexpr float kBackInOut = kBack * 1.525f;  // same overshoot on each half
 
 float OutBounce(float t) {
@@ -75,10 +75,10 @@ float Curve(Ease e, float t) {
 }
 
 constexpr std::array<std::string_view, 28> kNames = {
-    "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",   "OutQuad",   "InOutQuad",
-    "InCubic",   "OutCubic",  "InOutCubic", "InQuart",      "OutQuart", "InOutQuart", "InExpo",
-    "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc", "InBack",   "OutBack",
-    "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
+    "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InExpo",
+    "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc", "InBack",     "OutBack",
+    "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce"};
 static_assert(kNames.size() == static_cast<size_t>(Ease::InOutBounce) + 1);
 
 }  // namespace

@@ -368,7 +368,9 @@ SequencePtr Sequence::AppendInterval(float seconds) {
   duration_ += std::max(0.0f, seconds);
   return self();
 }
-SequencePtr Sequence::AppendCallback(std::function<void()> callback) { return InsertCallback(duration_, std::move(callback)); }
+SequencePtr Sequence::AppendCallback(std::function<void()> callback) {
+  return InsertCallback(duration_, std::move(callback));
+}
 SequencePtr Sequence::InsertCallback(float atTime, std::function<void()> callback) {
   items_.push_back({std::max(0.0f, atTime), nullptr, std::move(callback), false});
   duration_ = std::max(duration_, atTime);
@@ -420,7 +422,8 @@ TweenPtr Tweens::Register(TweenPtr t) {
 
 TweenPtr Tweens::Move(Transform& t, Vec3 to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<Vec3>([tr] { return tr->position(); }, [tr](Vec3 v) { tr->SetPosition(v); }, to, d), t));
+  return Register(
+      Bind(MakeValue<Vec3>([tr] { return tr->position(); }, [tr](Vec3 v) { tr->SetPosition(v); }, to, d), t));
 }
 TweenPtr Tweens::MoveX(Transform& t, float to, float d) {
   Transform* tr = &t;
@@ -446,28 +449,34 @@ TweenPtr Tweens::MoveY(Transform& t, float to, float d) {
 }
 TweenPtr Tweens::LocalMove(Transform& t, Vec3 to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<Vec3>([tr] { return tr->localPosition; }, [tr](Vec3 v) { tr->localPosition = v; }, to, d), t));
+  return Register(
+      Bind(MakeValue<Vec3>([tr] { return tr->localPosition; }, [tr](Vec3 v) { tr->localPosition = v; }, to, d), t));
 }
 TweenPtr Tweens::LocalMoveX(Transform& t, float to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<float>([tr] { return tr->localPosition.x; }, [tr](float x) { tr->localPosition.x = x; }, to, d), t));
+  return Register(Bind(
+      MakeValue<float>([tr] { return tr->localPosition.x; }, [tr](float x) { tr->localPosition.x = x; }, to, d), t));
 }
 TweenPtr Tweens::LocalMoveY(Transform& t, float to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<float>([tr] { return tr->localPosition.y; }, [tr](float y) { tr->localPosition.y = y; }, to, d), t));
+  return Register(Bind(
+      MakeValue<float>([tr] { return tr->localPosition.y; }, [tr](float y) { tr->localPosition.y = y; }, to, d), t));
 }
 TweenPtr Tweens::Scale(Transform& t, Vec3 to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<Vec3>([tr] { return tr->localScale; }, [tr](Vec3 v) { tr->localScale = v; }, to, d), t));
+  return Register(
+      Bind(MakeValue<Vec3>([tr] { return tr->localScale; }, [tr](Vec3 v) { tr->localScale = v; }, to, d), t));
 }
 TweenPtr Tweens::Scale(Transform& t, float to, float d) { return Scale(t, Vec3{to, to, to}, d); }
 TweenPtr Tweens::Rotate(Transform& t, float to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<float>([tr] { return tr->rotation(); }, [tr](float r) { tr->SetRotation(r); }, to, d), t));
+  return Register(
+      Bind(MakeValue<float>([tr] { return tr->rotation(); }, [tr](float r) { tr->SetRotation(r); }, to, d), t));
 }
 TweenPtr Tweens::LocalRotate(Transform& t, float to, float d) {
   Transform* tr = &t;
-  return Register(Bind(MakeValue<float>([tr] { return tr->localRotation; }, [tr](float r) { tr->localRotation = r; }, to, d), t));
+  return Register(
+      Bind(MakeValue<float>([tr] { return tr->localRotation; }, [tr](float r) { tr->localRotation = r; }, to, d), t));
 }
 TweenPtr Tweens::ShakeRotation(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
   return Register(Bind(std::make_shared<ShakeTween>(t, d, strength, vibrato, randomness, fadeOut), t));
@@ -475,7 +484,8 @@ TweenPtr Tweens::ShakeRotation(Transform& t, float d, float strength, int vibrat
 
 TweenPtr Tweens::Color(IColorTarget& target, nf::Color to, float d) {
   IColorTarget* c = &target;
-  return Register(Bind(MakeValue<nf::Color>([c] { return c->GetColor(); }, [c](nf::Color v) { c->SetColor(v); }, to, d), target));
+  return Register(
+      Bind(MakeValue<nf::Color>([c] { return c->GetColor(); }, [c](nf::Color v) { c->SetColor(v); }, to, d), target));
 }
 TweenPtr Tweens::Fade(IColorTarget& target, float alpha, float d) {
   IColorTarget* c = &target;
@@ -539,7 +549,9 @@ int Tweens::Kill(const Object* target, bool complete) {
 }
 int Tweens::Complete(std::string_view id) { return Kill(id, true); }
 int Tweens::Complete(const Object* target) { return Kill(target, true); }
-void Tweens::KillAll(bool complete) { KillWhere([](const Tween&) { return true; }, complete); }
+void Tweens::KillAll(bool complete) {
+  KillWhere([](const Tween&) { return true; }, complete);
+}
 
 bool Tweens::IsTweening(std::string_view id) {
   return std::any_of(M().tweens.begin(), M().tweens.end(),
@@ -550,7 +562,8 @@ bool Tweens::IsTweening(const Object* target) {
                      [&](const TweenPtr& t) { return t->IsActive() && target && t->target() == target; });
 }
 int Tweens::Count() {
-  return static_cast<int>(std::count_if(M().tweens.begin(), M().tweens.end(), [](const TweenPtr& t) { return t->IsActive(); }));
+  return static_cast<int>(
+      std::count_if(M().tweens.begin(), M().tweens.end(), [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 void Tweens::Internal::Update() {

@@ -32,7 +32,7 @@ GroupState Apply(GroupState s, const CanvasGroup& g) {
 
 // One depth-first visit of a canvas tree, for drawing or for hit-testing.
 struct Walk {
-  RenderContext* render = nullptr;   // drawing
+  RenderContext* render = nullptr;        // drawing
   std::vector<Graphic*>* hits = nullptr;  // hit-testing (bottom first)
   Vec2 point;
   std::vector<Rect> clips;

@@ -173,9 +173,11 @@ void EventSystem::Moved(int id, Vec2 p) {
     if (press && press != ptr.drag.get()) {
       // The drag wins: the pressed element lets go without a click.
       ptr.press.Reset();
-      if (auto* h = dynamic_cast<IPointerPressHandler*>(press)) h->OnPointerUp(Data(id, p, ptr.pressPosition, delta, false));
+      if (auto* h = dynamic_cast<IPointerPressHandler*>(press))
+        h->OnPointerUp(Data(id, p, ptr.pressPosition, delta, false));
     }
-    if (auto* d = dynamic_cast<IDragHandler*>(ptr.drag.get())) d->OnBeginDrag(Data(id, p, ptr.pressPosition, delta, true));
+    if (auto* d = dynamic_cast<IDragHandler*>(ptr.drag.get()))
+      d->OnBeginDrag(Data(id, p, ptr.pressPosition, delta, true));
   }
   // Handlers may end this pointer (an object destroyed, the input reset).
   found = pointers_.find(id);

@@ -35,7 +35,8 @@ bool Graphic::HitTest(Vec2 screen) const { return rectTransform().ScreenRect().C
 // ---------------------------------------------------------------------------
 Rect Image::DrawRect() const {
   Rect r = rectTransform().ScreenRect();
-  if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 || r.width <= 0 || r.height <= 0)
+  if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 || r.width <= 0 ||
+      r.height <= 0)
     return r;
   float spriteAspect = sprite->rect.width / sprite->rect.height;
   Vec2 p = rectTransform().pivot;

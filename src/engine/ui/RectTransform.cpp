@@ -14,7 +14,8 @@ RectTransform::Frame ChildFrame(const RectTransform::Frame& pf, const RectTransf
   float ay0 = pr.y + rt.anchorMin.y * pr.height, ay1 = pr.y + rt.anchorMax.y * pr.height;
   float w = (ax1 - ax0) + rt.sizeDelta.x, h = (ay1 - ay0) + rt.sizeDelta.y;
   // The pivot sits at the pivot's share of the anchor span, plus the offset.
-  Vec2 at{ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x, ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y};
+  Vec2 at{ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x,
+          ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y};
   Vec3 ls = rt.transform().localScale;
   RectTransform::Frame f;
   f.origin = pf.ToScreen(at);
@@ -54,7 +55,8 @@ Rect RectTransform::ScreenRect() const {
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
   Frame f = ComputeFrame();
-  return {f.scale.x != 0 ? (screen.x - f.origin.x) / f.scale.x : 0, f.scale.y != 0 ? (screen.y - f.origin.y) / f.scale.y : 0};
+  return {f.scale.x != 0 ? (screen.x - f.origin.x) / f.scale.x : 0,
+          f.scale.y != 0 ? (screen.y - f.origin.y) / f.scale.y : 0};
 }
 
 Vec2 RectTransform::offsetMin() const {

@@ -72,9 +72,9 @@ class VideoDecoder {
   double duration_ = 0, frameRate_ = 0;
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;     // the worker: room in the queue, a rewind, the stop
-  std::condition_variable decoded_;  // the main thread: a frame, the end or an error
-  bool stalled_ = false;             // a wait timed out; no more waiting
+  std::condition_variable wake_;                   // the worker: room in the queue, a rewind, the stop
+  std::condition_variable decoded_;                // the main thread: a frame, the end or an error
+  bool stalled_ = false;                           // a wait timed out; no more waiting
   std::deque<std::unique_ptr<VideoFrame>> ready_;  // time order
   std::vector<std::unique_ptr<VideoFrame>> spare_;
   bool stop_ = false;

@@ -81,7 +81,8 @@ void VideoPlayer::LateUpdate() {
   Vec3 at = cam->transform().position();
   t.SetPosition({at.x, at.y, t.position().z});
   float viewH = 2 * cam->orthographicSize, viewW = viewH * cam->aspect();
-  float s = std::max(viewH * pixelsPerUnit / static_cast<float>(height()), viewW * pixelsPerUnit / static_cast<float>(width()));
+  float s = std::max(viewH * pixelsPerUnit / static_cast<float>(height()),
+                     viewW * pixelsPerUnit / static_cast<float>(width()));
   Transform* parent = t.parent();
   Vec3 above = parent ? parent->lossyScale() : Vec3{1, 1, 1};
   if (above.x != 0 && above.y != 0) t.localScale = {s / above.x, s / above.y, t.localScale.z};

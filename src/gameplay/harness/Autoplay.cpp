@@ -14,8 +14,9 @@ namespace nf {
 
 namespace {
 Vec2 LaneScreenPoint(GameController& gc, int lane) {
-  float x = static_cast<size_t>(lane) < gc.defaulBoxPos.size() ? gc.defaulBoxPos[static_cast<size_t>(lane)]->position().x
-                                                               : 0.f;
+  float x = static_cast<size_t>(lane) < gc.defaulBoxPos.size()
+                ? gc.defaulBoxPos[static_cast<size_t>(lane)]->position().x
+                : 0.f;
   Vec3 world{x, gc.TapLineY(), 0};
   Camera* cam = gc.mainCamera ? gc.mainCamera.get() : Camera::main();
   return cam ? cam->WorldToScreenPoint(world).xy() : world.xy();
@@ -52,12 +53,14 @@ void Autoplay::Update() {
     // A generated song has no chart: its notes are planned as they spawn
     // (ahead of the music, in time order), pressed and not held.
     listened_ = gc;
-    gc->onCustomNoteSpawned.Add([this](float time, float, int lane, bool isPlayer) {
-      if (!isPlayer) return;
-      double lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + GameController::timeNoteDelay / 1000.0;
-      double at = time + lead + offsetMs / 1000.0;
-      spawned_.push_back({at, at, lane});
-    }, this);
+    gc->onCustomNoteSpawned.Add(
+        [this](float time, float, int lane, bool isPlayer) {
+          if (!isPlayer) return;
+          double lead = GameConst::MusicDelay + GameConst::NoteTimeOffset + GameController::timeNoteDelay / 1000.0;
+          double at = time + lead + offsetMs / 1000.0;
+          spawned_.push_back({at, at, lane});
+        },
+        this);
   }
   if (gc != planned_ && gc->distanceMoving() > 0) BuildPlan(*gc);
   if (gc == planned_ && !spawned_.empty()) {

@@ -3,27 +3,27 @@
 #include <algorithm>
 #include <iostream>
 
+#include "audio/MusicPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
-#include "audio/MusicPlayer.h"
+#include "foundation/Song.h"
+#include "gameplay/Dialog.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/MapData.h"
+#include "gameplay/MusicController.h"
 #include "gameplay/harness/Autoplay.h"
 #include "gameplay/harness/MapDataUnitTest.h"
 #include "gameplay/harness/SongDataUnitTest.h"
-#include "gameplay/Dialog.h"
-#include "gameplay/GameUI.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameScene.h"
-#include "gameplay/MapData.h"
-#include "gameplay/MusicController.h"
 #include "gameplay/harness/TestMap.h"
 #include "gameplay/templates/StageTemplates.h"
-#include "services/PackArchive.h"
 #include "level/LevelController.h"
-#include "foundation/Song.h"
+#include "services/PackArchive.h"
 
 namespace nf {
 
@@ -49,20 +49,17 @@ std::string WaitingFor(const GameController& gc, const MatchOptions& options) {
     case GameState::PAUSE_TUTORIAL:
       return options.autoplay ? "a press in the tutorial's lesson (autoplay's presses missed its note)"
                               : "a press in the tutorial's lesson (an unattended run needs --autoplay)";
-    case GameState::PAUSE:
-      return "the pause to end";
+    case GameState::PAUSE: return "the pause to end";
     case GameState::GAME_OVER:
-    case GameState::PRE_GAME_OVER:
-      return "an answer on the game-over screen";
+    case GameState::PRE_GAME_OVER: return "an answer on the game-over screen";
     case GameState::PLAYING: {
       const MusicController* m = gc.musicController.get();
-      std::string at = m ? " (music at " + std::to_string(m->GetCurrentTimePlay()) + " s of " +
-                               std::to_string(m->totalTime) + " s)"
-                         : "";
+      std::string at =
+          m ? " (music at " + std::to_string(m->GetCurrentTimePlay()) + " s of " + std::to_string(m->totalTime) + " s)"
+            : "";
       return "the song '" + song + "' to end" + at;
     }
-    case GameState::PREPARING:
-      break;
+    case GameState::PREPARING: break;
   }
   return gc.isGameStarted ? "the match to begin" : "the music of '" + song + "' to load and the match to start";
 }
@@ -86,7 +83,8 @@ LevelController* MatchJob::EnsureLevelController(std::string& error) {
   LevelController* lc = o->AddComponent<LevelController>();
   lc->songData = data;
   // The event's own songs and rewards; a build without an event has none.
-  if (!Resources::Resolve("Data/EventSongData").empty()) lc->eventSongData = SongData::LoadResource("Data/EventSongData");
+  if (!Resources::Resolve("Data/EventSongData").empty())
+    lc->eventSongData = SongData::LoadResource("Data/EventSongData");
   o->SetActive(true);
   return lc;
 }
@@ -188,9 +186,11 @@ void MatchJob::Update() {
     // Nobody is there to press the revive button: take every offer, and let
     // the advert's outcome decide.
     if (gc->gameUI && options.unattended)
-      gc->gameUI->onReplayOffer.Add([gc = Handle<GameController>(gc)] {
-        if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
-      }, this);
+      gc->gameUI->onReplayOffer.Add(
+          [gc = Handle<GameController>(gc)] {
+            if (gc && gc->gameUI) gc->gameUI->ShowAdsRewardToRevival();
+          },
+          this);
   }
   if (gc->isFinished()) {
     // The match's own choice tells a generated song: a loss has cleared the
@@ -220,8 +220,9 @@ void MatchJob::Update() {
   double length = m ? std::max(static_cast<double>(m->totalTime), chartLength_) : 0;
   double allowed = length * (1 + std::max(0, gc->revivalsUsed())) + kWatchdogMargin;
   if (Time::unscaledTime() - waitingSince_ > allowed)
-    Done(1, "notefall: the match of '" + options.song + "' stopped progressing after " + std::to_string(static_cast<int>(allowed)) +
-                " s of game time, waiting for " + WaitingFor(*gc, options),
+    Done(1,
+         "notefall: the match of '" + options.song + "' stopped progressing after " +
+             std::to_string(static_cast<int>(allowed)) + " s of game time, waiting for " + WaitingFor(*gc, options),
          true);
 }
 

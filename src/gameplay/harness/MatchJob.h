@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Json.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 
 namespace nf {

@@ -79,8 +79,10 @@ int StageShots::Run(Engine& engine, const std::string& dir, const std::vector<st
     SceneManager::LoadScene("StageShot");
     engine.Step(12);
     std::string path = dir + "/" + id + ".png";
-    if (!Renderer::Screenshot(path)) ++failed;
-    else Log::Info("Stage picture " + path);
+    if (!Renderer::Screenshot(path))
+      ++failed;
+    else
+      Log::Info("Stage picture " + path);
   }
   return failed;
 }

@@ -13,9 +13,12 @@ void TestCharacterController::Start() { character.Reset(FindObjectOfType<Charact
 void TestCharacterController::PressDirection(int direction) {
   Character* c = character.get();
   if (!c) return;
-  if (isSingMode) c->Sing(direction);
-  else if (isMissMode) c->MissNote(direction);
-  else c->SingLongStart(direction);
+  if (isSingMode)
+    c->Sing(direction);
+  else if (isMissMode)
+    c->MissNote(direction);
+  else
+    c->SingLongStart(direction);
 }
 
 void TestCharacterController::ReleaseDirection(int direction) {

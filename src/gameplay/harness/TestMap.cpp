@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
+#include "foundation/Song.h"
 #include "gameplay/GameScene.h"
 #include "level/LevelController.h"
-#include "foundation/Song.h"
 #include "services/AssetDeliveryDownload.h"
 
 namespace nf {
@@ -33,8 +33,8 @@ Task TestMap::Begin() {
   // The first song of the story teaches the game, and its lessons and
   // dialogue only run in story mode: start it as the story's first song.
   std::vector<SongPtr> firstWeek = lc.GetWeekSong(0);
-  if (!firstWeek.empty() && firstWeek.front() && firstWeek.front()->id == mapData &&
-      !lc.listSong.empty() && lc.listSong.front() == firstWeek.front()) {
+  if (!firstWeek.empty() && firstWeek.front() && firstWeek.front()->id == mapData && !lc.listSong.empty() &&
+      lc.listSong.front() == firstWeek.front()) {
     lc.currentWeek = 0;
     lc.StartGame(LevelController::GameMode::StoryMode, mapData, false);
   } else {

@@ -19,8 +19,7 @@ struct MatchScene;
 /// Plays the stage's opening and closing sequences of one match.
 class CutScenes {
  public:
-  CutScenes(const MatchScene& scene, CameraFocus& focus, MatchSink& sink)
-      : scene_(scene), focus_(focus), sink_(sink) {}
+  CutScenes(const MatchScene& scene, CameraFocus& focus, MatchSink& sink) : scene_(scene), focus_(focus), sink_(sink) {}
 
   /// No sequence is running (the start gate waits for it).
   bool isAnimationDone = true;

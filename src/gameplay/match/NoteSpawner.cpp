@@ -91,8 +91,8 @@ void NoteSpawner::BuildCustomChart(const BeatSift::RhythmData& rhythm) {
   customChart_ = BuildGeneratedChart(rhythm, rules);
   customChartBuilt_ = true;
   customNext_ = 0;
-  int player = static_cast<int>(std::count_if(customChart_.begin(), customChart_.end(),
-                                              [](const GeneratedNote& n) { return n.isPlayer; }));
+  int player = static_cast<int>(
+      std::count_if(customChart_.begin(), customChart_.end(), [](const GeneratedNote& n) { return n.isPlayer; }));
   char print[16];
   std::snprintf(print, sizeof print, "%08x", ChartFingerprint(customChart_));
   Log::Info("Generated chart: " + std::to_string(customChart_.size()) + " notes, " + std::to_string(player) +

@@ -29,8 +29,8 @@ struct NoteSpawn {
   float speed = 0;         // the chart segment's speed, kept
   float scaledLength = 0;  // world units: a long note from DEFAULT_BOX_SIZE_OF_NOTE_SINGLE
   bool isPlayer = true;
-  int noteId = 0;          // the singing pose; its lane is noteId % 4
-  int rowIndex = 0;        // notes of the same row spawned before it
+  int noteId = 0;    // the singing pose; its lane is noteId % 4
+  int rowIndex = 0;  // notes of the same row spawned before it
   bool show = true;
   std::string tag;
 };

@@ -32,11 +32,11 @@
 #include "gameplay/match/NoteField.h"
 #include "gameplay/match/NoteSpeed.h"
 #include "gameplay/templates/StageTemplates.h"
+#include "level/LevelController.h"
 #include "services/AssetDeliveryDownload.h"
 #include "services/AssetPack.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"
-#include "level/LevelController.h"
 #include "songs/NoteThemeData.h"
 #include "ui/SceneLoading.h"
 #include "ui/ToastManager.h"
@@ -103,9 +103,10 @@ Character* TakeFromDonor(MapData* donor, Handle<Character>& slot) {
 }  // namespace
 
 StageLoader::Choices StageLoader::ReadChoices(const MatchChoice& match) {
-  return {Prefs::GetString("MAP-InUseCharacter", "default-map"),  Prefs::GetString("NOTE-InUseCharacter", "default-note"),
-          Prefs::GetString("InUseCharacter", "default-pl"),      Prefs::GetString("OP-InUseCharacter", "default-op"),
-          Prefs::GetString("PT-InUseCharacter", "default-pt"),   DifficultySuffix(match.difficulty)};
+  return {
+      Prefs::GetString("MAP-InUseCharacter", "default-map"), Prefs::GetString("NOTE-InUseCharacter", "default-note"),
+      Prefs::GetString("InUseCharacter", "default-pl"),      Prefs::GetString("OP-InUseCharacter", "default-op"),
+      Prefs::GetString("PT-InUseCharacter", "default-pt"),   DifficultySuffix(match.difficulty)};
 }
 
 Task StageLoader::Load(Song* song) {
@@ -147,9 +148,9 @@ Task StageLoader::Load(Song* song) {
   if (scene_.musicController)
     chart = std::async(std::launch::async,
                        [found = MusicController::FindChart(*song, md, scene_.choice.difficulty)]() mutable {
-      found.Parse();
-      return std::move(found);
-    });
+                         found.Parse();
+                         return std::move(found);
+                       });
   if (md->allModLoader) {
     while (!md->allModLoader->isLoadMapDone()) co_await NextFrame();
     md->allModLoader->SetCurrentMap();
@@ -366,8 +367,7 @@ void StageLoader::BuildTapArea(MapData& md, const Choices& chosen) {
     if (!md.shortNote.empty()) field_.boxSquarePrefab = md.shortNote;
     if (!md.longNote.empty()) field_.boxSquareLongPrefab = md.longNote;
   }
-  SceneObject* tap =
-      !tapPath.empty() && Templates::Exists(tapPath) ? Templates::Instantiate(tapPath, &root) : nullptr;
+  SceneObject* tap = !tapPath.empty() && Templates::Exists(tapPath) ? Templates::Instantiate(tapPath, &root) : nullptr;
   if (!tap) tap = SceneObject::Create("TapArea", &root);
   // The lanes are looked up by index: make sure there is a receptor for each.
   const std::vector<Transform*>& lanes = scene_.defaulBoxPos;

@@ -39,7 +39,13 @@ class StageLoader {
   static constexpr Color kPlayerCopyTint{0.70f, 0.84f, 1.0f, 1};
   StageLoader(MatchScene& scene, NoteField& field, LaneEffects& lanes, NoteSpeed& speed, CameraFocus& focus,
               CutScenes& cutScenes, MatchEnd& end, MatchSink& sink)
-      : scene_(scene), field_(field), lanes_(lanes), speed_(speed), focus_(focus), cutScenes_(cutScenes), end_(end),
+      : scene_(scene),
+        field_(field),
+        lanes_(lanes),
+        speed_(speed),
+        focus_(focus),
+        cutScenes_(cutScenes),
+        end_(end),
         sink_(sink) {}
 
   /// The whole load; a missing stage or an unreadable chart stops it with

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "audio/VideoPlayerListener.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/SpriteAtlas.h"
@@ -16,34 +17,33 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/fx/Physics2D.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/render/ParticleRenderer.h"
+#include "engine/fx/Physics2D.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
+#include "engine/render/AssetFiles.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/AssetFiles.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
-#include "audio/VideoPlayerListener.h"
 #include "foundation/CoroutineFunction.h"
 #include "gameplay/AllModLoader.h"
 #include "gameplay/BoxBase.h"
 #include "gameplay/Character.h"
 #include "gameplay/ColliderDetector.h"
-#include "gameplay/HealthBarAnimation.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreensUI.h"
 #include "gameplay/HealthBar.h"
+#include "gameplay/HealthBarAnimation.h"
 #include "gameplay/MapData.h"
 #include "gameplay/MusicController.h"
 #include "gameplay/ParallaxBackground.h"
 #include "gameplay/TextGameController.h"
+#include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/TimeMusicTrigger.h"
 #include "gameplay/TouchEffect.h"
-#include "gameplay/TextScoreBonusEffect.h"
 #include "gameplay/ZelSpriteConverter.h"
 #include "songs/DataEventHandler.h"
 #include "songs/EventHandler.h"
@@ -209,7 +209,8 @@ constexpr int kNoteOrder = 50;
 
 // The opponent's own frames when the theme lists them, else the player's.
 template <class Atlas>
-BoxBase::SpriteList OpponentFrames(const Atlas& atlas, const Json& spec, const char* key, const BoxBase::SpriteList& player) {
+BoxBase::SpriteList OpponentFrames(const Atlas& atlas, const Json& spec, const char* key,
+                                   const BoxBase::SpriteList& player) {
   if (!JsonFind(spec, key)) return player;
   BoxBase::SpriteList own = Frames(atlas, JsonArray(spec, key));
   return own.empty() ? player : own;
@@ -532,7 +533,9 @@ void BuildShow(SceneObject& root, MapData& map, const Json& show) {
     hring->SetActive(true);
     // Once played through it goes: its last frame would linger by the ball.
     if (CoroutineFunction* later = CoroutineFunction::Instance())
-      later->PlayAfterTime(0.6f, [hring] { if (hring) hring->SetActive(false); });
+      later->PlayAfterTime(0.6f, [hring] {
+        if (hring) hring->SetActive(false);
+      });
   });
   auto* jingle = cue->AddComponent<PlaySoundTrigger>();
   if (auto clip = AudioClip::LoadResource("Audio/jingleStart")) jingle->listAudioClip.push_back(clip);
@@ -647,8 +650,12 @@ void BuildStage(SceneObject& root, const std::string& id) {
       auto* listener = o.AddComponent<VideoPlayerListener>();
       listener->videoPlayer = player;
       Handle<SceneObject> backdrop(painted);
-      listener->OnVideoStart.Add([backdrop] { if (backdrop) backdrop->SetActive(false); });
-      listener->OnVideoStop.Add([backdrop] { if (backdrop) backdrop->SetActive(true); });
+      listener->OnVideoStart.Add([backdrop] {
+        if (backdrop) backdrop->SetActive(false);
+      });
+      listener->OnVideoStop.Add([backdrop] {
+        if (backdrop) backdrop->SetActive(true);
+      });
       o.SetActive(was);
     }
   }
@@ -711,7 +718,9 @@ void BuildStage(SceneObject& root, const std::string& id) {
       SceneObject* opener = SceneObject::Create("wordGameOpener", &root);
       auto* logic = opener->AddComponent<LogicTrigger>();
       int maxTime = JsonInt(*w, "maxTime", 10);
-      logic->onTrigger.Add([maxTime] { if (TextGameController::ins) TextGameController::ins->Play(maxTime); });
+      logic->onTrigger.Add([maxTime] {
+        if (TextGameController::ins) TextGameController::ins->Play(maxTime);
+      });
       auto* at = opener->AddComponent<TimeMusicTrigger>();
       at->timeTrigger = static_cast<float>(JsonNumber(*w, "time", 0));
       at->listTrigger.emplace_back(logic);
@@ -792,13 +801,15 @@ std::vector<std::string> StageTemplates::PicturesOf(const std::string& stagePath
     for (const auto& e : JsonArray(*stage, key))
       if (e.is_object() && JsonFind(e, "animator"))
         if (auto controller = ReadJson(JsonString(e, "animator"))) add(JsonString(*controller, "atlas"));
-  for (const char* key : {"tapArea", "shortNote", "longNote"}) AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
+  for (const char* key : {"tapArea", "shortNote", "longNote"})
+    AddPictures(out, PicturesOfNotes(JsonString(*stage, key)));
   return out;
 }
 
 void StageTemplates::AddPictures(std::vector<std::string>& pictures, std::vector<std::string> more) {
   for (std::string& p : more)
-    if (!p.empty() && std::find(pictures.begin(), pictures.end(), p) == pictures.end()) pictures.push_back(std::move(p));
+    if (!p.empty() && std::find(pictures.begin(), pictures.end(), p) == pictures.end())
+      pictures.push_back(std::move(p));
 }
 
 std::vector<std::string> StageTemplates::PicturesOfSinger(const std::string& id) {

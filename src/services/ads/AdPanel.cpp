@@ -107,9 +107,7 @@ void AdPanel::SetBannerHeight(float pixels) {
   Layout();
 }
 
-Rect AdPanel::CloseButtonRect() const {
-  return closeButton ? RectOf(closeButton->gameObject()).ScreenRect() : Rect{};
-}
+Rect AdPanel::CloseButtonRect() const { return closeButton ? RectOf(closeButton->gameObject()).ScreenRect() : Rect{}; }
 
 void AdPanel::Layout() {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());

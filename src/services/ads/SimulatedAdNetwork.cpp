@@ -49,7 +49,8 @@ SimAdSettings SimAdSettings::Read(const std::string& envPrefix, const std::strin
   for (size_t i = 0; i < 4; ++i) {
     std::string saved = Prefs::GetString(prefsPrefix + kPrefs[i]);
     if (!saved.empty()) s.outcomes[i] = ParseSimAdOutcome(saved, s.outcomes[i]);
-    if (const char* env = std::getenv((envPrefix + kEnv[i]).c_str())) s.outcomes[i] = ParseSimAdOutcome(env, s.outcomes[i]);
+    if (const char* env = std::getenv((envPrefix + kEnv[i]).c_str()))
+      s.outcomes[i] = ParseSimAdOutcome(env, s.outcomes[i]);
   }
   float seconds = Prefs::GetFloat(prefsPrefix + "seconds", s.showSeconds);
   if (const char* env = std::getenv((envPrefix + "_SECONDS").c_str())) seconds = static_cast<float>(std::atof(env));
@@ -61,8 +62,7 @@ SimAdSettings SimAdSettings::Read(const std::string& envPrefix, const std::strin
 // ---------------------------------------------------------------------------
 // SimulatedAdNetwork
 
-SimulatedAdNetwork::SimulatedAdNetwork(std::string shortName, std::array<std::string, 4> placements,
-                                       SimAdSettings s)
+SimulatedAdNetwork::SimulatedAdNetwork(std::string shortName, std::array<std::string, 4> placements, SimAdSettings s)
     : settings(s), name_(std::move(shortName)), placements_(std::move(placements)) {}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {

@@ -39,12 +39,8 @@ TEST(GeneratedChart, TheSingersTakeTurnsByTheBeatsTheSongHasReached) {
     bool playerFirst;
     float firstSwitch;  // music time of the first change of side; 0: none
   } cases[] = {
-      {false, false, 16, true, 8.125f},
-      {true, false, 16, false, 8.125f},
-      {false, true, 16, false, 8.125f},
-      {true, true, 16, true, 8.125f},
-      {false, false, 8, true, 4.125f},
-      {false, false, 0, true, 0},
+      {false, false, 16, true, 8.125f}, {true, false, 16, false, 8.125f}, {false, true, 16, false, 8.125f},
+      {true, true, 16, true, 8.125f},   {false, false, 8, true, 4.125f},  {false, false, 0, true, 0},
   };
   for (const Case& c : cases) {
     GeneratedChartRules rules;
@@ -75,7 +71,7 @@ TEST(GeneratedChart, TheSingersTakeTurnsByTheBeatsTheSongHasReached) {
 TEST(GeneratedChart, NotesOfOneLaneStayFarEnoughApartToTellThemApart) {
   struct Case {
     const char* what;
-    float gap;              // between onsets of one strength, which all want lane 0
+    float gap;               // between onsets of one strength, which all want lane 0
     std::vector<int> lanes;  // of the notes made, in order
   } cases[] = {
       {"far apart: all in their lane", 0.5f, {0, 0, 0, 0, 0, 0}},

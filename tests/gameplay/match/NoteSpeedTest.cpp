@@ -46,7 +46,8 @@ TEST(NoteSpeed, BonusesCountWholeStepsAboveTheDefault) {
   struct Case {
     float boxSpeed;
     int bonus;
-  } cases[] = {{GameConst::DefaultBoxSpeed, 0}, {GameConst::DefaultBoxSpeed - 2, 0}, {GameConst::DefaultBoxSpeed + 2.7f, 2}};
+  } cases[] = {
+      {GameConst::DefaultBoxSpeed, 0}, {GameConst::DefaultBoxSpeed - 2, 0}, {GameConst::DefaultBoxSpeed + 2.7f, 2}};
   for (const Case& c : cases) {
     NoteSpeed s;
     s.boxSpeed = c.boxSpeed;

@@ -42,8 +42,8 @@ TEST(ScoreTally, AccuracyAndPerfectShareInWholeHundredths) {
   struct Case {
     int perfect, good, cool, bad, miss;
     float accuracy;
-  } cases[] = {{0, 0, 0, 0, 0, 100.f}, {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f},
-               {2, 0, 0, 0, 1, 66.66f}, {57, 0, 0, 0, 43, 57.f},  {0, 19, 0, 0, 6, 57.f}};
+  } cases[] = {{0, 0, 0, 0, 0, 100.f},  {1, 1, 0, 0, 1, 58.33f}, {0, 0, 1, 1, 0, 37.5f},
+               {2, 0, 0, 0, 1, 66.66f}, {57, 0, 0, 0, 43, 57.f}, {0, 19, 0, 0, 6, 57.f}};
   for (const Case& c : cases) {
     ScoreTally t;
     t.perfectCount = c.perfect;
@@ -89,12 +89,12 @@ TEST(ScoreTally, ANoteEarnsItsHeldLengthOrItsBoostedValueWithItsJudgementAndTheD
     float boost;
     int points;
   } cases[] = {
-      {J::GOOD, 0, true, 4.0f, 1, 1, 3 + 2 + 1},     // held length in whole box sizes, rounded up
-      {J::COOL, 0, true, 1.7f, 0, 2, 2 + 1 + 0},     // a boost does not pay a hold
-      {J::BAD, 0, false, 0, 0, 1, 1},                // the least a pressed note earns
-      {J::PERFECT, 2, false, 0, 2, 1, 5 + 2 + 1},    // the streak counts this note too
-      {J::GOOD, 0, false, 0, 1, 1.5f, 6},            // whole points of (2 + 1 + 1) x 1.5
-      {J::GOOD, 0, false, 0, 1, 0.8f, 3},            // a slowed match: 3.2, cut to 3
+      {J::GOOD, 0, true, 4.0f, 1, 1, 3 + 2 + 1},   // held length in whole box sizes, rounded up
+      {J::COOL, 0, true, 1.7f, 0, 2, 2 + 1 + 0},   // a boost does not pay a hold
+      {J::BAD, 0, false, 0, 0, 1, 1},              // the least a pressed note earns
+      {J::PERFECT, 2, false, 0, 2, 1, 5 + 2 + 1},  // the streak counts this note too
+      {J::GOOD, 0, false, 0, 1, 1.5f, 6},          // whole points of (2 + 1 + 1) x 1.5
+      {J::GOOD, 0, false, 0, 1, 0.8f, 3},          // a slowed match: 3.2, cut to 3
   };
   for (const Case& c : cases) {
     ScoreTally t;

@@ -14,11 +14,11 @@ TEST(TouchJudge, BandsAreInclusiveAndWidenWithSpeedUpToTheCap) {
     float speed, offset;
     JudgeType want;
   } cases[] = {
-      {8, 0.5f, JudgeType::PERFECT},  {8, -0.5f, JudgeType::PERFECT}, {8, 0.7f, JudgeType::GOOD},
-      {8, -0.75f, JudgeType::GOOD},   {8, 0.78f, JudgeType::COOL},    {8, 0.9f, JudgeType::COOL},
-      {8, -1.2f, JudgeType::BAD},     {16, 1.0f, JudgeType::PERFECT}, {16, -1.5f, JudgeType::GOOD},
-      {16, 1.8f, JudgeType::COOL},    {16, -1.81f, JudgeType::BAD},   {40, 1.0f, JudgeType::PERFECT},
-      {40, -1.01f, JudgeType::GOOD},  {40, 2.4f, JudgeType::BAD},
+      {8, 0.5f, JudgeType::PERFECT}, {8, -0.5f, JudgeType::PERFECT}, {8, 0.7f, JudgeType::GOOD},
+      {8, -0.75f, JudgeType::GOOD},  {8, 0.78f, JudgeType::COOL},    {8, 0.9f, JudgeType::COOL},
+      {8, -1.2f, JudgeType::BAD},    {16, 1.0f, JudgeType::PERFECT}, {16, -1.5f, JudgeType::GOOD},
+      {16, 1.8f, JudgeType::COOL},   {16, -1.81f, JudgeType::BAD},   {40, 1.0f, JudgeType::PERFECT},
+      {40, -1.01f, JudgeType::GOOD}, {40, 2.4f, JudgeType::BAD},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TouchJudge::JudgeOffset(c.offset, TouchJudge::TouchUnit(c.speed)), c.want)
