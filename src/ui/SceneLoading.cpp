@@ -41,6 +41,11 @@ Text* PercentText(SceneObject& parent) {
   rt.sizeDelta = {-80, 90};
   auto* text = o->AddComponent<Text>();
   text->fontSize = 56;
+  // A long custom text (a map's name and progress) shrinks to stay one line:
+  // wrapped, its second line would fall under the advert banner.
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 24;
+  text->resizeTextMaxSize = 56;
   text->alignment = TextAnchor::MiddleCenter;
   text->raycastTarget = false;
   return text;

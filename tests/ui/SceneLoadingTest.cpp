@@ -163,6 +163,21 @@ TEST_F(SceneLoadingTest, OnlyOnePercentageShowsWhenBothScreensAreUp) {
   EXPECT_FALSE(late->loadingText->gameObject().activeInHierarchy());
 }
 
+TEST_F(SceneLoadingTest, ALongCustomTextStaysOnOneLine) {
+  // Wrapped, a map swap's text had its second line drawn under the banner.
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  overlay->StartLoading(0.1f);
+  Step(2);
+  ::nf::Text* label = overlay->loadingText;
+  float lineHeight = label->preferredHeight();  // the count: one line at full size
+  overlay->ShowCustomLoadingText("Loading map kato_midnight-arcade - progress 100");
+  int size = label->EffectiveFontSize();
+  EXPECT_LT(size, label->fontSize);
+  label->fontSize = size;
+  EXPECT_LE(label->preferredHeight(), lineHeight);
+  EXPECT_LE(label->preferredWidth(), label->rectTransform().size().x + 0.5f);
+}
+
 TEST_F(SceneLoadingTest, OverlayShownAgainBeforeItsDestroyStays) {
   AlphaLoading* a = AlphaLoading::Instance();
   a->StartLoading(0.1f);
