@@ -519,25 +519,24 @@ class Decoder {
   int pieces_ = 0;
 };
 
-}  // namespace
-
-bool DecodeFile(const std::string& path, Samples& out, std::string& error, FileTags& tags) {
+// A failed decode leaves `out` empty, its memory given back.
+bool Decode(const std::string& path, Samples& out, std::string& error, int pieces, FileTags* tags) {
   QuietFfmpegOnce();
-  Decoder d(0);
-  bool ok = d.Run(path, out, error, &tags);
-  if (ok) return true;
+  Decoder d(pieces);
+  if (d.Run(path, out, error, tags)) return true;
   out.clear();
   out.shrink_to_fit();
   return false;
 }
 
+}  // namespace
+
+bool DecodeFile(const std::string& path, Samples& out, std::string& error, FileTags& tags) {
+  return Decode(path, out, error, 0, &tags);
+}
+
 bool DecodeFile(const std::string& path, Samples& out, std::string& error, int pieces) {
-  QuietFfmpegOnce();
-  Decoder d(pieces);
-  if (d.Run(path, out, error)) return true;
-  out.clear();
-  out.shrink_to_fit();
-  return false;
+  return Decode(path, out, error, pieces, nullptr);
 }
 
 }  // namespace nf::audio
