@@ -28,6 +28,7 @@ class FixedClock final : public IClock {
   double Now() override { return now_; }
   void OnFrame() override { now_ += step_; }
   void SetStep(double step) { step_ = step; }
+  double step() const { return step_; }
 
  private:
   double step_;

@@ -22,8 +22,7 @@ class HeadlessPlatform final : public Platform {
  public:
   HeadlessPlatform() : clock_(1.0 / 60) {}
   bool Init(const EngineConfig& config) override {
-    step_ = 1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60);
-    clock_.SetStep(step_);
+    clock_.SetStep(1.0 / (config.targetFrameRate > 0 ? config.targetFrameRate : 60));
     // Game logic runs without pictures too; only screenshots need them.
     if (!Renderer::Internal::CreateOffscreen(config.windowWidth, config.windowHeight))
       Log::Warning("Headless run without drawing");
@@ -53,12 +52,11 @@ class HeadlessPlatform final : public Platform {
       paceClock_ = clock_.Now();
     }
     auto due = paceWall_ + std::chrono::duration_cast<WallClock::duration>(
-                               std::chrono::duration<double>(clock_.Now() + step_ - paceClock_));
+                               std::chrono::duration<double>(clock_.Now() + clock_.step() - paceClock_));
     std::this_thread::sleep_until(due);
   }
 
   FixedClock clock_;
-  double step_ = 1.0 / 60;
   bool pacing_ = false;
   WallClock::time_point paceWall_;
   double paceClock_ = 0;
