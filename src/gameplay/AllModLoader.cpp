@@ -178,17 +178,18 @@ Task AllModLoader::ChangeMapTask() {
   if (AlphaLoading* o = AlphaLoading::Current(); o && o->bg) o->bg->blocksRaycasts = false;
   int next = currentMapIndex + 1;
   // The overlay names the map coming in; the pool has usually built it already.
-  bool known = next < static_cast<int>(listMapId.size());
-  if (known) ShowMapProgress(listMapId[next].mapId, listMapId[next].loaded ? 1.f : 0.f);
+  // Asked again after each wait: the plan may have changed meanwhile.
+  auto known = [this, next] { return next < static_cast<int>(listMapId.size()); };
+  if (known()) ShowMapProgress(listMapId[next].mapId, listMapId[next].loaded ? 1.f : 0.f);
   co_await WaitForSeconds(0.1);
   // The next map must be built before the current one goes: the match keeps
   // using the current one's singers and effects until the new ones are in.
-  auto ready = [this, next] { return next >= static_cast<int>(listMapId.size()) || !listMapId[next].loading; };
-  if (known && !listMapId[next].loaded && !listMapId[next].loading) StartCoroutine(LoadMapPoolTask(false));
+  auto ready = [this, next, known] { return !known() || !listMapId[next].loading; };
+  if (known() && !listMapId[next].loaded && !listMapId[next].loading) StartCoroutine(LoadMapPoolTask(false));
   co_await WaitUntil(ready);
-  if (known) ShowMapProgress(listMapId[next].mapId, 1);
   GameController* gc = GameController::THIS;
-  if (next < static_cast<int>(listMapId.size())) {
+  if (known()) {
+    ShowMapProgress(listMapId[next].mapId, 1);
     MapData* stage = gc ? gc->mapData : nullptr;
     if (gc && stage) gc->RemoveTick(stage);
     Handle<SceneObject> old = listMapId[currentMapIndex].map;

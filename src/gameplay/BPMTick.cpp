@@ -9,21 +9,22 @@ void BPMTick::RaiseTick(int tempo) {
   if (!onTick.Empty()) onTick.Invoke(tempo);
 }
 
-void BPMTick::Start() {
-  for (const Handle<SceneObject>& entry : listTick) {
-    SceneObject* o = entry.get();
-    if (!o || o->IsDestroying()) continue;
-    for (const auto& c : o->components()) {
-      auto* listener = dynamic_cast<IBeatListener*>(c.get());
-      if (!listener || c->IsDestroying()) continue;
-      // A listener may die before the ticker: its handler then does nothing.
-      Handle<Component> alive(c.get());
-      subscribed_.push_back(onTick.Add([alive, listener](int tempo) {
-        if (alive) listener->Tick(tempo);
-      }));
-      break;
-    }
+void BPMTick::SubscribeListener(Event<int>& event, SceneObject* o, std::vector<ListenerId>& ids) {
+  if (!o || o->IsDestroying()) return;
+  for (const auto& c : o->components()) {
+    auto* listener = dynamic_cast<IBeatListener*>(c.get());
+    if (!listener || c->IsDestroying()) continue;
+    // A listener may die before the ticker: its handler then does nothing.
+    Handle<Component> alive(c.get());
+    ids.push_back(event.Add([alive, listener](int tempo) {
+      if (alive) listener->Tick(tempo);
+    }));
+    return;
   }
+}
+
+void BPMTick::Start() {
+  for (const Handle<SceneObject>& entry : listTick) SubscribeListener(onTick, entry.get(), subscribed_);
 }
 
 void BPMTick::OnDestroy() {

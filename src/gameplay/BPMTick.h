@@ -22,6 +22,11 @@ class BPMTick : public Component {
   /// Calls the onTick handlers (when there are any) with the tempo.
   void RaiseTick(int tempo);
 
+  /// Subscribes the first beat listener on `o` to `event`, its id kept in
+  /// `ids`; nothing for an object (or listener) that is going away. A
+  /// listener that dies later leaves a handler that does nothing.
+  static void SubscribeListener(Event<int>& event, SceneObject* o, std::vector<ListenerId>& ids);
+
   /// Length of one beat in seconds; 0 when the tempo gives no beats.
   static double BeatLength(int bpm) { return bpm > 0 ? 60.0 / bpm : 0.0; }
 

@@ -17,7 +17,6 @@
 #include "foundation/AudioKeys.h"
 #include "foundation/GameConst.h"
 #include "foundation/GameStatic.h"
-#include "foundation/IBeatListener.h"
 #include "foundation/PlayCounter.h"
 #include "foundation/Song.h"
 #include "gameplay/BoxBase.h"
@@ -298,17 +297,7 @@ void GameController::AddTick(MapData* stage) {
   for (SceneObject* o : stage->listTick) musicController->listTick.emplace_back(o);
   // The clock read its tick list when it started, before any stage was
   // loaded: the stage's own beat listeners are subscribed here instead.
-  for (SceneObject* o : stage->listTick) {
-    if (!o) continue;
-    for (const auto& c : o->components())
-      if (auto* listener = dynamic_cast<IBeatListener*>(c.get())) {
-        Handle<Component> alive(c.get());
-        tickIds_.push_back(musicController->onBPMTick.Add([alive, listener](int bpm) {
-          if (alive) listener->Tick(bpm);
-        }));
-        break;
-      }
-  }
+  for (SceneObject* o : stage->listTick) BPMTick::SubscribeListener(musicController->onBPMTick, o, tickIds_);
   if (stage->partnerPlayer && stage->partnerPlayer != stage->opPlayer) subscribe(stage->partnerPlayer);
 }
 

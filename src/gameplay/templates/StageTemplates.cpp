@@ -367,6 +367,20 @@ std::shared_ptr<NoteMappingData> ReadMapping(const Json& j) {
   return m;
 }
 
+// A still picture of the stage (its "sprite" at "position", "scale" and
+// "sortingOrder", else `order`).
+SceneObject* PlacePicture(SceneObject& stage, const Json& spec, const char* name, int order) {
+  SceneObject* o = SceneObject::Create(name, &stage);
+  Vec2 p = ReadVec2(spec, "position", {0, 0});
+  o->transform().localPosition = {p.x, p.y, 0};
+  float s = static_cast<float>(JsonNumber(spec, "scale", 1));
+  o->transform().localScale = {s, s, 1};
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sprite = Sprites::Load(JsonString(spec, "sprite"));
+  r->sortingOrder = JsonInt(spec, "sortingOrder", order);
+  return o;
+}
+
 // A packaged video on its own object; it waits to be played. Scaled past the
 // stage's view, so it still covers the screen while the camera follows the
 // singers and after the camera is fitted to the screen.
@@ -592,28 +606,13 @@ void BuildStage(SceneObject& root, const std::string& id) {
   SceneObject& look = plan.empty() ? root : *SceneObject::Create("ownMap", &root);
 
   SceneObject* painted = nullptr;
-  if (const Json* bg = JsonFind(d, "background"); bg && bg->is_object()) {
-    SceneObject* o = painted = SceneObject::Create("background", &look);
-    Vec2 p = ReadVec2(*bg, "position", {0, 0});
-    o->transform().localPosition = {p.x, p.y, 0};
-    float s = static_cast<float>(JsonNumber(*bg, "scale", 1));
-    o->transform().localScale = {s, s, 1};
-    auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = Sprites::Load(JsonString(*bg, "sprite"));
-    r->sortingOrder = JsonInt(*bg, "sortingOrder", -100);
-  }
+  if (const Json* bg = JsonFind(d, "background"); bg && bg->is_object())
+    painted = PlacePicture(look, *bg, "background", -100);
   // Decorative layers at their depth: each follows its share of the
   // background's pans on top of the pan itself.
   for (const auto& layer : JsonArray(d, "parallax")) {
     if (!layer.is_object()) continue;
-    SceneObject* o = SceneObject::Create("parallaxLayer", &look);
-    Vec2 p = ReadVec2(layer, "position", {0, 0});
-    o->transform().localPosition = {p.x, p.y, 0};
-    float s = static_cast<float>(JsonNumber(layer, "scale", 1));
-    o->transform().localScale = {s, s, 1};
-    auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = Sprites::Load(JsonString(layer, "sprite"));
-    r->sortingOrder = JsonInt(layer, "sortingOrder");
+    SceneObject* o = PlacePicture(look, layer, "parallaxLayer", 0);
     o->AddComponent<ParallaxBackground>()->parallaxEffectMultiplier =
         static_cast<float>(JsonNumber(layer, "multiplier", 0));
   }
