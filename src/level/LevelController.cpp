@@ -422,9 +422,7 @@ void LevelController::ChangeLevelId(const std::string& id) {
     Log::Error("Can not find level id " + id);
     return;
   }
-  ins->currentSongId = i;
-  ins->levelJumped = true;
-  ReloadMatch();
+  ChangeLevel(i);
 }
 
 void LevelController::ChangeWeek(int week) {

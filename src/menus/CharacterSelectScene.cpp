@@ -125,6 +125,14 @@ SceneObject* MakeCellObject(SceneObject* parent, const std::string& name, const 
   return o;
 }
 
+/// Hands a cell the LOCKED, selection and IN USE marks of its cell object.
+void TakeMarks(SelectorCell& cell, SceneObject& o) {
+  Transform& t = o.transform();
+  cell.gSelect = &t.Find("select")->gameObject();
+  cell.gLock = &t.Find("lock")->gameObject();
+  cell.gInUse = &t.Find("inuse")->gameObject();
+}
+
 // Two rows of cells, column by column; the row is as wide as its columns, so a
 // long list scrolls sideways in its view.
 void LayoutRow(SceneObject* row) {
@@ -230,9 +238,7 @@ CharacterSelectCell* AddCharacterCell(CharacterSelect* s, SceneObject* row, cons
   cell->image = o->transform().Find("icon")->gameObject().GetComponent<Image>();
   cell->eventId = EventFor(tab, model);
   if (!cell->eventId.empty()) cell->characterDescription = "A reward of the event";
-  cell->gSelect = &o->transform().Find("select")->gameObject();
-  cell->gLock = &o->transform().Find("lock")->gameObject();
-  cell->gInUse = &o->transform().Find("inuse")->gameObject();
+  TakeMarks(*cell, *o);
   return cell;
 }
 /// A tab button that lights while its selector shows (underline and colour).
@@ -376,9 +382,7 @@ void CharacterSelectScene::BuildScene() {
           static_cast<Button*>(o->GetComponent<Button>())->onClick.AddListener([hc] {
             if (hc) hc->OnClick();
           });
-          cell->gSelect = &o->transform().Find("select")->gameObject();
-          cell->gLock = &o->transform().Find("lock")->gameObject();
-          cell->gInUse = &o->transform().Find("inuse")->gameObject();
+          TakeMarks(*cell, *o);
           // A stage's picture is a tall one: a smaller frame leaves room for its lines.
           SceneObject* icon = &o->transform().Find("icon")->gameObject();
           RectOf(*icon).anchoredPosition = {0, 14};
@@ -451,9 +455,7 @@ void CharacterSelectScene::BuildScene() {
     SceneObject* model = SceneObject::Create(name, o);
     model->AddComponent<WeaponProperty>();
     cell->Init(weapons, model);
-    cell->gSelect = &o->transform().Find("select")->gameObject();
-    cell->gLock = &o->transform().Find("lock")->gameObject();
-    cell->gInUse = &o->transform().Find("inuse")->gameObject();
+    TakeMarks(*cell, *o);
   }
   LayoutRow(wrow);
   panels.emplace_back(wpanel);

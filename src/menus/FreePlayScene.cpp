@@ -205,7 +205,6 @@ FreePlayController* FreePlayScene::Build() {
   W::MakeButton(unlock, "btnClose", "CLOSE", W::kGrey, {0.5f, 0.5f}, {0, -250}, {300, 100}, [hfp] {
     if (hfp) hfp->hideUnlockSongScreen();
   });
-  unlock->SetActive(false);
   fp->unlockSongScreen = unlock;
   return fp;
 }

@@ -69,15 +69,12 @@ class SelectorPanel {
 
   /// Marks every cell; the one in use becomes the selected cell when none is.
   void UpdateState() {
-    for (Cell* c : Cells()) UpdateStateCell(c);
+    // Marking cells changes neither the saved keys nor which cells take part.
+    const std::string inUse = InUseItem();
+    for (Cell* c : Cells()) MarkCell(c, inUse);
   }
   void UpdateStateCell(Cell* cell) {
-    if (!cell) return;
-    std::string key = cell->ItemKey();
-    bool selected = currentCell && currentCell->ItemKey() == key;
-    bool inUse = InUseItem() == key;
-    cell->UpdateStatus(!IsUnlocked(key), selected, inUse);
-    if (inUse && !currentCell) currentCell = cell;
+    if (cell) MarkCell(cell, InUseItem());
   }
 
  protected:
@@ -106,6 +103,15 @@ class SelectorPanel {
     Show(gButtonUnlockAds, cell.isLock && cell.coin <= 0);
     Show(gButtonUnlockCoin, cell.isLock && cell.coin > 0);
     Show(gButtonUse, !cell.isLock && !cell.isInUse);
+  }
+
+ private:
+  void MarkCell(Cell* cell, const std::string& inUseItem) {
+    std::string key = cell->ItemKey();
+    bool selected = currentCell && currentCell->ItemKey() == key;
+    bool inUse = inUseItem == key;
+    cell->UpdateStatus(!IsUnlocked(key), selected, inUse);
+    if (inUse && !currentCell) currentCell = cell;
   }
 };
 

@@ -29,6 +29,22 @@ namespace {
 void SetText(const Handle<Text>& t, const std::string& value) {
   if (Text* text = t.get()) text->text = value;
 }
+// Counts one more advert toward the song's unlock and unlocks it once enough
+// were watched; gives the adverts still needed. The advert's count, the
+// unlock and the unlock count are one change: a kill between them would
+// price the next unlock as the first.
+int CountUnlockAdvert(GameStatic& gs, const std::string& id, int needed) {
+  int count = SaturatedAdd(gs.getNumberAdsOfSong(id), 1);
+  int remaining = needed - count;
+  Prefs::Batch unlock;
+  gs.setNumberAdsOfSong(id, count);
+  if (remaining <= 0) {
+    gs.setSongStatus(id, 1);
+    gs.setLastSongsUnlock(id);
+    gs.countTotalNumberSongUnlock();
+  }
+  return remaining;
+}
 }  // namespace
 
 std::string SongUI::RemainingText(int remaining) { return "x" + std::to_string(std::max(remaining, 1)); }
@@ -123,17 +139,7 @@ void SongUI::viewAdsToUnlock() {
   if (GameConst::DebugMode) {
     GameStatic* gs = GameStatic::ins;
     if (!gs) return;
-    int count = SaturatedAdd(gs->getNumberAdsOfSong(songID), 1);
-    int remaining = totalNumAdsToUnlock - count;
-    {
-      Prefs::Batch unlock;
-      gs->setNumberAdsOfSong(songID, count);
-      if (remaining <= 0) {
-        gs->setSongStatus(songID, 1);
-        gs->setLastSongsUnlock(songID);
-        gs->countTotalNumberSongUnlock();
-      }
-    }
+    int remaining = CountUnlockAdvert(*gs, songID, totalNumAdsToUnlock);
     if (remaining > 0) {
       UpdateLockState(false, remaining);
       Play();
@@ -169,20 +175,8 @@ void SongUI::viewAdsToUnlock() {
 void SongUI::OnUnlockAdsSuccess(SongUI* row, const std::shared_ptr<Song>& s, int needed) {
   GameStatic* gs = GameStatic::ins;
   if (!gs) return;
-  int count = SaturatedAdd(gs->getNumberAdsOfSong(s->id), 1);
-  int remaining = needed - count;
+  int remaining = CountUnlockAdvert(*gs, s->id, needed);
   bool unlocked = remaining <= 0;
-  {
-    // The advert's count, the unlock and the unlock count are one change: a
-    // kill between them would price the next unlock as the first.
-    Prefs::Batch unlock;
-    gs->setNumberAdsOfSong(s->id, count);
-    if (unlocked) {
-      gs->setSongStatus(s->id, 1);
-      gs->setLastSongsUnlock(s->id);
-      gs->countTotalNumberSongUnlock();
-    }
-  }
   if (unlocked) MenuToast::Show("Unlock song success!");
   if (row) {
     row->UpdateLockState(unlocked, remaining);
