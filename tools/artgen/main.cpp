@@ -937,13 +937,14 @@ int CmdNotes(const std::string& theme, const fs::path& assets) {
 
 // ---------------------------------------------------------------- extras
 
+// One state that plays its clip once; the state and its clip share `state`.
 Json OneShotController(const std::string& atlas, const std::vector<std::string>& frames, int fps,
-                       Json events = Json::array()) {
+                       Json events = Json::array(), const std::string& state = "play") {
   return {{"atlas", atlas},
           {"parameters", Json::array()},
-          {"defaultState", "play"},
-          {"clips", {{"play", {{"frames", frames}, {"fps", fps}, {"loop", false}}}}},
-          {"states", {{{"name", "play"}, {"clip", "play"}, {"speed", 1}, {"events", std::move(events)}}}},
+          {"defaultState", state},
+          {"clips", {{state, {{"frames", frames}, {"fps", fps}, {"loop", false}}}}},
+          {"states", {{{"name", state}, {"clip", state}, {"speed", 1}, {"events", std::move(events)}}}},
           {"transitions", Json::array()}};
 }
 
@@ -1057,11 +1058,8 @@ int CmdExtras(const fs::path& assets) {
                     }});
   }
   WriteSheet(assets, "fx/spotlight-atlas", 160, 480, beam);
-  Json beamAnim = OneShotController("fx/spotlight-atlas", beamNames, 4);
-  beamAnim["defaultState"] = "glow";
-  beamAnim["clips"] = {{"glow", {{"frames", beamNames}, {"fps", 4}, {"loop", false}}}};
-  beamAnim["states"] = {{{"name", "glow"}, {"clip", "glow"}, {"speed", 1}, {"events", Json::array()}}};
-  SaveText(assets / "fx" / "spotlight-anim.json", beamAnim.dump(1) + "\n");
+  SaveText(assets / "fx" / "spotlight-anim.json",
+           OneShotController("fx/spotlight-atlas", beamNames, 4, Json::array(), "glow").dump(1) + "\n");
 
   const std::pair<const char*, std::uint32_t> judges[] = {
       {"PERFECT", 0xFFD60A}, {"GOOD", 0x06D6A0}, {"COOL", 0x4CC9F0}, {"BAD", 0xEF476F}};
