@@ -23,7 +23,6 @@ namespace nf {
 namespace {
 // Frames left after the last step, so its tap or key lands before quitting.
 constexpr int kSettleFrames = 3;
-constexpr double kLongestWait = 600;
 
 std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& error) {
   if (!j.is_object() || !JsonFind(j, "at") || !JsonFind(j, "at")->is_number()) {
@@ -74,9 +73,9 @@ std::optional<ScriptStep> ParseStep(const Json& j, double longest, std::string& 
     s.kind = ScriptStep::Kind::WaitFor;
     s.name = until->get<std::string>();
     if (const Json* within = JsonFind(j, "within")) {
-      if (!within->is_number() || within->get<double>() <= 0 || within->get<double>() > kLongestWait) {
-        error = "\"within\" takes seconds above 0, at most " + std::to_string(static_cast<int>(kLongestWait)) + ": " +
-                j.dump();
+      if (!within->is_number() || within->get<double>() <= 0 || within->get<double>() > ScriptStep::kLongestWait) {
+        error = "\"within\" takes seconds above 0, at most " +
+                std::to_string(static_cast<int>(ScriptStep::kLongestWait)) + ": " + j.dump();
         return std::nullopt;
       }
       s.within = within->get<double>();

@@ -34,8 +34,9 @@ struct ScriptStep {
   enum class Kind { TapObject, TapPoint, Key, Shot, Wait, Type, WaitFor, Autoplay, Drop };
   double at = 0;
   Kind kind = Kind::Wait;
-  std::string name;     // object name, picture file, typed text or dropped file
-  double within = 600;  // the longest a waitFor may hold, in seconds
+  std::string name;                            // object name, picture file, typed text or dropped file
+  static constexpr double kLongestWait = 600;  // the most "within" may be, and its default
+  double within = kLongestWait;                // the longest a waitFor may hold, in seconds
   Vec2 point;
   KeyCode key = KeyCode::None;
   bool on = false;  // autoplay switched on or off

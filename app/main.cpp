@@ -179,6 +179,15 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
       }
       return argv[++i];
     };
+    // A value that names something: an empty one is refused.
+    auto nextName = [&](const char* what) -> std::string {
+      std::string v = next(what);
+      if (v.empty()) {
+        std::cerr << "notefall: " << a << " needs " << what << ", not an empty name\n";
+        std::exit(2);
+      }
+      return v;
+    };
     if (a == "--headless") {
       o.forceHeadless = true;
     } else if (a == "--frames") {
@@ -193,20 +202,12 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
       }
       config.maxFrames = n;
     } else if (a == "--data-dir") {
-      config.dataDir = next("a folder");
       // An empty folder name would quietly fall back to the real home folder.
-      if (config.dataDir.empty()) {
-        std::cerr << "notefall: --data-dir needs a folder, not an empty name\n";
-        return 2;
-      }
+      config.dataDir = nextName("a folder");
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--scene") {
-      o.startScene = next("a scene name");
-      if (o.startScene.empty()) {
-        std::cerr << "notefall: --scene needs a scene name, not an empty name\n";
-        return 2;
-      }
+      o.startScene = nextName("a scene name");
     } else if (a == "--script") {
       o.scriptFile = next("a script file");
     } else if (a == "--screenshot") {
@@ -248,17 +249,9 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
       }
       o.seed = n;
     } else if (a == "--song") {
-      match.song = next("a song id");
-      if (match.song.empty()) {
-        std::cerr << "notefall: --song needs a song id, not an empty name\n";
-        return 2;
-      }
+      match.song = nextName("a song id");
     } else if (a == "--import") {
-      o.importPath = next("an audio file");
-      if (o.importPath.empty()) {
-        std::cerr << "notefall: --import needs an audio file, not an empty name\n";
-        return 2;
-      }
+      o.importPath = nextName("an audio file");
     } else if (a == "--difficulty") {
       match.difficulty = next("easy, normal or hard");
     } else if (a == "--swap") {

@@ -361,10 +361,7 @@ void LevelData::Parse() {
 
 void LevelData::Finish() {
   LogParseWarnings();
-  if (!error.empty() && !source_.empty()) {
-    segments.clear();
-    Log::Error("Chart " + fileName_ + " could not be read: " + error);
-  }
+  if (!error.empty() && !source_.empty()) Fail(fileName_, error);
   source_.clear();
 }
 

@@ -107,6 +107,15 @@ void Save(cairo_surface_t* s, const fs::path& path) {
   fs::rename(tmp, path);
 }
 
+void Png(const fs::path& path, int w, int h, const std::function<void(cairo_t*)>& draw) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  draw(cr);
+  cairo_destroy(cr);
+  Save(s, path);
+  cairo_surface_destroy(s);
+}
+
 void SaveText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   fs::path tmp = path;
@@ -454,34 +463,31 @@ void DrawHead(cairo_t* cr, const Look& k, bool die) {
 void SaveDisc(const std::string& id, const Look& k, const fs::path& assets) {
   const int S = 256;
   const double c = S / 2.0;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, S, S);
-  cairo_t* cr = cairo_create(s);
-  Circle(cr, c, c, 124);
-  FillStroke(cr, Hex(0x16141F), 4);
-  for (double r = 64; r < 118; r += 9) {
-    Circle(cr, c, c, r);
-    cairo_set_line_width(cr, 1.5);
-    Fill(cr, {1, 1, 1}, 0.08);
-    cairo_stroke(cr);
-  }
-  // A gleam across the grooves shows the record turning.
-  cairo_move_to(cr, c, c);
-  cairo_arc(cr, c, c, 118, -2.3, -1.7);
-  cairo_close_path(cr);
-  Fill(cr, {1, 1, 1}, 0.12);
-  cairo_fill(cr);
-  Circle(cr, c, c, 58);
-  FillStroke(cr, k.accent, 3);
-  cairo_save(cr);
-  Circle(cr, c, c, 56);
-  cairo_clip(cr);
-  cairo_translate(cr, c - 50, c - 52);
-  cairo_scale(cr, 100.0 / 150, 100.0 / 150);
-  DrawHead(cr, k, false);
-  cairo_restore(cr);
-  cairo_destroy(cr);
-  Save(s, assets / "discs" / (id + ".png"));
-  cairo_surface_destroy(s);
+  Png(assets / "discs" / (id + ".png"), S, S, [&](cairo_t* cr) {
+    Circle(cr, c, c, 124);
+    FillStroke(cr, Hex(0x16141F), 4);
+    for (double r = 64; r < 118; r += 9) {
+      Circle(cr, c, c, r);
+      cairo_set_line_width(cr, 1.5);
+      Fill(cr, {1, 1, 1}, 0.08);
+      cairo_stroke(cr);
+    }
+    // A gleam across the grooves shows the record turning.
+    cairo_move_to(cr, c, c);
+    cairo_arc(cr, c, c, 118, -2.3, -1.7);
+    cairo_close_path(cr);
+    Fill(cr, {1, 1, 1}, 0.12);
+    cairo_fill(cr);
+    Circle(cr, c, c, 58);
+    FillStroke(cr, k.accent, 3);
+    cairo_save(cr);
+    Circle(cr, c, c, 56);
+    cairo_clip(cr);
+    cairo_translate(cr, c - 50, c - 52);
+    cairo_scale(cr, 100.0 / 150, 100.0 / 150);
+    DrawHead(cr, k, false);
+    cairo_restore(cr);
+  });
 }
 
 int CmdChar(const std::string& id, const fs::path& assets) {
@@ -646,44 +652,41 @@ void StageLights(const std::string& songId, const std::string& style, const fs::
   // Drawn at half size and shown at twice its scale: flat shapes stay sharp
   // enough, and the picture stays small in the week packs.
   const int W = 800, H = 100;
-  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
-  cairo_t* cr = cairo_create(surf);
-  std::vector<Rgb> bulbs;
-  if (style == "synth" || style == "chip")
-    bulbs = {Hex(0xF72585), Hex(0x00F5D4), Hex(0xFEE440), Hex(0x9B5DE5)};
-  else if (style == "ballad")
-    bulbs = {Hex(0xFFD166), Hex(0xE63946), Hex(0xFFB4A2)};
-  else
-    bulbs = {Hex(0xFFE8A3), Hex(0xFFFFFF), Hex(0xF4A261)};
-  const double span = 160, top = 12;
-  for (double x0 = -rng.Range(0, 60); x0 < W; x0 += span) {
-    double sag = rng.Range(30, 48), x1 = x0 + span;
-    // The wire: a parabola between two fixing points.
-    auto wireY = [&](double x) {
-      double u = (x - x0) / span;
-      return top + 4 * sag * u * (1 - u);
-    };
-    cairo_move_to(cr, x0, wireY(x0));
-    for (double x = x0; x <= x1; x += 4) cairo_line_to(cr, x, wireY(x));
-    cairo_set_line_width(cr, 2);
-    Fill(cr, Hex(0x14101E), 0.95);
-    cairo_stroke(cr);
-    for (double x = x0 + 12; x < x1 - 6; x += 20) {
-      double y = wireY(x);
-      Rgb c = bulbs[static_cast<size_t>(rng.Range(0, static_cast<double>(bulbs.size()) - 0.001))];
-      // A flat glow, the cap, then the bulb.
-      Circle(cr, x, y + 11, 13);
-      Fill(cr, c, 0.22);
-      cairo_fill(cr);
-      cairo_rectangle(cr, x - 2.5, y, 5, 4.5);
-      FillStroke(cr, Hex(0x2B2D42), 1);
-      Circle(cr, x, y + 10, 5);
-      FillStroke(cr, c, 1.25);
+  Png(assets / "maps" / (songId + "-lights.png"), W, H, [&](cairo_t* cr) {
+    std::vector<Rgb> bulbs;
+    if (style == "synth" || style == "chip")
+      bulbs = {Hex(0xF72585), Hex(0x00F5D4), Hex(0xFEE440), Hex(0x9B5DE5)};
+    else if (style == "ballad")
+      bulbs = {Hex(0xFFD166), Hex(0xE63946), Hex(0xFFB4A2)};
+    else
+      bulbs = {Hex(0xFFE8A3), Hex(0xFFFFFF), Hex(0xF4A261)};
+    const double span = 160, top = 12;
+    for (double x0 = -rng.Range(0, 60); x0 < W; x0 += span) {
+      double sag = rng.Range(30, 48), x1 = x0 + span;
+      // The wire: a parabola between two fixing points.
+      auto wireY = [&](double x) {
+        double u = (x - x0) / span;
+        return top + 4 * sag * u * (1 - u);
+      };
+      cairo_move_to(cr, x0, wireY(x0));
+      for (double x = x0; x <= x1; x += 4) cairo_line_to(cr, x, wireY(x));
+      cairo_set_line_width(cr, 2);
+      Fill(cr, Hex(0x14101E), 0.95);
+      cairo_stroke(cr);
+      for (double x = x0 + 12; x < x1 - 6; x += 20) {
+        double y = wireY(x);
+        Rgb c = bulbs[static_cast<size_t>(rng.Range(0, static_cast<double>(bulbs.size()) - 0.001))];
+        // A flat glow, the cap, then the bulb.
+        Circle(cr, x, y + 11, 13);
+        Fill(cr, c, 0.22);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x - 2.5, y, 5, 4.5);
+        FillStroke(cr, Hex(0x2B2D42), 1);
+        Circle(cr, x, y + 10, 5);
+        FillStroke(cr, c, 1.25);
+      }
     }
-  }
-  cairo_destroy(cr);
-  Save(surf, assets / "maps" / (songId + "-lights.png"));
-  cairo_surface_destroy(surf);
+  });
 }
 
 int CmdStage(const std::string& songId, const Json& catalogue, const fs::path& assets) {
@@ -934,22 +937,14 @@ int CmdNotes(const std::string& theme, const fs::path& assets) {
 
 // ---------------------------------------------------------------- extras
 
-void Png(const fs::path& path, int w, int h, const std::function<void(cairo_t*)>& draw) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  draw(cr);
-  cairo_destroy(cr);
-  Save(s, path);
-  cairo_surface_destroy(s);
-}
-
+// One state that plays its clip once; the state and its clip share `state`.
 Json OneShotController(const std::string& atlas, const std::vector<std::string>& frames, int fps,
-                       Json events = Json::array()) {
+                       Json events = Json::array(), const std::string& state = "play") {
   return {{"atlas", atlas},
           {"parameters", Json::array()},
-          {"defaultState", "play"},
-          {"clips", {{"play", {{"frames", frames}, {"fps", fps}, {"loop", false}}}}},
-          {"states", {{{"name", "play"}, {"clip", "play"}, {"speed", 1}, {"events", std::move(events)}}}},
+          {"defaultState", state},
+          {"clips", {{state, {{"frames", frames}, {"fps", fps}, {"loop", false}}}}},
+          {"states", {{{"name", state}, {"clip", state}, {"speed", 1}, {"events", std::move(events)}}}},
           {"transitions", Json::array()}};
 }
 
@@ -1063,11 +1058,8 @@ int CmdExtras(const fs::path& assets) {
                     }});
   }
   WriteSheet(assets, "fx/spotlight-atlas", 160, 480, beam);
-  Json beamAnim = OneShotController("fx/spotlight-atlas", beamNames, 4);
-  beamAnim["defaultState"] = "glow";
-  beamAnim["clips"] = {{"glow", {{"frames", beamNames}, {"fps", 4}, {"loop", false}}}};
-  beamAnim["states"] = {{{"name", "glow"}, {"clip", "glow"}, {"speed", 1}, {"events", Json::array()}}};
-  SaveText(assets / "fx" / "spotlight-anim.json", beamAnim.dump(1) + "\n");
+  SaveText(assets / "fx" / "spotlight-anim.json",
+           OneShotController("fx/spotlight-atlas", beamNames, 4, Json::array(), "glow").dump(1) + "\n");
 
   const std::pair<const char*, std::uint32_t> judges[] = {
       {"PERFECT", 0xFFD60A}, {"GOOD", 0x06D6A0}, {"COOL", 0x4CC9F0}, {"BAD", 0xEF476F}};
