@@ -356,12 +356,6 @@ TEST_F(GameScreensTest, SecondRevivalOfferAnswersItsButtons) {
 // The back key answers what the match shows: the pause panel resumes, the
 // dialogue goes on (it finishes the typing, then the next line, then closes).
 TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
-  auto back = [this] {
-    ScriptedInput s(ScriptedInput::Timing::Frame);
-    s.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
-    ScriptedInput::Play(std::move(s));
-    Step(3);
-  };
   GameController& gc = Load(true);
   ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
   SceneObject* pause = Child(&gc.gameUI->gameObject(), "GameCanvas/SafeArea/btnPause");
@@ -369,7 +363,7 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
   Click(Centre(*pause));
   ASSERT_EQ(gc.gameState, GameState::PAUSE);
   ASSERT_TRUE(gc.gameUI->gPausePanel->activeSelf());
-  back();
+  PressBack();
   EXPECT_FALSE(gc.gameUI->gPausePanel->activeSelf());
   EXPECT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 60 * 5)) << "play did not resume";
   Object::Destroy(&gc.gameObject());
@@ -378,10 +372,10 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
   bool closed = false;
   Dialog* d = TwoLineDialogue(closed);
   ASSERT_EQ(d->speakerTag, "pl");
-  back();
+  PressBack();
   EXPECT_EQ(d->speakerTag, "op");
-  back();  // finishes the typing of the last line
-  back();  // and closes
+  PressBack();  // finishes the typing of the last line
+  PressBack();  // and closes
   EXPECT_TRUE(closed);
 }
 
