@@ -18,6 +18,7 @@
 #include "gameplay/ZELGameResult.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
+#include "support/SongFixtures.h"
 #include "ui/ButtonSound.h"
 #include "ui/TimeCountDown.h"
 
@@ -290,11 +291,7 @@ TEST_F(GameScreensTest, AppPauseActsOnTheGameScreenAndResumingHidesTheBanner) {
   } cases[] = {{true, true, true}, {true, false, false}, {false, false, false}};
   for (const Case& c : cases) {
     SceneObject* hub = nullptr;
-    if (c.savedState) {
-      hub = SceneObject::Create("GameStatic");
-      Object::DontDestroyOnLoad(hub);
-      hub->AddComponent<GameStatic>();
-    }
+    if (c.savedState) hub = &MakeSavedStateHub()->gameObject();
     GameController& gc = Load(true);
     ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
     if (GameStatic::ins && !c.gameScreen) GameStatic::ins->currentScreen = GameStatic::ScreenKind::MAIN_MENU_SCREEN;
