@@ -1,5 +1,6 @@
 // The music player of a video stage: the video waits for Play, follows the
 // music's transport and clock, and its listener is never called once gone.
+// Headless frames wait for the decoder: no real time need pass between them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,8 +34,6 @@ class MusicVideoPlayerTest : public test::EngineTest {
     stage.videoPlayer = video;
     player = SceneObject::Create("music")->AddComponent<MusicVideoPlayer>();
   }
-  // Headless frames wait for the decoder: no real time need pass between them.
-  void StepDecoded(int frames = 1) { Step(frames); }
   StageClips stage;
   VideoPlayer* video = nullptr;
   MusicVideoPlayer* player = nullptr;
@@ -44,23 +43,23 @@ class MusicVideoPlayerTest : public test::EngineTest {
 TEST_F(MusicVideoPlayerTest, TheVideoWaitsForPlayThenPlaysAndPausesWithTheMusic) {
   player->LoadSongAudio(&song, &stage);
   EXPECT_EQ(player->videoPlayer.get(), video);
-  StepDecoded(20);
+  Step(20);
   EXPECT_FALSE(video->isPlaying()) << "no start by itself";
   EXPECT_EQ(video->framesShown(), 0);
 
   player->Play();
-  StepDecoded(30);
+  Step(30);
   EXPECT_TRUE(video->isPlaying());
   EXPECT_GT(video->framesShown(), 0);
   player->Pause();
   double at = video->time();
   float musicAt = player->GetTime();
-  StepDecoded(20);
+  Step(20);
   EXPECT_FALSE(video->isPlaying());
   EXPECT_EQ(video->time(), at);
   EXPECT_EQ(player->GetTime(), musicAt);
   player->Play();
-  StepDecoded(10);
+  Step(10);
   EXPECT_TRUE(video->isPlaying());
   EXPECT_GT(video->time(), at);
 }
@@ -72,7 +71,7 @@ TEST_F(MusicVideoPlayerTest, FramesStayWithinOneFrameOfTheMusicForTenSeconds) {
   double worst = 0;
   int checked = 0;
   while (player->GetTime() < 9.9) {
-    StepDecoded();
+    Step();
     if (video->frameTime() < 0) continue;
     double music = player->GetTime();
     int shown = test::PatternIndex(*video->texture());
@@ -87,10 +86,10 @@ TEST_F(MusicVideoPlayerTest, FramesStayWithinOneFrameOfTheMusicForTenSeconds) {
 TEST_F(MusicVideoPlayerTest, ASeekMovesTheMusicButNotTheVideo) {
   player->LoadSongAudio(&song, &stage);
   player->Play();
-  StepDecoded(60);
+  Step(60);
   double at = video->time();
   player->ChangeTime(6);
-  StepDecoded();
+  Step();
   EXPECT_NEAR(player->GetTime(), 6, 0.05);
   EXPECT_LT(video->time(), at + 0.05);
 }
@@ -99,7 +98,7 @@ TEST_F(MusicVideoPlayerTest, AStageWithoutVideoLeavesThePlayerAPlainMusicPlayer)
   stage.videoPlayer = nullptr;
   player->LoadSongAudio(&song, &stage);
   player->Play();
-  StepDecoded(5);
+  Step(5);
   EXPECT_FALSE(player->videoPlayer);
   EXPECT_GT(player->GetTime(), 0);
 }

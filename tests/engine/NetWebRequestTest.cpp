@@ -18,6 +18,7 @@ namespace nf {
 namespace {
 
 using test::LoopbackServer;
+using test::RedirectTo;
 using test::StepUntil;
 using Result = WebRequest::Result;
 
@@ -54,8 +55,7 @@ class WebRequestTest : public test::EngineTest {
     });
     s.Get("/redirect",
           [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/hello")); });
-    s.Get("/to-file",
-          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+    s.Get("/to-file", RedirectTo("file:///etc/hostname"));
     ASSERT_TRUE(server.Start());
   }
   void TearDown() override {
@@ -169,14 +169,11 @@ TEST_F(WebRequestTest, RedirectHopsMeetTheFirstAddressesRule) {
       "/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
   ASSERT_TRUE(other.Start("127.0.0.2"));
   auto& s = server.server;
-  auto to = [](std::string target, int status) {
-    return [target, status](const httplib::Request&, httplib::Response& res) { res.set_redirect(target, status); };
-  };
-  s.Get("/away-302", to(other.Url("/x"), 302));
-  s.Get("/away-307", to(other.Url("/x"), 307));
-  s.Post("/post-away-307", to(other.Url("/x"), 307));
-  s.Post("/post-home-307", to(server.Url("/echo"), 307));
-  s.Get("/localhost", to("http://localhost:" + std::to_string(server.port()) + "/hello", 301));
+  s.Get("/away-302", RedirectTo(other.Url("/x"), 302));
+  s.Get("/away-307", RedirectTo(other.Url("/x"), 307));
+  s.Post("/post-away-307", RedirectTo(other.Url("/x"), 307));
+  s.Post("/post-home-307", RedirectTo(server.Url("/echo"), 307));
+  s.Get("/localhost", RedirectTo("http://localhost:" + std::to_string(server.port()) + "/hello", 301));
   s.Get("/hop/(\\d+)", [this](const httplib::Request& req, httplib::Response& res) {
     res.set_redirect(server.Url("/hop/" + std::to_string(std::stoi(req.matches[1]) + 1)));
   });

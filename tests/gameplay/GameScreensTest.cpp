@@ -18,6 +18,7 @@
 #include "gameplay/ZELGameResult.h"
 #include "services/BannerAds.h"
 #include "services/RatePopup.h"
+#include "support/SongFixtures.h"
 #include "ui/ButtonSound.h"
 #include "ui/TimeCountDown.h"
 
@@ -290,11 +291,7 @@ TEST_F(GameScreensTest, AppPauseActsOnTheGameScreenAndResumingHidesTheBanner) {
   } cases[] = {{true, true, true}, {true, false, false}, {false, false, false}};
   for (const Case& c : cases) {
     SceneObject* hub = nullptr;
-    if (c.savedState) {
-      hub = SceneObject::Create("GameStatic");
-      Object::DontDestroyOnLoad(hub);
-      hub->AddComponent<GameStatic>();
-    }
+    if (c.savedState) hub = &MakeSavedStateHub()->gameObject();
     GameController& gc = Load(true);
     ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
     if (GameStatic::ins && !c.gameScreen) GameStatic::ins->currentScreen = GameStatic::ScreenKind::MAIN_MENU_SCREEN;
@@ -356,12 +353,6 @@ TEST_F(GameScreensTest, SecondRevivalOfferAnswersItsButtons) {
 // The back key answers what the match shows: the pause panel resumes, the
 // dialogue goes on (it finishes the typing, then the next line, then closes).
 TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
-  auto back = [this] {
-    ScriptedInput s(ScriptedInput::Timing::Frame);
-    s.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
-    ScriptedInput::Play(std::move(s));
-    Step(3);
-  };
   GameController& gc = Load(true);
   ASSERT_TRUE(StepUntil([&] { return gc.isPlaying(); }));
   SceneObject* pause = Child(&gc.gameUI->gameObject(), "GameCanvas/SafeArea/btnPause");
@@ -369,7 +360,7 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
   Click(Centre(*pause));
   ASSERT_EQ(gc.gameState, GameState::PAUSE);
   ASSERT_TRUE(gc.gameUI->gPausePanel->activeSelf());
-  back();
+  PressBack();
   EXPECT_FALSE(gc.gameUI->gPausePanel->activeSelf());
   EXPECT_TRUE(StepUntil([&] { return gc.isPlaying(); }, 60 * 5)) << "play did not resume";
   Object::Destroy(&gc.gameObject());
@@ -378,10 +369,10 @@ TEST_F(GameScreensTest, BackKeyResumesFromThePauseAndGoesOnInTheDialogue) {
   bool closed = false;
   Dialog* d = TwoLineDialogue(closed);
   ASSERT_EQ(d->speakerTag, "pl");
-  back();
+  PressBack();
   EXPECT_EQ(d->speakerTag, "op");
-  back();  // finishes the typing of the last line
-  back();  // and closes
+  PressBack();  // finishes the typing of the last line
+  PressBack();  // and closes
   EXPECT_TRUE(closed);
 }
 

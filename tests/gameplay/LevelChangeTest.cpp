@@ -17,6 +17,7 @@
 #include "gameplay/TutorialController.h"
 #include "gameplay/ZELGameResult.h"
 #include "gameplay/harness/TestMap.h"
+#include "support/SongFixtures.h"
 
 namespace nf::test {
 namespace {
@@ -119,9 +120,7 @@ TEST_F(MatchEndTest, ALevelJumpReloadsTheRunningMatchOnItsSong) {
   GameScene::ReloadRunningMatch();
   Step();
   EXPECT_EQ(GameController::THIS, nullptr) << "no match, no reload";
-  SceneObject* s = SceneObject::Create("GameStatic");
-  Object::DontDestroyOnLoad(s);
-  s->AddComponent<GameStatic>();
+  MakeSavedStateHub();
   RegisterWarmupStage();
   Load(false, "testsong");
   LevelController::ChangeLevelId("warmup");
@@ -138,9 +137,7 @@ TEST_F(MatchEndTest, NextSongIsUnlockedOnlyInStoryModeOutsideATrial) {
   for (const Case& c : cases) {
     TearDown();
     SetUp();
-    SceneObject* s = SceneObject::Create("GameStatic");
-    Object::DontDestroyOnLoad(s);
-    GameStatic* state = s->AddComponent<GameStatic>();
+    GameStatic* state = MakeSavedStateHub();
     RegisterWarmupStage();
     lc->StartGame(c.mode, "warmup", c.tryWeek);
     SceneManager::LoadScene(GameScene::SCENE_GAME);

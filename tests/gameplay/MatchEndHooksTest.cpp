@@ -11,6 +11,7 @@
 #include "foundation/GameStatic.h"
 #include "gameplay/PlayerHealth2.h"
 #include "gameplay/harness/MatchJob.h"
+#include "support/SongFixtures.h"
 #include "ui/DoTrigger.h"
 
 namespace nf::test {
@@ -107,9 +108,7 @@ TEST_F(MatchEndHooksTest, RevivalRefillsBothGauges) {
 }
 
 TEST_F(MatchEndHooksTest, SavedStateHoldsTheRunningMatchOnly) {
-  SceneObject* s = SceneObject::Create("GameStatic");
-  Object::DontDestroyOnLoad(s);
-  GameStatic* state = s->AddComponent<GameStatic>();
+  GameStatic* state = MakeSavedStateHub();
   GameController& gc = Load();
   EXPECT_EQ(state->gameController.get(), &gc);
   SceneManager::Register("Elsewhere", [] {});

@@ -9,6 +9,7 @@
 #include "gameplay/MusicTimeBar.h"
 #include "gameplay/harness/MatchJob.h"
 #include "support/DiskWriteStop.h"
+#include "support/SongFixtures.h"
 #include "ui/CommonUtils.h"
 
 namespace nf::test {
@@ -188,11 +189,7 @@ TEST_F(MatchEndTest, AKillAtAnyWriteOfTheEndLeavesTheWholeSaveOrNone) {
   TempDir dir;
   const std::string file = dir / "prefs.sqlite3";
   ASSERT_TRUE(Prefs::Open(file));
-  SceneObject* saved = SceneObject::Create("GameStatic");
-  Object::DontDestroyOnLoad(saved);
-  saved->SetActive(false);
-  saved->AddComponent<GameStatic>()->songData = lc->songData;
-  saved->SetActive(true);
+  MakeSavedStateHub(lc->songData);
   GameController& gc = Load(true, "testsong", LevelController::GameMode::StoryMode);
   // The last note is played; the save comes as the song ends.
   ASSERT_TRUE(StepUntil([&] { return gc.currentTimeMusic > songSeconds - 1; }));

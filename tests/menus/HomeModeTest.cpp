@@ -1,7 +1,6 @@
 // Home and mode select: where the start button leads, week starts and their
 // locks, free play pressed twice, the advert-tried week, and starts that fail.
 #include "engine/core/Scene.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/store/Prefs.h"
 #include "foundation/PlayCounter.h"
 #include "menus/HomeController.h"
@@ -161,29 +160,23 @@ TEST_F(HomeModeTest, HomeFromModeSelect) {
 }
 
 TEST_F(HomeModeTest, BackClosesTheWeekPanelThenGoesHomeButNotUnderAnAdvert) {
-  auto back = [this] {
-    ScriptedInput in(ScriptedInput::Timing::Frame);
-    in.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
-    ScriptedInput::Play(std::move(in));
-    Step(3);
-  };
   lc->currentWeek = 1;
   auto* ms = Open<ModeSelectController>("ModeSelect2");
   ms->OnClickStoryMode();
-  back();
+  PressBack();
   EXPECT_FALSE(ms->weekSelect->activeSelf());
   primarySettings.showSeconds = 3;
   primary->settings.showSeconds = 3;
   ms->OnClickTryWeekWithAds();
   Step(2);
   ASSERT_TRUE(AdsManager::ins->rewardPending());
-  back();
+  PressBack();
   EXPECT_EQ(Active(), "ModeSelect2");
   StepSeconds(8);  // the tried week starts after the advert
   EXPECT_EQ(gameOpened, 1);
   ms = Open<ModeSelectController>("ModeSelect2");
   Settle(1);  // the loading screen that brought the player here fades out
-  back();
+  PressBack();
   Settle();
   EXPECT_EQ(Active(), "Home");
 }

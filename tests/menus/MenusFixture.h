@@ -48,13 +48,7 @@ class MenusTest : public AdsTest {
   void MakeWorld(const std::vector<SongSpec>& specs) {
     catalogue = MakeCatalogue(specs);
     lc = MakeLevelController(catalogue);
-    // Kept across scenes, as the game keeps its saved-state hub.
-    SceneObject* o = SceneObject::Create("GameStatic");
-    Object::DontDestroyOnLoad(o);
-    o->SetActive(false);
-    gs = o->AddComponent<GameStatic>();
-    gs->songData = catalogue;
-    o->SetActive(true);
+    gs = MakeSavedStateHub(catalogue);
     for (const auto& s : catalogue->listSong) gs->setSongStatus(s->id, 0);
   }
   /// Songs "s0".."s<n-1>", all in week 1.

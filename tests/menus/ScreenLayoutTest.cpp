@@ -23,7 +23,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/GameStatic.h"
 #include "foundation/PlayCounter.h"
 #include "gameplay/Dialog.h"
 #include "gameplay/GameController.h"
@@ -39,6 +38,7 @@
 #include "menus/PreviewArea.h"
 #include "menus/TabHeader.h"
 #include "services/AdsTestSupport.h"
+#include "support/SongFixtures.h"
 
 namespace nf::test {
 namespace {
@@ -63,11 +63,7 @@ class ScreenLayoutTest : public AdsTest, public ::testing::WithParamInterface<Sh
     std::string error;
     lc = MatchJob::EnsureLevelController(error);
     if (!lc || !lc->GetSong(kSong)) GTEST_SKIP() << "the songs are not packaged";
-    SceneObject* hub = SceneObject::Create("GameStatic");
-    Object::DontDestroyOnLoad(hub);
-    hub->SetActive(false);
-    hub->AddComponent<GameStatic>()->songData = lc->songData;
-    hub->SetActive(true);
+    MakeSavedStateHub(lc->songData);
     // A player past the first songs: the banner then stays during matches.
     PlayCounter::SetSongPlayCount(5);
     StageTemplates::RegisterAll();  // each test starts with an empty registry

@@ -280,12 +280,9 @@ TEST_F(BannerAdsTest, APictureRedirectedOffTheAddressRuleIsNotSaved) {
   LoopbackServer other;
   other.server.Get("/.*", [this](const httplib::Request&, httplib::Response& r) { r.set_content(red, "image/png"); });
   ASSERT_TRUE(other.Start("127.0.0.2"));
-  server.server.Get("/away-302.png",
-                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png")); });
-  server.server.Get("/away-307.png",
-                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/a.png"), 307); });
-  server.server.Get("/file.png",
-                    [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+  server.server.Get("/away-302.png", RedirectTo(other.Url("/a.png")));
+  server.server.Get("/away-307.png", RedirectTo(other.Url("/a.png"), 307));
+  server.server.Get("/file.png", RedirectTo("file:///etc/hostname"));
   for (const char* path : {"/away-302.png", "/away-307.png", "/file.png"}) {
     SCOPED_TRACE(path);
     BannerAds::ResetRun();

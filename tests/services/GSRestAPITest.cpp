@@ -249,13 +249,10 @@ TEST_F(GSRestAPITest, ARedirectedRequestIsNotSentOn) {
   other.server.Get("/.*", answer);
   ASSERT_TRUE(other.Start("127.0.0.2"));
   auto& s = *tls.server;
-  auto hop = [](std::string to, int status) {
-    return [to, status](const httplib::Request&, httplib::Response& r) { r.set_redirect(to, status); };
-  };
-  s.Post(R"(/callback/\w+/away307/\w+)", hop(other.Url("/callback"), 307));
-  s.Post(R"(/callback/\w+/away302/\w+)", hop(other.Url("/callback"), 302));
-  s.Post(R"(/callback/\w+/home307/\w+)", hop(tls.Url("/callback/K1234567890a/gamecred/x"), 307));
-  s.Get("/backup/moved.json", hop(other.Url("/backup/moved.json"), 302));
+  s.Post(R"(/callback/\w+/away307/\w+)", RedirectTo(other.Url("/callback"), 307));
+  s.Post(R"(/callback/\w+/away302/\w+)", RedirectTo(other.Url("/callback"), 302));
+  s.Post(R"(/callback/\w+/home307/\w+)", RedirectTo(tls.Url("/callback/K1234567890a/gamecred/x"), 307));
+  s.Get("/backup/moved.json", RedirectTo(other.Url("/backup/moved.json"), 302));
   struct Case {
     const char* name;
     std::function<void(GSRestAPI&)> setUp;

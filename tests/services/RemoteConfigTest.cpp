@@ -289,11 +289,9 @@ TEST_F(JsonSourceTest, ARedirectIsNotFollowed) {
   other.server.Get("/rc", config);
   ASSERT_TRUE(other.Start("127.0.0.2"));
   server.server.Get("/hop", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.Url("/rc")); });
-  server.server.Get("/away", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/rc")); });
-  server.server.Get("/away307",
-                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(other.Url("/rc"), 307); });
-  server.server.Get("/file",
-                    [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+  server.server.Get("/away", test::RedirectTo(other.Url("/rc")));
+  server.server.Get("/away307", test::RedirectTo(other.Url("/rc"), 307));
+  server.server.Get("/file", test::RedirectTo("file:///etc/hostname"));
   ASSERT_TRUE(server.Start());
   for (const char* path : {"/hop", "/away", "/away307", "/file"}) {
     SCOPED_TRACE(path);

@@ -55,6 +55,13 @@ class LoopbackServer {
   std::thread thread_;
 };
 
+/// A route that answers every request with a redirect to `target`.
+inline httplib::Server::Handler RedirectTo(std::string target, int status = 302) {
+  return [target = std::move(target), status](const httplib::Request&, httplib::Response& r) {
+    r.set_redirect(target, status);
+  };
+}
+
 /// Steps the engine until `done` holds or `seconds` of real time pass; the
 /// transfers themselves run in real time, so each step yields briefly.
 inline bool StepUntil(Engine& engine, const std::function<bool()>& done, double seconds = 5) {

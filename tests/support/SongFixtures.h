@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/store/Prefs.h"
 #include "foundation/GameConst.h"
+#include "foundation/GameStatic.h"
 #include "foundation/SongData.h"
 #include "support/TestEngine.h"
 
@@ -43,6 +44,18 @@ inline SongDataPtr MakeCatalogue(const std::vector<SongSpec>& specs) {
     data->listSong.push_back(song);
   }
   return data;
+}
+
+/// The saved-state hub, kept across scenes as the game keeps it, woken once
+/// its catalogue is set.
+inline GameStatic* MakeSavedStateHub(SongDataPtr catalogue = nullptr) {
+  SceneObject* o = SceneObject::Create("GameStatic");
+  Object::DontDestroyOnLoad(o);
+  o->SetActive(false);
+  auto* gs = o->AddComponent<GameStatic>();
+  gs->songData = std::move(catalogue);
+  o->SetActive(true);
+  return gs;
 }
 
 inline std::vector<std::string> Ids(const std::vector<SongPtr>& songs) {

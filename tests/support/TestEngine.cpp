@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/Files.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Prefs.h"
@@ -44,6 +45,13 @@ class DataDirEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new DataDirEnvironment);
 
 }  // namespace
+
+void EngineTest::PressBack(int frames) {
+  ScriptedInput s(ScriptedInput::Timing::Frame);
+  s.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
+  ScriptedInput::Play(std::move(s));
+  Step(frames);
+}
 
 TempDir::TempDir(const std::string& prefix) {
   std::error_code ec;

@@ -37,6 +37,8 @@ class EngineTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   void Step(int frames = 1) { engine->Step(frames); }
+  /// The back key pressed, let go a frame later, then `frames` frames stepped.
+  void PressBack(int frames = 3);
   /// Config for the engine SetUp makes; change it in a fixture's SetUp before
   /// calling EngineTest::SetUp.
   EngineConfig config;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestEngine.h"
@@ -31,12 +30,6 @@ class PopupTest : public test::EngineTest {
     return p;
   }
   float Y(Popup* p) { return RectOf(p->gameObject()).anchoredPosition.y; }
-  void PressBack() {
-    ScriptedInput s(ScriptedInput::Timing::Frame);
-    s.KeyDown(0, KeyCode::Escape).KeyUp(1, KeyCode::Escape);
-    ScriptedInput::Play(std::move(s));
-    Step(2);
-  }
   SceneObject* canvas = nullptr;
 };
 
@@ -93,12 +86,12 @@ TEST_F(PopupTest, BackKeyClosesTheTopPopupWhereThereIsNoExitPanel) {
   Step();
   under->showPopup();
   top->showPopup();
-  PressBack();
+  PressBack(2);
   EXPECT_FALSE(top->isShow());
   EXPECT_TRUE(under->isShow());
-  PressBack();
+  PressBack(2);
   EXPECT_FALSE(under->isShow());
-  PressBack();  // nothing left: nothing happens
+  PressBack(2);  // nothing left: nothing happens
   EXPECT_FALSE(under->isShow());
 }
 
@@ -108,16 +101,16 @@ TEST_F(PopupTest, BackKeyShowsTheExitPanelAndNoHidesIt) {
   Popup* p = MakePopup("settings");
   Step();
   p->showPopup();
-  PressBack();  // closes the popup first
+  PressBack(2);  // closes the popup first
   EXPECT_FALSE(p->isShow());
   EXPECT_FALSE(exit->shown());
-  PressBack();
+  PressBack(2);
   EXPECT_TRUE(exit->shown());
-  PressBack();  // no toggle
+  PressBack(2);  // no toggle
   EXPECT_TRUE(exit->shown());
   exit->btnNo->onClick.Invoke();
   EXPECT_FALSE(exit->shown());
-  PressBack();
+  PressBack(2);
   EXPECT_TRUE(exit->shown());
   EXPECT_FALSE(engine->quitRequested());
   exit->btnYes->onClick.Invoke();

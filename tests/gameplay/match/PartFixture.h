@@ -20,7 +20,8 @@
 
 namespace nf::test {
 
-/// What the parts hand up, recorded; the state is the test's to set.
+/// What the parts hand up, recorded where a test reads it; the state is the
+/// test's to set.
 class RecordingSink : public MatchSink {
  public:
   Component& Host() override { return *host; }
@@ -34,16 +35,14 @@ class RecordingSink : public MatchSink {
   void Revived() override { calls.push_back("revived"); }
   // Notes come back to their pool; no controller to report to.
   void NewNote(BoxBase& box, ObjectPool& pool) override { box.setInfo(nullptr, &pool); }
-  void CustomNoteSpawned(float, float, int lane, bool) override { spawnedLanes.push_back(lane); }
-  void NotePressed(BoxBase& box) override { pressed.push_back(&box); }
-  void WrongTap(int lane) override { wrongTaps.push_back(lane); }
+  void CustomNoteSpawned(float, float, int, bool) override {}
+  void NotePressed(BoxBase&) override {}
+  void WrongTap(int) override {}
   void Finished(bool won) override { finished.push_back(won); }
 
   Component* host = nullptr;
   GameState state = GameState::PREPARING;
   std::vector<std::string> calls;
-  std::vector<int> spawnedLanes, wrongTaps;
-  std::vector<BoxBase*> pressed;
   std::vector<bool> finished;
 };
 
