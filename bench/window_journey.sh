@@ -15,7 +15,9 @@ trap 'rm -rf "$data"' EXIT
 export NOTEFALL_ADS_INTERSTITIAL=none NOTEFALL_ADS_REWARDED=earn NOTEFALL_ADS_SECONDS=1
 "$exe" --headless --autoplay --song tutorial --data-dir "$data" >/dev/null 2>&1 || missed "the tutorial did not run"
 rm -f "$data/logs/notefall.log"
-# Points are window pixels (450 x 800): the first row's unlock button.
+# Points are window pixels (450 x 800): the first row's unlock button. A win
+# may bring the rate prompt (by chance) over the result: the back key closes
+# it, and does nothing on the result alone.
 cat >"$data/journey.json" <<JSON
 [{"at": 1.5, "tap": "btnStart"},
  {"at": 3.5, "tap": "btnFreePlay"},
@@ -23,6 +25,7 @@ cat >"$data/journey.json" <<JSON
  {"at": 6.3, "type": "first"},
  {"at": 7.0, "tap": [360, 318]},
  {"at": 8.0, "waitFor": "btnHome"},
+ {"at": 9.0, "key": "Escape"},
  {"at": 10.0, "tap": "btnHome"},
  {"at": 12.0, "waitFor": "searchInputField"},
  {"at": 14.0, "wait": true}]

@@ -18,7 +18,8 @@ query() { python3 -c "import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute
 d="$work/held"
 "$exe" --headless --frames 3000000 --data-dir "$d" >/dev/null 2>&1 &
 holder=$!
-for _ in $(seq 500); do [ -f "$d/.lock" ] && ! flock -n "$d/.lock" true && break; sleep 0.02; done
+# A loaded machine (or the sanitizer build) can take a while to start it.
+for _ in $(seq 3000); do [ -f "$d/.lock" ] && ! flock -n "$d/.lock" true && break; sleep 0.02; done
 flock -n "$d/.lock" true && { echo "FAIL: the first copy does not hold its folder"; exit 1; }
 before=$(query "$d/prefs.sqlite3" "SELECT ival FROM prefs WHERE key='number_time_play_game'")
 for i in $(seq 19); do
